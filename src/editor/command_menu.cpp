@@ -1,0 +1,9 @@
+#include "editor/commands.h"
+
+// Not built yet: these commands do nothing and return to the editor.
+namespace zorbix {
+
+void ShowHelpBox(Program&) {}
+void CommandMenu(Program&) {}
+
+} // namespace zorbix

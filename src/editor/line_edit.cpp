@@ -1,0 +1,8 @@
+#include "editor/commands.h"
+
+// Not built yet: these commands do nothing and return to the editor.
+namespace zorbix {
+
+void EditCommand(Program&, int) {}
+
+} // namespace zorbix

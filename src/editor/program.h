@@ -1,0 +1,67 @@
+// The program-wide state: the design, the field data of the open program database, the
+// dialog lines and what lasts the whole run. One instance, made by main, passed by reference.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "fielddb/field_table.h"
+#include "index/index_manager.h"
+#include "platform/record_file.h"
+#include "video/console.h"
+
+namespace zorbix {
+
+// The editor's own state, reset each time EditScreen starts.
+struct EditorState {
+    int row = 1, col = 1;          // the cursor, 1-25 and 1-80 between keys
+    std::string insert_text = "Off"; // "Off" overwrite, "On " insert
+    bool draw_mode = false;
+    bool draw_box = false, draw_vertical = false, draw_horizontal = false;
+    int anchor_row = 0, anchor_col = 0;
+    uint8_t selected_char = 32;    // chosen with F8, typed by F9
+    bool on_field = false;
+    int menu_row = 0, menu_col = 0; // where the command menus open
+    Key key;
+    bool change_program = false;    // "Change Progran": EditScreen returns
+};
+
+// "To DOS": thrown once the files are closed; the program ends with `status`.
+struct EndProgram {
+    int status = 0;
+};
+
+// The program database's open files. Closing is always all of them together.
+struct OpenFiles {
+    RecordFile database; // the .FLD file, 135-byte records
+    IndexManager indexes;
+    void CloseAll()
+    {
+        database.Close();
+        indexes.CloseAll();
+    }
+};
+
+struct Program {
+    explicit Program(Console& a_console) : console(a_console) { design.fill(""); }
+
+    Console& console;
+    Screen& screen() { return console.screen; }
+
+    std::array<std::string, 26> design; // design lines 1-25; 0 stays empty
+    FieldMap field_map;
+    FieldTable fields;                  // with the field count
+    FieldRecord record;                 // the field record buffer
+    std::array<std::string, 71> list_items;
+    std::array<std::string, 21> dg;     // lines a box or dialog shows
+    std::array<std::string, 11> submenus;
+    std::string database_name;          // e.g. "SAMPLE.FLD"
+    std::string base_name;              // e.g. "SAMPLE"
+    OpenFiles files;
+
+    EditorState editor;
+    std::string search_answer; // the field list's "?" search, kept for the run
+    std::string sub_title;     // Gen Sub's title, kept for the run
+};
+
+} // namespace zorbix

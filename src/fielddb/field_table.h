@@ -1,0 +1,48 @@
+// The field table (copies of the in-use records 1-50), the field map of the design and the
+// load that rebuilds both from the RecField database file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "fielddb/field_record.h"
+#include "platform/record_file.h"
+
+namespace zorbix {
+
+// Record numbers per design cell, rows 0-26 x columns 0-81. Row 0 holds fields without a
+// place; row 26 and columns 0 and 81 are a margin that is never shown.
+class FieldMap {
+public:
+    static constexpr int kRows = 27, kCols = 82;
+    int16_t& At(int row, int col) { return cells_[Slot(row, col)]; }
+    int16_t At(int row, int col) const { return cells_[Slot(row, col)]; }
+    // Cells outside the map read as 0 and take no writes.
+    int16_t Get(int row, int col) const { return Inside(row, col) ? At(row, col) : 0; }
+    void Set(int row, int col, int16_t n)
+    {
+        if (Inside(row, col))
+            At(row, col) = n;
+    }
+    static bool Inside(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
+    void Clear(int row1, int col1, int row2, int col2);
+
+private:
+    static size_t Slot(int row, int col) { return static_cast<size_t>(row * kCols + col); }
+    std::array<int16_t, kRows * kCols> cells_{};
+};
+
+constexpr int kFieldTableSize = 51; // entries 0-50; entry 0 is never used
+
+struct FieldTable {
+    std::array<FieldRecord, kFieldTableSize> entries{};
+    int field_count = 0;
+};
+
+// Rebuilds the field table, the field count and rows 0-25 of the field map from `database`.
+// In-use records above 50 do not fit the table: they are counted and marked on the map, but
+// not copied. A placeholder marks only map cells of rows 0-25 and columns 0-80 (the area the
+// load clears), so a position or width reaching outside leaves no cell behind.
+void LoadFieldTable(const RecordFile& database, FieldTable& table, FieldMap& map);
+
+} // namespace zorbix

@@ -1,0 +1,45 @@
+// The KUL index manager: key indexes kept as binary search trees in node files beside a
+// data file, sharing one directory file. One manager holds the directory record of the
+// indexes open together.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorbix {
+
+class IndexManager {
+public:
+    IndexManager();
+    ~IndexManager();
+    IndexManager(const IndexManager&) = delete;
+    IndexManager& operator=(const IndexManager&) = delete;
+
+    // Opens index n of the directory file named after the base of `name`. Sets the error
+    // flag (and ErrorText) instead of throwing; never creates the directory file.
+    void IndexOpen(int n, const std::string& name);
+    // Creates index n, empty, with the given key length; leaves it closed.
+    void IndexCreate(int n, const std::string& node_name, int key_length,
+                     const std::string& index_name);
+    // 1 when index n holds at least one entry, else 0.
+    int IndexStatus(int n) const;
+    // F, L, S, E, N, P, A, D on index n; every argument is read and written in place.
+    void IndexCommand(std::string& command, int n, std::string& key, int16_t& record_number,
+                      int16_t& node);
+
+    // 0 or 1, set by IndexOpen.
+    int ErrorFlag() const;
+    // Why the last open or command failed, naming the file; empty when nothing failed.
+    const std::string& ErrorText() const;
+    // Whether the last IndexCommand met a damaged tree (a cycle, a node outside the file, a
+    // short read): the caller ends with "Error: KUL Index Corrupt" or shows ErrorText.
+    bool Corrupt() const;
+    // Closes every node file.
+    void CloseAll();
+
+private:
+    struct State;
+    State* state_;
+};
+
+} // namespace zorbix

@@ -1,0 +1,34 @@
+// Names as DOS used them, in the current directory: case-insensitive resolution, DOS
+// wildcards, bare-name checks, whole-file reads and safe replacement.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+
+namespace zorbix {
+
+// The name on disk: an exact match first, else the one entry that matches ignoring case,
+// else the name as given (a new file is created with it).
+std::string ResolveName(const std::string& name);
+// DOS matching of `?` and `*`, ignoring case; "X.*" also matches "X".
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+// The bare names of regular files of the current directory that match `spec`, in
+// directory order.
+std::vector<std::string> ListFiles(const std::string& spec);
+// Whether a regular file matches `spec` (a name or a wildcard specification).
+bool FileExists(const std::string& spec);
+// A name with no directory in it: no '/', not empty, not "." or "..".
+bool IsBareName(const std::string& name);
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& name);
+// Replaces `name` by `data`: a temporary file in the same directory, flushed and renamed
+// over the old one. With keep_tail, what the old file held beyond data.size() is kept.
+// Throws FileError naming `name`; the old file is then untouched.
+void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail);
+// Lines joined with CR LF after each.
+std::string CrlfText(const std::vector<std::string>& lines);
+
+} // namespace zorbix

@@ -1,0 +1,110 @@
+#include "platform/record_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/files.h"
+
+namespace zorbix {
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), length_(other.length_), name_(std::move(other.name_))
+{
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        length_ = other.length_;
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+RecordFile::~RecordFile() { Close(); }
+
+RecordFile RecordFile::Open(const std::string& name, int record_length, Mode mode)
+{
+    RecordFile file;
+    file.name_ = ResolveName(name);
+    file.length_ = record_length > 0 ? record_length : 1;
+    int flags = O_CLOEXEC;
+    switch (mode) {
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::ReadOnly: flags |= O_RDONLY; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT; break;
+    }
+    file.fd_ = ::open(file.name_.c_str(), flags, 0666);
+    if (file.fd_ < 0)
+        throw FileErrorFor("open", name, errno);
+    struct stat st {};
+    if (fstat(file.fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+        file.Close();
+        throw FileError("Cannot open " + name + ": not a regular file");
+    }
+    return file;
+}
+
+int64_t RecordFile::Size() const
+{
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0)
+        return 0;
+    return st.st_size;
+}
+
+std::string RecordFile::Read(int64_t n) const
+{
+    std::string data(static_cast<size_t>(length_), '\0');
+    if (fd_ < 0 || n < 1)
+        return data;
+    const off_t offset = static_cast<off_t>((n - 1) * length_);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t got = pread(fd_, data.data() + done, data.size() - done,
+                                  offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileErrorFor("read", name_, errno);
+        if (got == 0)
+            break; // past the end: the rest stays zero bytes
+        done += static_cast<size_t>(got);
+    }
+    return data;
+}
+
+void RecordFile::Write(int64_t n, std::string_view data)
+{
+    if (fd_ < 0)
+        throw FileError("Cannot write " + name_ + ": file is not open");
+    if (n < 1)
+        throw FileError("Cannot write " + name_ + ": bad record number");
+    std::string record(data.substr(0, static_cast<size_t>(length_)));
+    record.resize(static_cast<size_t>(length_), '\0');
+    const off_t offset = static_cast<off_t>((n - 1) * length_);
+    size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t put = pwrite(fd_, record.data() + done, record.size() - done,
+                                   offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            throw FileErrorFor("write", name_, errno);
+        done += static_cast<size_t>(put);
+    }
+}
+
+void RecordFile::Close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace zorbix

@@ -1,0 +1,44 @@
+// Random-access files of fixed-length records, record n at byte (n - 1) x length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/file_error.h"
+
+namespace zorbix {
+
+class RecordFile {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create }; // Create makes the file if missing
+
+    RecordFile() = default;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+    RecordFile(RecordFile&& other) noexcept;
+    RecordFile& operator=(RecordFile&& other) noexcept;
+    ~RecordFile();
+
+    // Opens `name` (resolved case-insensitively); throws FileError.
+    static RecordFile Open(const std::string& name, int record_length, Mode mode);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Name() const { return name_; }
+    int RecordLength() const { return length_; }
+    int64_t Size() const;
+    // Whole records in the file; a partial tail does not count.
+    int64_t Records() const { return Size() / length_; }
+    // Record n (1-based); what lies past the end reads as zero bytes.
+    std::string Read(int64_t n) const;
+    // Writes record n, padded with zero bytes or cut to the record length; extends the file.
+    void Write(int64_t n, std::string_view data);
+    void Close();
+
+private:
+    int fd_ = -1;
+    int length_ = 1;
+    std::string name_;
+};
+
+} // namespace zorbix

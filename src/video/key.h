@@ -1,0 +1,30 @@
+// One keystroke: length 1 and a character code, or length 2 and an extended key's scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace zorbix {
+
+struct Key {
+    uint8_t length = 0;
+    uint8_t code = 0;
+    bool operator==(const Key&) const = default;
+};
+
+constexpr Key Char(uint8_t code) { return {1, code}; }
+constexpr Key Scan(uint8_t code) { return {2, code}; }
+
+constexpr Key kCtrlE = Char(5);
+constexpr Key kBackspace = Char(8);
+constexpr Key kTab = Char(9);
+constexpr Key kEnter = Char(13);
+constexpr Key kEsc = Char(27);
+constexpr Key kCtrlBackspace = Char(127);
+
+constexpr Key kF1 = Scan(59), kF2 = Scan(60), kF3 = Scan(61), kF4 = Scan(62), kF5 = Scan(63);
+constexpr Key kF6 = Scan(64), kF7 = Scan(65), kF8 = Scan(66), kF9 = Scan(67), kF10 = Scan(68);
+constexpr Key kHome = Scan(71), kUp = Scan(72), kPgUp = Scan(73), kLeft = Scan(75);
+constexpr Key kRight = Scan(77), kEnd = Scan(79), kDown = Scan(80), kPgDn = Scan(81);
+constexpr Key kIns = Scan(82), kDel = Scan(83);
+
+} // namespace zorbix

@@ -1,0 +1,298 @@
+#include "video/ncurses_terminal.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <langinfo.h>
+#include <map>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+#include "video/cp437.h"
+#include "video/key_decoder.h"
+
+namespace zorbix {
+namespace {
+
+// Signal handling is the only file-level state: the handler records the signal and wakes
+// the wait through a pipe; the key loop does the rest.
+volatile sig_atomic_t g_signal = 0;
+int g_wake_pipe[2] = {-1, -1};
+
+void OnSignal(int signo)
+{
+    g_signal = signo;
+    if (g_wake_pipe[1] >= 0) {
+        const int saved = errno;
+        [[maybe_unused]] ssize_t n = write(g_wake_pipe[1], "s", 1);
+        errno = saved;
+    }
+}
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// DOS colour numbers to ANSI ones.
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+TermKey TermKeyOf(int code)
+{
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return static_cast<TermKey>(static_cast<int>(TermKey::F1) + (code - KEY_F(1)));
+    switch (code) {
+    case KEY_HOME: return TermKey::Home;
+    case KEY_UP: return TermKey::Up;
+    case KEY_PPAGE: return TermKey::PgUp;
+    case KEY_LEFT: return TermKey::Left;
+    case KEY_RIGHT: return TermKey::Right;
+    case KEY_END: return TermKey::End;
+    case KEY_DOWN: return TermKey::Down;
+    case KEY_NPAGE: return TermKey::PgDn;
+    case KEY_IC: return TermKey::Ins;
+    case KEY_DC: return TermKey::Del;
+    case KEY_ENTER: return TermKey::Enter;
+    case KEY_BACKSPACE: return TermKey::Backspace;
+    default: return TermKey::Other;
+    }
+}
+
+} // namespace
+
+struct NcursesTerminal::Impl {
+    SCREEN* term = nullptr;
+    bool active = false;
+    bool many_colours = false;
+    std::map<std::pair<short, short>, short> pairs;
+    KeyDecoder decoder;
+    int bells_seen = 0;
+    int shape_set = -1; // DECSCUSR value last sent, -1 none
+    struct sigaction old_actions[4];
+
+    short PairFor(short fg, short bg)
+    {
+        auto it = pairs.find({fg, bg});
+        if (it != pairs.end())
+            return it->second;
+        const short n = static_cast<short>(pairs.size() + 1);
+        if (n >= COLOR_PAIRS)
+            return 0;
+        init_pair(n, fg, bg);
+        pairs.emplace(std::make_pair(fg, bg), n);
+        return n;
+    }
+
+    void Start()
+    {
+        term = newterm(nullptr, stdout, stdin);
+        if (term == nullptr)
+            throw TerminalError("cannot set up the terminal (is TERM set?)");
+        set_term(term);
+        active = true;
+        raw();
+        noecho();
+        nonl();
+        intrflush(stdscr, FALSE);
+        keypad(stdscr, TRUE);
+        meta(stdscr, TRUE);
+        nodelay(stdscr, TRUE);
+        leaveok(stdscr, FALSE);
+        if (has_colors()) {
+            start_color();
+            many_colours = COLORS >= 16;
+        }
+        pairs.clear();
+        shape_set = -1;
+    }
+
+    void SendShape(int shape)
+    {
+        if (shape == shape_set)
+            return;
+        char name[] = "Ss";
+        const char* ss = tigetstr(name);
+        if (ss == nullptr || ss == reinterpret_cast<char*>(-1))
+            return;
+        putp(tiparm(ss, shape));
+        fflush(stdout);
+        shape_set = shape;
+    }
+
+    void ResetShape()
+    {
+        if (shape_set < 0)
+            return;
+        char name[] = "Se";
+        const char* se = tigetstr(name);
+        if (se != nullptr && se != reinterpret_cast<char*>(-1))
+            putp(se);
+        else
+            SendShape(0);
+        fflush(stdout);
+        shape_set = -1;
+    }
+
+    void Stop()
+    {
+        if (!active)
+            return;
+        ResetShape();
+        curs_set(1);
+        endwin();
+        active = false;
+    }
+
+    bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenCols; }
+
+    void ShowTooSmall()
+    {
+        erase();
+        const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
+                                 std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+        mvaddnstr(0, 0, text.c_str(), COLS);
+        curs_set(0);
+        refresh();
+    }
+
+    void Present(const Screen& screen)
+    {
+        if (TooSmall()) {
+            ShowTooSmall();
+            return;
+        }
+        for (int row = 1; row <= kScreenRows; ++row) {
+            for (int col = 1; col <= kScreenCols; ++col) {
+                const Cell cell = screen.At(row, col);
+                wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
+                attr_t attrs = A_NORMAL;
+                const int fg = cell.attr & 15;
+                short fg_ansi = kAnsi[fg & 7];
+                if (fg >= 8) {
+                    if (many_colours)
+                        fg_ansi = static_cast<short>(fg_ansi + 8);
+                    else
+                        attrs |= A_BOLD;
+                }
+                if (cell.attr & 0x80)
+                    attrs |= A_BLINK;
+                const short pair = has_colors() ? PairFor(fg_ansi, kAnsi[(cell.attr >> 4) & 7]) : 0;
+                cchar_t cc;
+                setcchar(&cc, wch, attrs, pair, nullptr);
+                mvadd_wch(row - 1, col - 1, &cc); // the last cell may report ERR; it is placed
+            }
+        }
+        const Cursor& c = screen.cursor;
+        move(c.row - 1, c.col - 1);
+        const bool block = c.first <= 1 && c.last >= 7;
+        curs_set(c.visible ? (block ? 2 : 1) : 0);
+        if (screen.bells > bells_seen)
+            beep();
+        bells_seen = screen.bells;
+        refresh();
+        if (c.visible)
+            SendShape(block ? 2 : 4); // steady block, steady underline
+    }
+};
+
+NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>())
+{
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0)
+        std::setlocale(LC_ALL, "C.UTF-8");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw TerminalError("standard input and output must be a terminal");
+    set_escdelay(25);
+    if (pipe(g_wake_pipe) != 0)
+        throw TerminalError(std::string("cannot make a pipe: ") + std::strerror(errno));
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 4; ++i)
+        sigaction(kSignals[i], &action, &impl_->old_actions[i]);
+    impl_->Start();
+}
+
+NcursesTerminal::~NcursesTerminal()
+{
+    Restore();
+    if (impl_->term != nullptr)
+        delscreen(impl_->term);
+    for (int i = 0; i < 4; ++i)
+        sigaction(kSignals[i], &impl_->old_actions[i], nullptr);
+    for (int& fd : g_wake_pipe) {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+}
+
+void NcursesTerminal::Restore() { impl_->Stop(); }
+
+void NcursesTerminal::Suspend() { impl_->Stop(); }
+
+void NcursesTerminal::Resume()
+{
+    if (impl_->active)
+        return;
+    impl_->active = true;
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    impl_->shape_set = -1;
+    refresh();
+}
+
+Key NcursesTerminal::Read(const Screen& screen)
+{
+    Impl& d = *impl_;
+    bool shown = false;
+    for (;;) {
+        if (g_signal != 0)
+            throw TerminalSignal(g_signal);
+        if (auto key = d.decoder.Next()) {
+            if (!d.TooSmall())
+                return *key;
+            continue; // keys typed over the notice are dropped
+        }
+        if (!shown) {
+            d.Present(screen);
+            shown = true;
+        }
+        const int code = getch();
+        if (code == ERR) {
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+            const int n = poll(fds, 2, -1);
+            if (n < 0 && errno != EINTR)
+                throw TerminalError(std::string("cannot read the keyboard: ") + std::strerror(errno));
+            if (fds[1].revents & POLLIN) {
+                char buf[16];
+                [[maybe_unused]] ssize_t r = read(g_wake_pipe[0], buf, sizeof buf);
+            }
+            if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
+                throw TerminalSignal(SIGHUP); // the terminal went away
+            continue;
+        }
+        if (code == KEY_RESIZE) {
+            shown = false; // show again at the new size
+            continue;
+        }
+        if (code >= KEY_MIN) {
+            d.decoder.Term(TermKeyOf(code));
+            continue;
+        }
+        // A plain byte: peek whether more are waiting, so that a lone Esc is told apart.
+        const int next = getch();
+        const bool more = next != ERR;
+        d.decoder.Byte(static_cast<uint8_t>(code), more);
+        if (more)
+            ungetch(next);
+    }
+}
+
+} // namespace zorbix

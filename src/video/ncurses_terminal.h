@@ -1,0 +1,45 @@
+// The real terminal: shows the cells with ncursesw, reads keys, and owns set-up and restore.
+// One instance, made by main; its destructor restores the terminal.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "video/keyboard.h"
+
+namespace zorbix {
+
+// A termination signal arrived while waiting for a key; the key loop unwinds to main.
+struct TerminalSignal : std::runtime_error {
+    explicit TerminalSignal(int number)
+        : std::runtime_error("terminated by signal " + std::to_string(number)), signo(number)
+    {
+    }
+    int signo;
+};
+
+// The set-up could not be done (no terminal, unknown TERM).
+struct TerminalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class NcursesTerminal : public Keyboard {
+public:
+    NcursesTerminal();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    Key Read(const Screen& screen) override;
+    void Suspend() override;
+    void Resume() override;
+    // Ends curses and resets the cursor; safe to call more than once.
+    void Restore();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zorbix

@@ -1,0 +1,20 @@
+// Readable views of the cells for assertions and failure output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "video/screen.h"
+
+namespace zorbix::test {
+
+// Row `row` as UTF-8 through the CP437 table.
+std::string RowUtf8(const Screen& screen, int row);
+// The whole screen as 25 UTF-8 lines, for failure messages.
+std::string ScreenDump(const Screen& screen);
+// Characters of row `row`, columns col .. col + width - 1, as CP437 bytes.
+std::string Text(const Screen& screen, int row, int col, int width);
+// Same cells (characters and attributes); on a difference, names the first cell and dumps both.
+testing::AssertionResult SameCells(const Screen& expected, const Screen& actual);
+
+} // namespace zorbix::test
