@@ -8,6 +8,7 @@
 #include "fielddb/field_table.h"
 #include "index/index_manager.h"
 #include "platform/record_file.h"
+#include "ui/menu.h"
 #include "video/console.h"
 
 namespace zorbix {
@@ -62,6 +63,7 @@ struct Program {
     EditorState editor;
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
+    Tokenizer tokenizer;       // NextToken's string and position, kept for the run
 };
 
 } // namespace zorbix

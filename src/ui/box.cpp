@@ -1,0 +1,74 @@
+#include "ui/box.h"
+
+#include "video/cells.h"
+
+namespace zorbix {
+namespace {
+
+uint8_t FillChar(int fill)
+{
+    switch (fill) {
+    case 2:
+        return 178;
+    case 3:
+        return 219;
+    case 4:
+        return 176;
+    case 5:
+        return 177;
+    default:
+        return 32;
+    }
+}
+
+} // namespace
+
+void DrawBox(Screen& screen, int row, int col, int width, int height, int border, int frame_fg,
+             int frame_bg, int fill, int fill_fg, int fill_bg, int shadow)
+{
+    if (width < 2 || height < 2)
+        return; // too small to frame: nothing at all, not even the shadow
+    const int bottom = row + height - 1;
+    const int right = col + width - 1;
+    DrawFrame(screen, row, col, bottom, right, border, 0);
+    FillRegion(screen, row, col, bottom, right, 0, 1, frame_fg, frame_bg);
+    if (shadow != 0) {
+        // colours only: the characters under the shadow stay, grey on black
+        FillRegion(screen, row + 1, right + 1, bottom + 1, right + 2, 0, 1, 7, 0);
+        FillRegion(screen, bottom + 1, col + 1, bottom + 1, right + 2, 0, 1, 7, 0);
+    }
+    if (fill != 0)
+        FillRegion(screen, row + 1, col + 1, bottom - 1, right - 1, FillChar(fill), 0, fill_fg,
+                   fill_bg);
+}
+
+void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,
+                   std::string& buffer)
+{
+    if (row1 < 1 || row2 > kScreenRows || col1 < 1 || col2 > kScreenCols)
+        return; // off the screen: the buffer stays as it was
+    if (row1 > row2 || col1 > col2)
+        return; // an empty rectangle saves nothing either
+    const int w = col2 - col1 + 1;
+    const int h = row2 - row1 + 1;
+    buffer.assign(static_cast<size_t>(w * h * 2 + 4), ' ');
+    SaveRegion(screen, row1, col1, row2, col2, buffer);
+}
+
+void PutBackground(Screen& screen, int row, int col, const std::string& buffer)
+{
+    if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols)
+        return;
+    if (buffer.size() < 2)
+        return; // never filled (a refused GetBackground)
+    const int w = static_cast<uint8_t>(buffer[0]) + 1;
+    const int h = static_cast<uint8_t>(buffer[1]) + 1;
+    // A block that would run past column 80 or row 25 would wrap onto other rows.
+    if (row + h - 1 > kScreenRows || col + w - 1 > kScreenCols)
+        return;
+    if (buffer.size() < static_cast<size_t>(2 + w * h * 2))
+        return;
+    RestoreRegion(screen, row, col, buffer);
+}
+
+} // namespace zorbix

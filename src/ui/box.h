@@ -1,0 +1,23 @@
+// Framed boxes and the saving and restoring of the screen under a window.
+#pragma once
+
+#include <string>
+
+#include "video/screen.h"
+
+namespace zorbix {
+
+// Fill 0 keeps the inside's characters, 1 blanks, 2 dark shade, 3 full block, 4 light
+// shade, 5 medium shade, anything else blanks. A shadow (not 0) greys the two columns to
+// the right and the row below. Width or height below 2 draws nothing.
+void DrawBox(Screen& screen, int row, int col, int width, int height, int border, int frame_fg,
+             int frame_bg, int fill, int fill_fg, int fill_bg, int shadow);
+// Saves the rectangle into `buffer` (a region buffer); a rectangle off the screen saves
+// nothing and leaves `buffer` as it was.
+void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,
+                   std::string& buffer);
+// Puts a saved region back with its top-left corner at (row, col); a corner off the screen
+// or an empty buffer restores nothing.
+void PutBackground(Screen& screen, int row, int col, const std::string& buffer);
+
+} // namespace zorbix
