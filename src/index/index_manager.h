@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zorbix {
@@ -18,7 +19,8 @@ public:
     // Opens index n of the directory file named after the base of `name`. Sets the error
     // flag (and ErrorText) instead of throwing; never creates the directory file.
     void IndexOpen(int n, const std::string& name);
-    // Creates index n, empty, with the given key length; leaves it closed.
+    // Creates index n, empty, with the given key length; leaves it closed. A file error
+    // sets the error flag and ErrorText.
     void IndexCreate(int n, const std::string& node_name, int key_length,
                      const std::string& index_name);
     // 1 when index n holds at least one entry, else 0.
@@ -32,14 +34,22 @@ public:
     // Why the last open or command failed, naming the file; empty when nothing failed.
     const std::string& ErrorText() const;
     // Whether the last IndexCommand met a damaged tree (a cycle, a node outside the file, a
-    // short read): the caller ends with "Error: KUL Index Corrupt" or shows ErrorText.
+    // short read) or a file error: the caller ends with "Error: KUL Index Corrupt" or shows
+    // ErrorText. node and recordNumber are then 0.
     bool Corrupt() const;
     // Closes every node file.
     void CloseAll();
 
+    // The directory entry of index n as held in memory (0 when n is outside 1-20).
+    bool IsOpen(int n) const;
+    int KeyLength(int n) const;
+    int KeyCount(int n) const;
+    int NextRecord(int n) const;
+    int FreeHead(int n) const;
+
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace zorbix
