@@ -191,7 +191,11 @@ void ReadFieldRecord(Program& p, int n)
     p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(Program& p, int n) { p.files.database.Write(n, p.record.Bytes()); }
+void WriteFieldRecord(Program& p, int n)
+{
+    if (p.files.database.IsOpen()) // no program database: there is no record to write
+        p.files.database.Write(n, p.record.Bytes());
+}
 
 void ReloadFieldTable(Program& p)
 {

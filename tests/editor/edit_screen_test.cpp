@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "editor/commands.h"
+#include "support/harness.h"
+
+namespace zorbix {
+namespace {
+
+using test::Harness;
+using test::Text;
+
+struct Editor : Harness {
+    // Runs the editor over `script`; the run ends when the keys are used up.
+    void Run(std::initializer_list<Key> script)
+    {
+        keys.Script(script);
+        EXPECT_THROW(EditScreen(program), ScriptEnd);
+    }
+    const EditorState& e() const { return program.editor; }
+    std::string Line(int row) const { return program.design[row]; }
+};
+
+TEST(EditScreen, StartsBlueWithStatusLine)
+{
+    Editor ed;
+    ed.Run({});
+    EXPECT_EQ(ed.screen.At(1, 1), (Cell{32, 0x17}));
+    EXPECT_EQ(ed.screen.At(24, 80), (Cell{32, 0x17}));
+    EXPECT_EQ(Text(ed.screen, 25, 1, 20), " ESC = cmds Ins=Off ");
+    EXPECT_EQ(Text(ed.screen, 25, 58, 8), "Row = 1 ");
+    EXPECT_EQ(Text(ed.screen, 25, 69, 8), "Col = 1 ");
+    EXPECT_EQ(ed.screen.At(25, 80).attr, 0x70);
+    EXPECT_TRUE(ed.screen.cursor.visible);
+    EXPECT_EQ(ed.screen.cursor.first, 0);
+    EXPECT_EQ(ed.screen.cursor.last, 15);
+    EXPECT_EQ(ed.Line(1), std::string(80, ' '));
+    EXPECT_EQ(ed.Line(0), "");
+}
+
+TEST(EditScreen, CursorMovesAndWraps)
+{
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        int row, col;
+    };
+    std::vector<Key> to80(79, kRight);
+    std::vector<Key> right80 = to80;
+    right80.push_back(kRight);
+    std::vector<Key> tab73(72, kRight);
+    tab73.push_back(kTab);
+    std::vector<Key> type80 = to80;
+    type80.push_back(Char('x'));
+    const std::vector<Case> cases = {
+        {"left in column 1", {kLeft}, 1, 80},
+        {"up in row 1", {kUp}, 25, 1},
+        {"down in row 25", {kUp, kDown}, 1, 1},
+        {"enter in row 25", {kUp, kEnter}, 1, 1},
+        {"enter", {kRight, kEnter}, 2, 1},
+        {"right in column 80", right80, 1, 1},
+        {"tab from 73", tab73, 1, 1},
+        {"tab", {kTab}, 1, 9},
+        {"typing in column 80", type80, 1, 1},
+        {"capital HKMP are typed", {Char('H'), Char('K'), Char('M'), Char('P')}, 1, 5},
+        {"backspace in column 1", {kBackspace}, 1, 80},
+        {"home end pgup pgdn f10 do nothing", {kHome, kEnd, kPgUp, kPgDn, kF10, kF5, kF6, kF7}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        for (Key k : c.keys)
+            ed.keys.Push(k);
+        EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+        EXPECT_EQ(ed.e().row, c.row);
+        EXPECT_EQ(ed.e().col, c.col);
+        EXPECT_EQ(ed.screen.cursor.row, c.row);
+        EXPECT_EQ(ed.screen.cursor.col, c.col);
+        EXPECT_EQ(Text(ed.screen, 25, 58, 11), "Row = " + std::to_string(c.row) + std::string(c.row < 10 ? 4 : 3, ' '));
+    }
+}
+
+TEST(EditScreen, OverwriteAndInsertTyping)
+{
+    Editor ed;
+    ed.Run({Char('A'), Char('B'), kLeft, kLeft, kIns, Char('x')});
+    EXPECT_EQ(ed.Line(1).substr(0, 4), "xAB ");
+    EXPECT_EQ(Text(ed.screen, 1, 1, 4), "xAB ");
+    EXPECT_EQ(ed.screen.At(1, 1).attr, 0x17);
+    EXPECT_EQ(Text(ed.screen, 25, 1, 20), " ESC = cmds Ins=On  ");
+    EXPECT_EQ(ed.Line(1).size(), 80u);
+}
+
+TEST(EditScreen, InsertAtColumn80ReplacesAndPushesNothing)
+{
+    Editor ed;
+    std::vector<Key> keys(79, kRight);
+    for (Key k : keys)
+        ed.keys.Push(k);
+    ed.Run({Char('a'), kLeft, kIns, Char('b')});
+    EXPECT_EQ(ed.Line(1)[79], 'b');
+    EXPECT_EQ(ed.Line(1).substr(0, 79), std::string(79, ' '));
+}
+
+TEST(EditScreen, InsertPushesLastCharacterOff)
+{
+    Editor ed;
+    ed.keys.on_read = [&](const Screen&) {
+        if (ed.keys.reads == 0)
+            ed.program.design[1] = std::string(79, '.') + "Z";
+    };
+    ed.Run({kRight, kIns, Char('q')});
+    EXPECT_EQ(ed.Line(1), "." + std::string("q") + std::string(78, '.'));
+}
+
+TEST(EditScreen, DeleteAndCharacter127PullTheLineLeft)
+{
+    struct Case {
+        const char* name;
+        Key del;
+        int col;
+        std::string expect;
+    };
+    const std::vector<Case> cases = {
+        {"del at 1", kDel, 1, "BCDE"}, {"del at 3", kDel, 3, "ABDE"}, {"127 at 2", kCtrlBackspace, 2, "ACDE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.keys.Type("ABCDE");
+        ed.keys.Push(kEnter);
+        ed.keys.Push(kUp);
+        for (int i = 1; i < c.col; ++i)
+            ed.keys.Push(kRight);
+        ed.keys.Push(c.del);
+        EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+        EXPECT_EQ(ed.Line(1).substr(0, 5), c.expect + " ");
+        EXPECT_EQ(ed.Line(1).size(), 80u);
+        EXPECT_EQ(ed.e().col, c.col);
+        EXPECT_EQ(Text(ed.screen, 1, 1, 5), c.expect + " ");
+    }
+}
+
+TEST(EditScreen, DeleteAtColumn80BlanksIt)
+{
+    Editor ed;
+    ed.Run({kLeft, Char('z'), kLeft, kDel});
+    EXPECT_EQ(ed.Line(1), std::string(80, ' '));
+}
+
+TEST(EditScreen, BackspaceBlanksAndMovesLeft)
+{
+    Editor ed;
+    ed.Run({Char('a'), Char('b'), kBackspace, kBackspace});
+    EXPECT_EQ(ed.Line(1).substr(0, 3), "a  ");
+    EXPECT_EQ(ed.e().col, 1);
+}
+
+TEST(EditScreen, TypedCodeRanges)
+{
+    Editor ed;
+    ed.Run({Char(128), Char(173), Char(254), Char(255), Char(174), Char(253), Char(1)});
+    EXPECT_EQ(ed.Line(1).substr(0, 3), "\xAE\xFD ");
+    EXPECT_EQ(ed.e().col, 3);
+}
+
+TEST(EditScreen, PlaceholderCellsRefuseTypingAndDel)
+{
+    Editor ed;
+    ed.keys.on_read = [&](const Screen&) {
+        if (ed.keys.reads == 0) { // before the first key: a field on row 1, columns 1-3
+            ed.program.design[1].replace(0, 3, "\xDB\xDB\xDB");
+            for (int col = 1; col <= 3; ++col)
+                ed.program.field_map.At(1, col) = 7;
+        }
+    };
+    ed.Run({Char('x'), kDel, kRight});
+    EXPECT_EQ(ed.Line(1).substr(0, 4), "\xDB\xDB\xDB ");
+    EXPECT_EQ(ed.e().col, 2);
+    EXPECT_EQ(Text(ed.screen, 25, 1, 37), " ESC = cmds Ins=Off  F3 = Disp Info :");
+}
+
+// Typing in insert mode before a placeholder moves it, and its record follows.
+TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
+{
+    Editor ed;
+    {
+        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
+        FieldRecord r;
+        r.Set(kStatus, "U");
+        r.Set(kFieldName, "AMOUNT");
+        r.Set(kFieldFormat, "99");
+        r.SetPosition(2, 5);
+        db.Write(3, r.Bytes());
+    }
+    ed.program.files.database = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    ed.keys.on_read = [&](const Screen&) {
+        if (ed.keys.reads == 0) { // as the load after opening would leave it
+            ed.program.design[2].replace(4, 2, "\xDB\xDB");
+            ReloadFieldTable(ed.program);
+        }
+    };
+    ed.Run({kDown, kIns, Char('a'), kRight, kRight, kRight, kRight});
+    EXPECT_EQ(ed.Line(2).substr(0, 7), "a    \xDB\xDB");
+    EXPECT_EQ(ed.program.field_map.At(2, 5), 0);
+    EXPECT_EQ(ed.program.field_map.At(2, 6), 3);
+    EXPECT_EQ(ed.program.field_map.At(2, 7), 3);
+    ReadFieldRecord(ed.program, 3);
+    EXPECT_EQ(ed.program.record.Get(kRowPos), "2 ");
+    EXPECT_EQ(ed.program.record.Get(kColPos), "6 ");
+    EXPECT_EQ(Text(ed.screen, 25, 1, 53), " ESC = cmds Ins=On   F3 = Disp Info :AMOUNT          ");
+}
+
+TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
+{
+    Editor ed;
+    ed.keys.on_read = [&](const Screen&) {
+        if (ed.keys.reads == 0) {
+            ed.program.editor.draw_mode = true;
+            ed.program.editor.draw_horizontal = true;
+        }
+    };
+    ed.Run({kDown, kRight, Char('x')});
+    EXPECT_EQ(ed.e().row, 1);
+    EXPECT_EQ(ed.e().col, 2);
+    EXPECT_EQ(ed.Line(1), std::string(80, ' '));
+    EXPECT_EQ(Text(ed.screen, 25, 1, 40), " ESC = cmds Ins=Off  Draw      Horz Line");
+}
+
+TEST(ClearDesign, BlanksLinesAndMapButNotTheScreen)
+{
+    Harness h;
+    h.program.design[3] = "abc";
+    h.program.field_map.At(3, 3) = 5;
+    h.program.field_map.At(0, 3) = 5;
+    h.screen.At(3, 1).ch = 'q';
+    ClearDesign(h.program);
+    EXPECT_EQ(h.program.design[3], std::string(80, ' '));
+    EXPECT_EQ(h.program.field_map.At(3, 3), 0);
+    EXPECT_EQ(h.program.field_map.At(0, 3), 5);
+    EXPECT_EQ(h.screen.At(3, 1).ch, 'q');
+    EXPECT_EQ(NumText(25), "25");
+    EXPECT_EQ(NumText(7), "7");
+}
+
+} // namespace
+} // namespace zorbix
