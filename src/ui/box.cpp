@@ -71,4 +71,11 @@ void PutBackground(Screen& screen, int row, int col, const std::string& buffer)
     RestoreRegion(screen, row, col, buffer);
 }
 
+SavedRegion::SavedRegion(Screen& screen, int row1, int col1, int row2, int col2)
+    : screen_(screen), row_(row1 < 1 ? 1 : row1), col_(col1 < 1 ? 1 : col1)
+{
+    GetBackground(screen, row_, col_, row2 > kScreenRows ? kScreenRows : row2,
+                  col2 > kScreenCols ? kScreenCols : col2, buffer_);
+}
+
 } // namespace zorbix

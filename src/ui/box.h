@@ -20,4 +20,37 @@ void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,
 // or an empty buffer restores nothing.
 void PutBackground(Screen& screen, int row, int col, const std::string& buffer);
 
+// A window's saved screen: saved when made, put back when it goes, also when a key loop
+// throws. Unlike GetBackground it clips the rectangle to the screen, so a window that
+// reaches past an edge still leaves the screen as it found it.
+class SavedRegion {
+public:
+    SavedRegion(Screen& screen, int row1, int col1, int row2, int col2);
+    ~SavedRegion() { PutBackground(screen_, row_, col_, buffer_); }
+    SavedRegion(const SavedRegion&) = delete;
+    SavedRegion& operator=(const SavedRegion&) = delete;
+
+private:
+    Screen& screen_;
+    int row_, col_;
+    std::string buffer_;
+};
+
+// Hides the cursor while a window waits for keys; gives back the cursor (position,
+// visibility, shape) as it was.
+class HiddenCursor {
+public:
+    explicit HiddenCursor(Screen& screen) : screen_(screen), saved_(screen.cursor)
+    {
+        screen.cursor.visible = false;
+    }
+    ~HiddenCursor() { screen_.cursor = saved_; }
+    HiddenCursor(const HiddenCursor&) = delete;
+    HiddenCursor& operator=(const HiddenCursor&) = delete;
+
+private:
+    Screen& screen_;
+    Cursor saved_;
+};
+
 } // namespace zorbix

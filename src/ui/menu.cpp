@@ -1,28 +1,231 @@
 #include "ui/menu.h"
 
+#include <vector>
+
+#include "ui/box.h"
+#include "ui/msg_line.h"
+#include "video/cells.h"
 #include "video/fatal.h"
 
 namespace zorbix {
+namespace {
+
+uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
+
+std::string TrimEnd(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: all blanks go
+    return text;
+}
+
+bool IsCapital(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
+
+struct BarItem {
+    int position;     // screen column of its first character
+    uint8_t key;      // the initial
+    std::string text; // its characters without blanks, at most 40
+};
+
+struct PopItem {
+    int position; // screen row of its line
+    uint8_t key;  // the character read back from the screen
+};
+
+} // namespace
 
 std::string NextToken(Tokenizer& state, const std::string& text, const std::string& delimiters)
 {
-    (void)state, (void)text, (void)delimiters;
-    return "";
+    if (!text.empty()) {
+        state.text = text;
+        state.position = 1;
+    }
+    const std::string& s = state.text;
+    auto is_delimiter = [&](size_t pos) { return delimiters.find(s[pos - 1]) != std::string::npos; };
+    size_t pos = state.position; // 1-based
+    while (pos <= s.size() && is_delimiter(pos))
+        ++pos;
+    if (pos > s.size())
+        return ""; // nothing left; the position stays where it was
+    const size_t start = pos;
+    while (pos <= s.size() && !is_delimiter(pos))
+        ++pos;
+    state.position = pos;
+    return s.substr(start - 1, pos - start);
 }
 
 int BarMenu(Console& console, int row, int col, const std::string& menu, int fg, int bg, int hot,
             int start)
 {
-    (void)console, (void)row, (void)col, (void)menu, (void)fg, (void)bg, (void)hot;
-    return start;
+    const int length = static_cast<int>(menu.size());
+    if (length + col > 80) {
+        const std::string line1 = "Cannot create menu - String too long";
+        const std::string line2 = "Please shorten length of either Menu$ or Col";
+        console.ShowCursor(true);
+        console.Locate(10, 20);
+        console.Print(line1);
+        console.Locate(11, 20);
+        console.Print(line2);
+        throw Fatal(line1 + "\n" + line2);
+    }
+    pnc(console.screen, menu, row, col, fg, bg);
+
+    // The items are read from the row just written.
+    std::vector<BarItem> items;
+    for (int c = col; c < col + length; ++c) {
+        const uint8_t ch = console.CharAt(row, c);
+        if (IsCapital(ch)) {
+            items.push_back({c, ch, std::string(1, static_cast<char>(ch))});
+        } else if (ch != ' ' && !items.empty()) {
+            if (items.back().text.size() < 40)
+                items.back().text += static_cast<char>(ch);
+        }
+    }
+    if (items.empty())
+        return 0; // a bar without a capital letter offers nothing to choose
+    const int last = static_cast<int>(items.size());
+    int sel = start < 1 ? 1 : (start > last ? last : start);
+
+    HiddenCursor hidden(console.screen);
+    auto print_at = [&](int at_col, const std::string& text, int f, int b) {
+        console.Color(f, b);
+        console.Locate(row, at_col);
+        console.Print(text);
+    };
+    auto plain = [&](int s) {
+        const BarItem& item = items[s - 1];
+        print_at(item.position, TrimEnd(item.text), fg, bg);
+        print_at(item.position, std::string(1, static_cast<char>(item.key)), hot, bg);
+    };
+    auto highlight = [&](int s) {
+        const BarItem& item = items[s - 1];
+        print_at(item.position, TrimEnd(item.text), 15, hot);
+    };
+    for (;;) {
+        for (const BarItem& item : items)
+            print_at(item.position, std::string(1, static_cast<char>(item.key)), hot, bg);
+        highlight(sel);
+        const Key key = console.ReadKey();
+        if (key.length == 2) {
+            if (key.code == 75 || key.code == 77) { // Left, Right
+                plain(sel);
+                sel = key.code == 75 ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+            }
+            continue;
+        }
+        const uint8_t ch = Upper(key.code);
+        if (ch == 13)
+            return sel;
+        if (!IsCapital(ch))
+            continue; // Escape and the rest mean nothing here
+        for (int i = 1; i <= last; ++i) {
+            if (items[i - 1].key == ch) {
+                plain(sel); // the bar is left showing the chosen item
+                highlight(i);
+                return i;
+            }
+        }
+    }
 }
 
 int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
             const std::string& title, int fg, int bg, int hot, int escape_allowed)
 {
-    (void)console, (void)tokenizer, (void)row, (void)col, (void)items, (void)title, (void)fg;
-    (void)bg, (void)hot, (void)escape_allowed;
-    return 1;
+    Screen& screen = console.screen;
+    std::vector<std::string> texts;
+    for (std::string t = NextToken(tokenizer, items, "\\"); !t.empty();
+         t = NextToken(tokenizer, "", "\\"))
+        texts.push_back(t);
+    if (texts.empty())
+        return 0; // nothing to choose from
+    const int n = static_cast<int>(texts.size());
+    int maxlen = 0;
+    for (const std::string& t : texts)
+        maxlen = Maximum(maxlen, static_cast<int>(t.size()));
+
+    // Kept so that the frame, the shadow and the saved region stay on the screen as well as
+    // the item text: right border col + maxlen + 2, shadow to col + maxlen + 4, last saved
+    // row row + n + 2.
+    if (col > 76 - maxlen)
+        col = 76 - maxlen;
+    if (row > 23 - n)
+        row = 23 - n;
+    if (col <= 1)
+        col = Half(80 - maxlen);
+    if (row <= 1)
+        row = Half(24 - n);
+
+    const std::string name = TrimEnd(title);
+    const int bw = maxlen + 1;
+    const bool bracketed = !name.empty() && static_cast<int>(name.size()) + 2 < bw;
+    std::string above; // the title on the row above the box, when it is too long for the border
+    if (!name.empty() && !bracketed)
+        above = ("|" + name + "|").substr(0, static_cast<size_t>(maxlen + 4));
+    // The title above can reach one column past the shadow; save that column too.
+    const int save_right = Maximum(col + maxlen + 4, col + 2 + static_cast<int>(above.size()) - 1);
+
+    HiddenCursor hidden(screen);
+    SavedRegion saved(screen, row - 1, col - 1, row + n + 2, save_right);
+
+    auto line = [&](int i) { // one blank, the item, blanks up to maxlen + 2
+        std::string text = " " + texts[i - 1];
+        text.resize(static_cast<size_t>(maxlen + 2), ' ');
+        return text;
+    };
+    for (int i = 1; i <= n; ++i)
+        pnc(screen, line(i), row + i, col, fg, bg);
+    DrawBox(screen, row, col - 1, maxlen + 4, n + 2, 2, fg, bg, 0, 7, 0, 1);
+    if (bracketed) {
+        // whole part of bw / 2 - length / 2; positive here, so integer division gives it
+        const int at = (col - 1) + (bw - static_cast<int>(name.size())) / 2;
+        pnc(screen, "[" + name + "]", row, at, fg + 1, bg);
+    } else if (!above.empty()) {
+        pnc(screen, above, row - 1, col + 2, fg, bg);
+    }
+
+    // The hot keys are what the screen shows in the items' first column.
+    std::vector<PopItem> records;
+    for (int r = row + 1; r <= row + n; ++r) {
+        const uint8_t ch = console.CharAt(r, col + 1);
+        if ((ch >= 47 && ch <= 58) || (ch >= 64 && ch <= 91))
+            records.push_back({r, ch});
+    }
+    const int last = static_cast<int>(records.size());
+
+    auto bar = [&](int s, int f, int b) {
+        const std::string& item = texts[s - 1];
+        const std::string text =
+            " " + TrimEnd(item) + std::string(static_cast<size_t>(maxlen - static_cast<int>(item.size()) + 1), ' ');
+        pnc(screen, text, records[s - 1].position, col, f, b);
+    };
+    int sel = 1;
+    for (;;) {
+        for (const PopItem& item : records)
+            pnc(screen, std::string(1, static_cast<char>(item.key)), item.position, col + 1, hot,
+                bg);
+        if (last > 0)
+            bar(sel, 15, hot);
+        const Key key = console.ReadKey();
+        if (key.length == 2) {
+            if ((key.code == 72 || key.code == 80) && last > 0) { // Up, Down
+                bar(sel, fg, bg);
+                sel = key.code == 72 ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+            }
+            continue;
+        }
+        const uint8_t ch = Upper(key.code);
+        if (ch == 13)
+            return sel;
+        if (ch == 27) {
+            if (escape_allowed == 1)
+                return 0;
+            continue;
+        }
+        if (IsCapital(ch) || (ch >= '0' && ch <= '9')) {
+            for (int i = 1; i <= last; ++i)
+                if (records[i - 1].key == ch)
+                    return i;
+        }
+    }
 }
 
 } // namespace zorbix

@@ -1,28 +1,193 @@
 #include "ui/msg_box.h"
 
+#include <algorithm>
+
+#include "ui/box.h"
+#include "ui/msg_line.h"
+#include "video/cells.h"
+
 namespace zorbix {
+namespace {
+
+uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// Trims lines 1 ... n in place and gives the length of the longest.
+int TrimLines(std::span<std::string> lines, int n)
+{
+    int longest = 0;
+    for (int i = 1; i <= n; ++i) {
+        trim(lines[i]);
+        longest = Maximum(longest, Length(lines[i]));
+    }
+    return longest;
+}
+
+void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, int left, int w,
+                int fg, int bg)
+{
+    for (int i = 1; i <= n; ++i)
+        pnc(screen, lines[i], top + i + 1, left + Half(w - Length(lines[i])), fg, bg);
+}
+
+} // namespace
 
 void MsgBox(Console& console, std::span<std::string> lines, int n, int border, int frame_fg,
             int frame_bg, int text_fg, int text_bg)
 {
-    (void)console, (void)lines, (void)n, (void)border, (void)frame_fg, (void)frame_bg;
-    (void)text_fg, (void)text_bg;
+    if (n < 0 || n > static_cast<int>(lines.size()) - 1)
+        return; // the list has fewer lines than asked for
+    const int w = TrimLines(lines, n) + 4;
+    const int h = n + 4;
+    if (w > 80 || h > 24)
+        return;
+    // A box 79 or 80 wide or 23 or 24 high would start in column or row 0; it starts in 1.
+    const int top = Maximum(1, Half(24 - h));
+    const int left = Maximum(1, Half(80 - w));
+
+    Screen& screen = console.screen;
+    HiddenCursor hidden(screen);
+    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
+    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
+    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
+    console.ReadKey(); // any key closes it, extended keys too
 }
 
 void AskBox(Console& console, std::span<std::string> lines, int n, int border, int placement,
             int frame_fg, int frame_bg, int text_fg, int text_bg, const std::string& prompt,
             std::string& keys)
 {
-    (void)console, (void)lines, (void)n, (void)border, (void)placement, (void)frame_fg;
-    (void)frame_bg, (void)text_fg, (void)text_bg, (void)prompt, (void)keys;
+    const std::string accepted = keys;
+    n = std::clamp(n, 0, static_cast<int>(lines.size()) - 1);
+    const int w = Maximum(Length(prompt), TrimLines(lines, n)) + 4;
+    const int h = n + 6;
+    if (w > 80 || h > 24)
+        return;
+    const int left = Maximum(1, Half(80 - w));
+    int top = 0;
+    switch (placement) {
+    case 0:
+        top = 1;
+        break;
+    case 1:
+        top = Half(24 - h);
+        break;
+    case 2:
+        top = 24 - h;
+        break;
+    default:
+        return; // keys is left as it was
+    }
+    top = Maximum(1, top); // a box 23 or 24 high would start in row 0
+
+    Screen& screen = console.screen;
+    HiddenCursor hidden(screen);
+    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
+    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
+    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
+    pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), text_bg, text_fg);
+    for (;;) {
+        const Key key = console.ReadKey();
+        if (key.length != 1)
+            continue; // an extended key never matches
+        const char ch = static_cast<char>(Upper(key.code));
+        if (accepted.find(ch) != std::string::npos) {
+            keys = std::string(1, ch);
+            return;
+        }
+    }
 }
 
 int SelectFromList(Console& console, std::span<std::string> list, int n, int rows, int& width,
                    int fg, int bg, int highlight_bg)
 {
-    (void)console, (void)list, (void)n, (void)rows, (void)fg, (void)bg, (void)highlight_bg;
+    Screen& screen = console.screen;
+    n = std::clamp(n, 0, static_cast<int>(list.size()) - 1);
     ++width;
-    return n > 0 ? 1 : 0;
+    const int w = width;
+    console.Color(fg, bg);
+
+    SavedRegion banner(screen, 21, 5, 23, 75);
+    DrawFrame(screen, 21, 5, 23, 75, 2, 0);
+    FillRegion(screen, 21, 5, 23, 75, 0, 1, 0, 7);
+    CenterPrint(screen,
+                "                   Select From List and Press Enter                  ", 22,
+                0, 7);
+    console.ShowCursor(false); // left hidden: the callers decide when it comes back
+
+    for (int i = 1; i <= n; ++i)
+        if (Length(list[i]) < w)
+            list[i].resize(static_cast<size_t>(w), ' ');
+
+    const int left = 40 - Half(w);
+    const int top = Half(23 - rows);
+    SavedRegion window(screen, top + 1, left, top + rows + 3, left + w + 3);
+    DrawBox(screen, top + 1, left, w + 2, rows + 2, 2, fg, bg, 1, fg, bg, 1);
+
+    int cur = 1, first = 1;
+    for (bool chosen = false; !chosen;) {
+        for (int i = 1; i <= rows; ++i) {
+            const int entry = first + i - 1;
+            console.Locate(top + i + 1, left + 1);
+            if (entry > n) {
+                console.Color(fg, bg);
+                console.Print(std::string(static_cast<size_t>(w), ' '));
+                continue;
+            }
+            if (i == cur)
+                console.Color(bg + 8, highlight_bg);
+            else
+                console.Color(fg, bg);
+            // cut to the window so that a long entry cannot draw over the frame and beyond
+            console.Print(list[entry].substr(0, static_cast<size_t>(w)));
+        }
+        const Key key = console.ReadKey();
+        if (key.length == 2) {
+            switch (key.code) {
+            case 72: // Up
+                --cur;
+                break;
+            case 80: // Down
+                ++cur;
+                break;
+            case 81: // PgDn
+                first += rows;
+                break;
+            case 73: // PgUp
+                first -= rows;
+                break;
+            case 79: // End
+                first = n - rows + 1;
+                cur = rows;
+                break;
+            case 71: // Home
+                first = 1;
+                cur = 1;
+                break;
+            default:
+                break;
+            }
+        } else if (key.code == 13) {
+            chosen = true;
+        }
+        if (cur < 1) {
+            --first;
+            cur = 1;
+        }
+        if (cur > rows) {
+            ++first;
+            cur = rows;
+        }
+        if (first + rows - 1 > n)
+            first = n - rows + 1;
+        if (cur > n)
+            cur = n;
+        if (first < 1)
+            first = 1;
+    }
+    console.Color(7, 0);
+    return first + cur - 1;
 }
 
 } // namespace zorbix
