@@ -1,0 +1,39 @@
+#include "fieldedit/edit_format.h"
+
+namespace zorbix {
+
+std::string ApplyFormat(const std::string& value, const std::string& format)
+{
+    std::string display(format.size(), ' ');
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (!IsInputPosition(format[i]))
+            display[i] = format[i];
+        else if (next < value.size())
+            display[i] = value[next++];
+    }
+    return display;
+}
+
+std::string StripChar(const std::string& text, uint8_t ch)
+{
+    std::string result;
+    for (char c : text)
+        if (static_cast<uint8_t>(c) != ch)
+            result += c;
+    return result;
+}
+
+void DecimalWidths(const std::string& text, int& before, int& after)
+{
+    const size_t point = text.find('.');
+    if (point == std::string::npos) {
+        before = static_cast<int>(text.size());
+        after = 0;
+        return;
+    }
+    before = static_cast<int>(point);
+    after = static_cast<int>(text.size() - point - 1);
+}
+
+} // namespace zorbix

@@ -1,0 +1,39 @@
+// Edit formats: laying a raw value into a format and taking it apart again, and the exit
+// codes the field editors report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zorbix {
+
+// How the user left a field (the editors' Exk); 0 while the field is being edited.
+constexpr int kExitUp = 1;
+constexpr int kExitPgUp = 2;
+constexpr int kExitDown = 3;
+constexpr int kExitPgDn = 4;
+constexpr int kExitEnter = 5;
+constexpr int kExitTab = 6;
+constexpr int kExitEsc = 7; // the field was put back to its starting value first
+constexpr int kExitF10 = 9;
+
+// Marks a place of a display string that is to disappear; it shows as a blank.
+constexpr uint8_t kMark = 255;
+
+// "~", "@", "0"-"9", "#", "*" and "|" are input positions; every other character of a
+// format is a literal shown at its place.
+constexpr bool IsInputPosition(char ch)
+{
+    return ch == '~' || ch == '@' || ch == '#' || ch == '*' || ch == '|' ||
+           (ch >= '0' && ch <= '9');
+}
+
+// The display string of the raw `value` in `format`: literals at their places, the value's
+// characters at the input positions in order, blanks where the value runs out.
+std::string ApplyFormat(const std::string& value, const std::string& format);
+// `text` without any occurrence of `ch`.
+std::string StripChar(const std::string& text, uint8_t ch);
+// Characters ahead of and behind the first "."; without one, the whole length and 0.
+void DecimalWidths(const std::string& text, int& before, int& after);
+
+} // namespace zorbix
