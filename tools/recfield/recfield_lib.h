@@ -1,0 +1,78 @@
+// RecField databases from plain text: the definition format, making a database with its two
+// key indexes, adding and deleting fields through the index commands, and checking that the
+// .FLD file and its indexes agree. Shared by the recfield tool and by tests.
+//
+// Definition format: one field per line, fields separated by "|":
+//   name | type | case | key | decimals | length | format | comment [| row | col]
+// Blanks around a value are dropped; a value in double quotes is taken as it stands (so a
+// format may hold "|" or blanks; "" inside quotes is one quote). Empty lines and lines whose
+// first non-blank character is "#" are ignored.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fielddb/field_record.h"
+
+namespace zorbix {
+
+// Bad definition text or a database that cannot be changed as asked; what() names the file.
+struct RecfieldError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldDefinition {
+    std::string name;              // up to 16 characters, not empty
+    std::string type = "A";        // one character, not interpreted
+    std::string field_case = "A";  // U, L or A
+    std::string key = "N";         // Y or N
+    int decimals = 0, length = 0;  // 0-99
+    std::string format;            // up to 50 characters
+    std::string comment;           // up to 30 characters
+    int row = 0, col = 0;          // 0 0: not placed on the design
+};
+
+// Index 1 is keyed by Program name (8) followed by Field Name (16); index 2 by Field Name.
+constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
+
+std::vector<FieldDefinition> ParseDefinition(const std::string& text,
+                                             const std::string& source_name);
+std::vector<FieldDefinition> ReadDefinitionFile(const std::string& path);
+// Throws RecfieldError when a value does not fit its field.
+void ValidateField(const FieldDefinition& field);
+
+// The field record of `field` for program `program_name`, numbered `record_number`.
+FieldRecord MakeFieldRecord(const FieldDefinition& field, const std::string& program_name,
+                            int16_t record_number);
+std::string ProgramKey(const FieldRecord& record); // index 1 key
+std::string NameKey(const FieldRecord& record);    // index 2 key
+
+// Makes base.FLD (records 1, 2, ... in the given order), base.key, base.F1 and base.F2,
+// replacing what was there. `base_name` may hold a directory ("demo/SAMPLE") and an
+// extension, which is dropped. The keys go in median first, so the trees are balanced.
+// Throws RecfieldError or FileError.
+void CreateDatabase(const std::string& base_name, const std::vector<FieldDefinition>& fields);
+
+// Appends a field record and its entries in both indexes; returns its record number.
+int16_t AddField(const std::string& fld_name, const FieldDefinition& field);
+// Removes the entries of the field from both indexes and marks its record not in use.
+void DeleteField(const std::string& fld_name, const std::string& field_name);
+
+struct IndexEntry {
+    int16_t node = 0;
+    int16_t record_number = 0;
+    std::string key;
+};
+// The entries of index n in key order.
+std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n);
+
+// Every fault of the indexes named in the directory and of their agreement with the field
+// records, one line each; empty when all is well. Reads only; ends on damaged files.
+std::vector<std::string> CheckDatabase(const std::string& fld_name);
+
+// The .key name of a database file ("demo/SAMPLE.FLD" gives "demo/SAMPLE.key").
+std::string KeyFileOf(const std::string& name);
+
+} // namespace zorbix
