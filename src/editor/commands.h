@@ -42,6 +42,9 @@ void EditCommand(Program& p, int command);
 // File menu: screen files and SUB source.
 void LoadScreen(Program& p);
 void SaveScreen(Program& p);
+// Writes design lines 1-25 as records 1-25 of name + ".SCR", keeping what lies beyond;
+// throws FileError.
+void WriteScreenLines(Program& p, const std::string& name);
 void GenSub(Program& p);
 
 } // namespace zorbix

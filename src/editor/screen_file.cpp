@@ -5,5 +5,6 @@ namespace zorbix {
 
 void LoadScreen(Program&) {}
 void SaveScreen(Program&) {}
+void WriteScreenLines(Program&, const std::string&) {}
 
 } // namespace zorbix
