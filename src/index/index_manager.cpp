@@ -179,13 +179,17 @@ void IndexManager::State::Create(int n, const std::string& node_base, int key_le
     const std::string node_name = NodeFileName(node_base, n);
     std::string record(kDirectoryLength, '\0');
     std::string resolved = ResolveName(key_path);
+    bool kept = false;
     if (FileExists(key_path)) {
+        // The other indexes of an existing directory stay as they are.
         RecordFile old = RecordFile::Open(key_path, kDirectoryLength, RecordFile::Mode::ReadOnly);
-        record = old.Read(1);
-        resolved = old.Name();
-    } else {
-        std::fill(record.begin(), record.begin() + KeyLengthOffset(0), ' ');
+        if (old.Size() >= kDirectoryLength) {
+            record = old.Read(1);
+            kept = true;
+        }
     }
+    if (!kept)
+        std::fill(record.begin(), record.begin() + KeyLengthOffset(0), ' ');
     std::string banner = kBanner;
     banner.resize(kBannerWidth, ' ');
     record.replace(kBannerOffset, kBannerWidth, banner);

@@ -1,0 +1,177 @@
+// recfield: makes, lists, checks and changes RecField databases and their key indexes.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fielddb/field_record.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "recfield/recfield_lib.h"
+
+namespace {
+
+using namespace zorbix;
+
+constexpr char kUsage[] =
+    "Usage:\n"
+    "  recfield create NAME DEFINITION   make NAME.FLD, NAME.key, NAME.F1, NAME.F2\n"
+    "  recfield list NAME.FLD            the field records as a table\n"
+    "  recfield index NAME.FLD N         the entries of index N in key order\n"
+    "  recfield check NAME.FLD           check the indexes and their agreement with the\n"
+    "                                    field records; one line per fault\n"
+    "  recfield add NAME.FLD --name NAME [--type T] [--case U|L|A] [--key Y|N]\n"
+    "               [--decimals N] [--length N] [--format F] [--comment C] [--row R] [--col C]\n"
+    "  recfield delete NAME.FLD FIELDNAME\n"
+    "\n"
+    "DEFINITION: one field per line, values separated by \"|\":\n"
+    "  name | type | case | key | decimals | length | format | comment [| row | col]\n"
+    "Values in double quotes keep their blanks and may hold \"|\"; lines starting with #\n"
+    "are comments. Index 1 is keyed by program name (8) + field name (16), index 2 by\n"
+    "field name (16).\n"
+    "Exit status: 0 done, 1 bad data (or faults found), 2 bad usage.\n";
+
+struct UsageError {
+    std::string text;
+};
+
+int ParseNumber(const std::string& text, const std::string& what)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError{what + " must be a number: \"" + text + "\""};
+    return std::stoi(text);
+}
+
+int Create(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError{"create takes NAME and DEFINITION"};
+    const std::string fld = args[0].substr(0, args[0].size() - [&] {
+        const std::string& a = args[0];
+        const size_t slash = a.rfind('/');
+        const size_t dot = a.find('.', slash == std::string::npos ? 0 : slash + 1);
+        return dot == std::string::npos ? 0 : a.size() - dot;
+    }()) + ".FLD";
+    if (FileExists(fld)) {
+        std::cerr << "recfield: " << fld << " already exists; remove it to create it anew\n";
+        return 1;
+    }
+    CreateDatabase(args[0], ReadDefinitionFile(args[1]));
+    return 0;
+}
+
+int List(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError{"list takes NAME.FLD"};
+    RecordFile file = RecordFile::Open(args[0], kFieldRecordLength, RecordFile::Mode::ReadOnly);
+    std::printf("%5s %-2s %-16s %-30s %3s %3s\n", "Rec", "St", "Name", "Format", "Row", "Col");
+    for (int64_t n = 1; n <= file.Records(); ++n) {
+        const FieldRecord r(file.Read(n));
+        std::printf("%5lld %-2s %-16s %-30s %3d %3d\n", static_cast<long long>(n),
+                    r.Get(kStatus) == std::string(1, '\0') ? "" : r.Get(kStatus).c_str(),
+                    Stripped(r.Name()).c_str(), Stripped(r.Format()).c_str(), r.RowPos(),
+                    r.ColPos());
+    }
+    return 0;
+}
+
+int Index(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError{"index takes NAME.FLD and N"};
+    const int n = ParseNumber(args[1], "N");
+    if (n < 1 || n > 20)
+        throw UsageError{"N must be 1-20"};
+    std::printf("%5s %5s  %s\n", "Node", "Rec", "Key");
+    for (const IndexEntry& e : ListIndex(args[0], n))
+        std::printf("%5d %5d  %s\n", e.node, e.record_number, e.key.c_str());
+    return 0;
+}
+
+int Check(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError{"check takes NAME.FLD"};
+    const std::vector<std::string> faults = CheckDatabase(args[0]);
+    for (const std::string& fault : faults)
+        std::cout << fault << '\n';
+    return faults.empty() ? 0 : 1;
+}
+
+int Add(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw UsageError{"add takes NAME.FLD and the field's options"};
+    FieldDefinition f;
+    bool named = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::string option = args[i], value;
+        if (const size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            throw UsageError{"option " + option + " needs a value"};
+        }
+        if (option == "--name") {
+            f.name = value;
+            named = true;
+        } else if (option == "--type") f.type = value;
+        else if (option == "--case") f.field_case = value;
+        else if (option == "--key") f.key = value;
+        else if (option == "--decimals") f.decimals = ParseNumber(value, option);
+        else if (option == "--length") f.length = ParseNumber(value, option);
+        else if (option == "--format") f.format = value;
+        else if (option == "--comment") f.comment = value;
+        else if (option == "--row") f.row = ParseNumber(value, option);
+        else if (option == "--col") f.col = ParseNumber(value, option);
+        else throw UsageError{"unknown option " + option};
+    }
+    if (!named)
+        throw UsageError{"add needs --name"};
+    const int16_t number = AddField(args[0], f);
+    std::cout << "Added " << Stripped(f.name) << " as record " << number << '\n';
+    return 0;
+}
+
+int Delete(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        throw UsageError{"delete takes NAME.FLD and FIELDNAME"};
+    DeleteField(args[0], args[1]);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
+        {"create", Create}, {"list", List},     {"index", Index},
+        {"check", Check},   {"add", Add},       {"delete", Delete},
+    };
+    const auto it = commands.find(args[0]);
+    try {
+        if (it == commands.end())
+            throw UsageError{"unknown command " + args[0]};
+        return it->second(std::vector<std::string>(args.begin() + 1, args.end()));
+    } catch (const UsageError& e) {
+        std::cerr << "recfield: " << e.text << "\n" << kUsage;
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "recfield: " << e.what() << '\n';
+        return 1;
+    }
+}
