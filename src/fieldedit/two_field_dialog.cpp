@@ -12,23 +12,22 @@ namespace {
 
 constexpr int kTop = 7, kBottom = 18;
 
-void EditField(Console& console, std::string& text, int length, int row, int col)
+void EditField(Console &console, std::string &text, int length, int row, int col)
 {
     if (length <= 0)
         return;
     int exk = 0; // whichever key ends a field, the dialog moves on
     console.Locate(row, col);
-    text = AlphaEdit(console, 0, 0, 7, text, std::string(static_cast<size_t>(length), '#'), 0,
-                     exk, 0, 0, 0, 0, 1, 1, 1, 0);
+    text = AlphaEdit(console, 0, 0, 7, text, std::string(static_cast<size_t>(length), '#'), 0, exk,
+                     0, 0, 0, 0, 1, 1, 1, 0);
 }
 
 } // namespace
 
-void TwoFieldDialog(Console& console, const std::array<std::string, 21>& dg,
-                    std::string& firstText, int firstLength, std::string& secondText,
-                    int secondLength)
+void TwoFieldDialog(Console &console, const std::array<std::string, 21> &dg, std::string &firstText,
+                    int firstLength, std::string &secondText, int secondLength)
 {
-    Screen& screen = console.screen;
+    Screen &screen = console.screen;
     int w = std::max(firstLength, secondLength);
     for (int line = 1; line <= 4; ++line)
         w = std::max(w, static_cast<int>(dg[line].size()));
