@@ -155,7 +155,21 @@ struct NcursesTerminal::Impl {
         erase();
         const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-        mvaddnstr(0, 0, text.c_str(), COLS);
+        // Word-wrapped, so that the whole sentence shows on a narrow terminal too.
+        int row = 0;
+        std::string rest = text;
+        while (!rest.empty() && row < LINES) {
+            size_t take = rest.size();
+            if (static_cast<int>(take) > COLS) {
+                take = rest.rfind(' ', static_cast<size_t>(COLS));
+                if (take == std::string::npos || take == 0)
+                    take = static_cast<size_t>(COLS);
+            }
+            mvaddnstr(row++, 0, rest.substr(0, take).c_str(), COLS);
+            rest = rest.substr(take);
+            if (!rest.empty() && rest[0] == ' ')
+                rest.erase(0, 1);
+        }
         curs_set(0);
         refresh();
     }
