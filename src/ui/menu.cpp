@@ -40,7 +40,9 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
         state.position = 1;
     }
     const std::string& s = state.text;
-    auto is_delimiter = [&](size_t pos) { return delimiters.find(s[pos - 1]) != std::string::npos; };
+    auto is_delimiter = [&](size_t pos) {
+        return delimiters.find(s[pos - 1]) != std::string::npos;
+    };
     size_t pos = state.position; // 1-based
     while (pos <= s.size() && is_delimiter(pos))
         ++pos;
@@ -193,8 +195,9 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
 
     auto bar = [&](int s, int f, int b) {
         const std::string& item = texts[s - 1];
-        const std::string text =
-            " " + TrimEnd(item) + std::string(static_cast<size_t>(maxlen - static_cast<int>(item.size()) + 1), ' ');
+        // without trailing blanks the bar is maxlen + 2 long; with them it is shorter
+        const int pad = maxlen - static_cast<int>(item.size()) + 1;
+        const std::string text = " " + TrimEnd(item) + std::string(static_cast<size_t>(pad), ' ');
         pnc(screen, text, records[s - 1].position, col, f, b);
     };
     int sel = 1;

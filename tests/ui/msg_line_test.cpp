@@ -20,7 +20,8 @@ TEST(Centring, MsgLineDropsTheRemainderCenterPrintRoundsHalfToEven)
     struct Case {
         int length, msg_line_col, center_print_col;
     };
-    const Case cases[] = {{5, 37, 38}, {7, 36, 36}, {6, 37, 37}, {9, 35, 36}, {11, 34, 34}, {1, 39, 40}};
+    const Case cases[] = {{5, 37, 38},  {7, 36, 36},  {6, 37, 37},
+                          {9, 35, 36}, {11, 34, 34}, {1, 39, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length);
         const std::string text(static_cast<size_t>(c.length), 'X');
