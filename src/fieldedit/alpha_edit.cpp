@@ -37,7 +37,7 @@ bool Allowed(char f, uint8_t code)
 }
 
 // The display with every literal place (and `drop`, when given) marked for removal.
-std::string MarkLiterals(std::string display, const std::string &format, int drop = 0)
+std::string MarkLiterals(std::string display, const std::string& format, int drop = 0)
 {
     for (size_t i = 0; i < format.size() && i < display.size(); ++i)
         if (!IsInputPosition(format[i]) || static_cast<int>(i) + 1 == drop)
@@ -47,12 +47,12 @@ std::string MarkLiterals(std::string display, const std::string &format, int dro
 
 // Removes the input character at `place`; the ones after it move up and the last input
 // position becomes blank.
-std::string DeleteAt(const std::string &display, const std::string &format, int place)
+std::string DeleteAt(const std::string& display, const std::string& format, int place)
 {
     return ApplyFormat(StripChar(MarkLiterals(display, format, place), kMark), format);
 }
 
-std::string InputCharacters(const std::string &display, const std::string &format)
+std::string InputCharacters(const std::string& display, const std::string& format)
 {
     std::string text;
     for (size_t i = 0; i < format.size() && i < display.size(); ++i)
@@ -62,7 +62,7 @@ std::string InputCharacters(const std::string &display, const std::string &forma
     return text;
 }
 
-void AlphaHelp(Console &console)
+void AlphaHelp(Console& console)
 {
     SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
     const auto padded = [](std::string text) {
@@ -86,12 +86,12 @@ void AlphaHelp(Console &console)
 
 } // namespace
 
-std::string AlphaEdit(Console &console, int saveFlag, int fg, int bg, std::string &value,
-                      const std::string &format, int caseMode, int &Exk, int upExit, int pgUpExit,
+std::string AlphaEdit(Console& console, int saveFlag, int fg, int bg, std::string& value,
+                      const std::string& format, int caseMode, int& Exk, int upExit, int pgUpExit,
                       int downExit, int pgDnExit, int enterExit, int tabExit, int escExit,
                       int f10Exit)
 {
-    Screen &screen = console.screen;
+    Screen& screen = console.screen;
     const int row = screen.cursor.row;
     const int col = screen.cursor.col;
     const int n = static_cast<int>(format.size());

@@ -10,11 +10,11 @@
 
 namespace zorbix {
 
-void DialogBox(Console &console, std::array<std::string, 21> &dg, int linesAbove, int linesBelow,
-               int fieldLength, int ff, int Fb, int Nf, int Nb, int placement, std::string &ans,
-               std::string &format, int &Exk)
+void DialogBox(Console& console, std::array<std::string, 21>& dg, int linesAbove, int linesBelow,
+               int fieldLength, int ff, int Fb, int Nf, int Nb, int placement, std::string& ans,
+               std::string& format, int& Exk)
 {
-    Screen &screen = console.screen;
+    Screen& screen = console.screen;
     const int h = linesAbove + linesBelow + 5;
     if (h > 25 || fieldLength < 1 || linesAbove < 0 || linesBelow < 0)
         return;
@@ -46,11 +46,11 @@ void DialogBox(Console &console, std::array<std::string, 21> &dg, int linesAbove
 
     DrawBox(screen, top, left, w + 4, h, 1, ff, Fb, 1, Nf, Nb, shadow);
     for (int m = 1; m <= linesAbove; ++m) {
-        const std::string &line = dg[m];
+        const std::string& line = dg[m];
         pnc(screen, line, top + m, left + Half(w + 4 - static_cast<int>(line.size())), Nf, Nb);
     }
     for (int m = 1; m <= linesBelow; ++m) {
-        const std::string &line = dg[linesAbove + m];
+        const std::string& line = dg[linesAbove + m];
         pnc(screen, line, top + linesAbove + m + 3,
             left + Half(w + 4 - static_cast<int>(line.size())), Nf, Nb);
     }

@@ -14,8 +14,8 @@ namespace zorbix {
 // with letters upper-cased. An empty format becomes fieldLength times "#" and is written
 // back. `ans` receives the entry (the starting value, trimmed, on Esc with Exk 7). A box
 // that cannot be placed on the screen is refused: nothing drawn, ans and Exk unchanged.
-void DialogBox(Console &console, std::array<std::string, 21> &dg, int linesAbove, int linesBelow,
-               int fieldLength, int ff, int Fb, int Nf, int Nb, int placement, std::string &ans,
-               std::string &format, int &Exk);
+void DialogBox(Console& console, std::array<std::string, 21>& dg, int linesAbove, int linesBelow,
+               int fieldLength, int ff, int Fb, int Nf, int Nb, int placement, std::string& ans,
+               std::string& format, int& Exk);
 
 } // namespace zorbix

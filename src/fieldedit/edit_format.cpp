@@ -2,7 +2,7 @@
 
 namespace zorbix {
 
-std::string ApplyFormat(const std::string &value, const std::string &format)
+std::string ApplyFormat(const std::string& value, const std::string& format)
 {
     std::string display(format.size(), ' ');
     size_t next = 0;
@@ -15,7 +15,7 @@ std::string ApplyFormat(const std::string &value, const std::string &format)
     return display;
 }
 
-std::string StripChar(const std::string &text, uint8_t ch)
+std::string StripChar(const std::string& text, uint8_t ch)
 {
     std::string result;
     for (char c : text)
@@ -24,7 +24,7 @@ std::string StripChar(const std::string &text, uint8_t ch)
     return result;
 }
 
-void DecimalWidths(const std::string &text, int &before, int &after)
+void DecimalWidths(const std::string& text, int& before, int& after)
 {
     const size_t point = text.find('.');
     if (point == std::string::npos) {

@@ -30,10 +30,10 @@ constexpr bool IsInputPosition(char ch)
 
 // The display string of the raw `value` in `format`: literals at their places, the value's
 // characters at the input positions in order, blanks where the value runs out.
-std::string ApplyFormat(const std::string &value, const std::string &format);
+std::string ApplyFormat(const std::string& value, const std::string& format);
 // `text` without any occurrence of `ch`.
-std::string StripChar(const std::string &text, uint8_t ch);
+std::string StripChar(const std::string& text, uint8_t ch);
 // Characters ahead of and behind the first "."; without one, the whole length and 0.
-void DecimalWidths(const std::string &text, int &before, int &after);
+void DecimalWidths(const std::string& text, int& before, int& after);
 
 } // namespace zorbix

@@ -14,7 +14,7 @@ namespace zorbix {
 namespace {
 
 // In a numeric format "." is the only literal; every other character is a digit place.
-int DigitPlaces(const std::string &format)
+int DigitPlaces(const std::string& format)
 {
     return static_cast<int>(
         std::count_if(format.begin(), format.end(), [](char ch) { return ch != '.'; }));
@@ -22,7 +22,7 @@ int DigitPlaces(const std::string &format)
 
 // Lays the digit string right-aligned into the digit places; what does not fit at its end
 // is lost, so a full field takes no more digits.
-std::string LayDigits(const std::string &digits, const std::string &format)
+std::string LayDigits(const std::string& digits, const std::string& format)
 {
     std::string padded = digits;
     const size_t places = static_cast<size_t>(DigitPlaces(format));
@@ -40,7 +40,7 @@ std::string LayDigits(const std::string &digits, const std::string &format)
 }
 
 // The number without its point, as the display shows it.
-std::string TakeDigits(const std::string &display, const std::string &format)
+std::string TakeDigits(const std::string& display, const std::string& format)
 {
     std::string digits;
     for (size_t i = 0; i < format.size() && i < display.size(); ++i)
@@ -52,7 +52,7 @@ std::string TakeDigits(const std::string &display, const std::string &format)
 
 // The starting value lined up on the format's point: decimals cut (not rounded) or filled
 // with zeros, the whole part right-aligned and cut from the left.
-std::string AlignStart(std::string value, const std::string &format, int before, int after)
+std::string AlignStart(std::string value, const std::string& format, int before, int after)
 {
     trim(value);
     const size_t point = value.find('.');
@@ -72,7 +72,7 @@ std::string AlignStart(std::string value, const std::string &format, int before,
 }
 
 // The returned form: "5.37", ".00", "-.05", "0.5".
-std::string NumberResult(const std::string &display, const std::string &format, int after)
+std::string NumberResult(const std::string& display, const std::string& format, int after)
 {
     if (format.find('.') == std::string::npos) {
         std::string text = display;
@@ -93,7 +93,7 @@ std::string NumberResult(const std::string &display, const std::string &format, 
     return result;
 }
 
-void NumericHelp(Console &console)
+void NumericHelp(Console& console)
 {
     SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
     const auto padded = [](std::string text) {
@@ -118,11 +118,11 @@ void NumericHelp(Console &console)
 
 } // namespace
 
-std::string NumericEdit(Console &console, int saveFlag, int fg, int bg, std::string &value,
-                        const std::string &format, int &Exk, int upExit, int pgUpExit, int downExit,
+std::string NumericEdit(Console& console, int saveFlag, int fg, int bg, std::string& value,
+                        const std::string& format, int& Exk, int upExit, int pgUpExit, int downExit,
                         int pgDnExit, int enterExit, int tabExit, int escExit)
 {
-    Screen &screen = console.screen;
+    Screen& screen = console.screen;
     const int row = screen.cursor.row;
     const int col = screen.cursor.col;
     const int n = static_cast<int>(format.size());

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kTop = 7, kBottom = 18;
 
-void EditField(Console &console, std::string &text, int length, int row, int col)
+void EditField(Console& console, std::string& text, int length, int row, int col)
 {
     if (length <= 0)
         return;
@@ -24,10 +24,10 @@ void EditField(Console &console, std::string &text, int length, int row, int col
 
 } // namespace
 
-void TwoFieldDialog(Console &console, const std::array<std::string, 21> &dg, std::string &firstText,
-                    int firstLength, std::string &secondText, int secondLength)
+void TwoFieldDialog(Console& console, const std::array<std::string, 21>& dg, std::string& firstText,
+                    int firstLength, std::string& secondText, int secondLength)
 {
-    Screen &screen = console.screen;
+    Screen& screen = console.screen;
     int w = std::max(firstLength, secondLength);
     for (int line = 1; line <= 4; ++line)
         w = std::max(w, static_cast<int>(dg[line].size()));

@@ -13,8 +13,8 @@ constexpr int kRow = 7, kCol = 20;
 class AlphaEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set.
-    std::string Edit(const std::string &start, const std::string &format, int caseMode,
-                     const std::vector<Key> &k)
+    std::string Edit(const std::string& start, const std::string& format, int caseMode,
+                     const std::vector<Key>& k)
     {
         reads.clear();
         for (Key key : k)
@@ -23,7 +23,7 @@ class AlphaEditTest : public FieldTest {
         value = start;
         return AlphaEdit(console, 0, 0, 7, value, format, caseMode, exk, 1, 1, 1, 1, 1, 1, 1, 1);
     }
-    std::vector<Key> Typed(const std::string &text, std::vector<Key> then = {kEnter})
+    std::vector<Key> Typed(const std::string& text, std::vector<Key> then = {kEnter})
     {
         std::vector<Key> k;
         for (char ch : text)
@@ -38,7 +38,7 @@ class AlphaEditTest : public FieldTest {
 TEST_F(AlphaEditTest, KeySequencesPerFormat)
 {
     struct Case {
-        const char *what;
+        const char* what;
         std::string start, format;
         int caseMode;
         std::vector<Key> keys; // ending with Enter
@@ -174,7 +174,7 @@ TEST_F(AlphaEditTest, KeySequencesPerFormat)
          "AB  ",
          "AB"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string result = Edit(c.start, c.format, c.caseMode, c.keys);
         EXPECT_EQ(result, c.result);
@@ -241,7 +241,7 @@ TEST_F(AlphaEditTest, CursorSkipsLiteralsAndShowsTheMode)
     ASSERT_EQ(reads.size(), 9u);
     for (size_t i = 0; i < reads.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "read " << i);
-        const Cursor &c = reads[i].cursor;
+        const Cursor& c = reads[i].cursor;
         EXPECT_EQ(c.row, kRow);
         EXPECT_EQ(c.col, kCol + expected_cols[i] - 1);
         EXPECT_TRUE(c.visible);
@@ -257,7 +257,7 @@ TEST_F(AlphaEditTest, TildeHidesTheCursorAndWaitsForAnExitKey)
 {
     EXPECT_EQ(Edit("", "~", 0, {Char('a'), kEnter}), "");
     EXPECT_EQ(exk, kExitEnter);
-    for (const Screen &s : reads)
+    for (const Screen& s : reads)
         EXPECT_FALSE(s.cursor.visible);
     // Anywhere in a format, "~" hides the cursor.
     Edit("", "Press a key ~", 0, {kEnter});
@@ -289,11 +289,11 @@ TEST_F(AlphaEditTest, HelpBoxLinesUpAndEditingGoesOn)
 {
     EXPECT_EQ(Edit("HELLO", "########", 0, {kF1, kEsc, Char('J'), kEnter}), "JELLO");
     ASSERT_EQ(reads.size(), 4u);
-    const Screen &help = reads[1];
+    const Screen& help = reads[1];
     // A box of 54 x 13 from row 6, column 13; lines 3 to 7 are 50 wide from column 15.
     EXPECT_EQ(Text(help, 6, 13, 1), "\xDA");
     EXPECT_EQ(Text(help, 8, 27, 26), "- ALPHANUMERIC EDIT HELP -");
-    const char *lines[] = {
+    const char* lines[] = {
         "ESC    - restores edit field.",
         "ENTER  - accepts entry and exits Edit.",
         "CTRL E - erases edit field.",

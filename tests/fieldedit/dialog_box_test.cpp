@@ -30,7 +30,7 @@ TEST_F(DialogBoxTest, SaveDialogGeometry)
 {
     const Screen before = screen;
     Save("MYSCR", {Char('a'), Char('b'), Char('c'), kEnter});
-    const Screen &shown = reads.at(0);
+    const Screen& shown = reads.at(0);
     // Box of 27 x 7 from row 9, column 26, shadow right and below.
     EXPECT_EQ(Text(shown, 9, 26, 1), "\xDA");
     EXPECT_EQ(Text(shown, 9, 52, 1), "\xBF");
@@ -85,7 +85,7 @@ TEST_F(DialogBoxTest, EmptyFormatBecomesHashesAndLettersGoUpperCase)
     EXPECT_EQ(dg[1], "Enter a file specification:"); // trimmed in place
     EXPECT_EQ(dg[2], "");
     // h = 7 from row 9; w = 27, box from column nearest(49 / 2) = 24.
-    const Screen &shown = reads.at(0);
+    const Screen& shown = reads.at(0);
     EXPECT_EQ(Text(shown, 9, 24, 1), "\xDA");
     EXPECT_EQ(Text(shown, 10, 26, 27), "Enter a file specification:");
     EXPECT_EQ(shown.cursor.row, 12);
@@ -117,7 +117,7 @@ TEST_F(DialogBoxTest, PlacementTopAndBottom)
         bool shadow;
     };
     const Case cases[] = {{0, 1, true}, {2, 19, false}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "placement " << c.placement);
         reads.clear();
         const Screen before = screen;
@@ -127,7 +127,7 @@ TEST_F(DialogBoxTest, PlacementTopAndBottom)
         ans = "X";
         format = "";
         DialogBox(console, dg, 1, 1, 8, 14, 0, 0, 7, c.placement, ans, format, exk);
-        const Screen &shown = reads.at(0);
+        const Screen& shown = reads.at(0);
         EXPECT_EQ(Text(shown, c.top, 34, 1), "\xDA");
         EXPECT_EQ(Text(shown, c.top + 6, 34, 1), "\xC0");
         EXPECT_EQ(Text(shown, c.top + 5, 37, 7), " below ");
@@ -142,7 +142,7 @@ TEST_F(DialogBoxTest, PlacementTopAndBottom)
 TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
 {
     struct Case {
-        const char *what;
+        const char* what;
         int above, below, length, placement;
         std::string line;
     };
@@ -155,7 +155,7 @@ TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
         {"a line wider than the screen", 1, 0, 8, 1, std::string(75, 'w')},
         {"a field wider than the screen", 1, 0, 76, 1, "x"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Screen before = screen;
         dg.fill(c.line);
@@ -176,7 +176,7 @@ TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
 TEST_F(DialogBoxTest, LargestBoxesThatFit)
 {
     struct Case {
-        const char *what;
+        const char* what;
         int above, length, placement;
         std::string line;
     };
@@ -186,7 +186,7 @@ TEST_F(DialogBoxTest, LargestBoxesThatFit)
         {"a line of 74 characters", 1, 8, 1, std::string(74, 'w')},
         {"a field of 74 characters", 1, 74, 1, "x"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reads.clear();
         const Screen before = screen;

@@ -20,7 +20,7 @@ TEST(ApplyFormat, LaysTheRawValueBetweenTheLiterals)
         {"AB", "@~*|#", "AB   "},
         {"1", "19/39/99", "1 /  /  "},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " in " + c.format);
         EXPECT_EQ(ApplyFormat(c.value, c.format), c.display);
     }
@@ -44,7 +44,7 @@ TEST(DecimalWidths, CountsAroundTheFirstPoint)
     const Case cases[] = {
         {"9999.99", 4, 2}, {"99", 2, 0}, {"", 0, 0}, {".5", 0, 1}, {"999.", 3, 0}, {"1.2.3", 1, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int before = -1, after = -1;
         DecimalWidths(c.text, before, after);

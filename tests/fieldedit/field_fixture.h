@@ -23,7 +23,7 @@ class FieldTest : public testing::Test {
                 text += static_cast<char>('a' + (row + col) % 26);
             pnc(screen, text, row, 1, row % 16, (row / 3) % 8);
         }
-        keys.on_read = [this](const Screen &s) { reads.push_back(s); };
+        keys.on_read = [this](const Screen& s) { reads.push_back(s); };
     }
 
     // The cells of a field as they were shown at read `index`.

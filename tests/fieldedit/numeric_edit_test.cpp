@@ -13,7 +13,7 @@ constexpr int kRow = 5, kCol = 10;
 class NumericEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set; the keys must end with an exit key.
-    std::string Edit(std::string start, const std::string &format, std::initializer_list<Key> k,
+    std::string Edit(std::string start, const std::string& format, std::initializer_list<Key> k,
                      int escExit = 1)
     {
         keys.Script(k);
@@ -28,7 +28,7 @@ class NumericEditTest : public FieldTest {
 TEST_F(NumericEditTest, DigitsEnterAtTheRightAndPushTheNumberLeft)
 {
     struct Case {
-        const char *what;
+        const char* what;
         std::string start, format;
         std::vector<Key> keys;          // Enter follows
         std::vector<std::string> shown; // the field at each read
@@ -109,7 +109,7 @@ TEST_F(NumericEditTest, DigitsEnterAtTheRightAndPushTheNumberLeft)
          {"   5.37", "   5.37", "   5.37", "   5.37", "   5.37", "   5.37", "   5.37"},
          "5.37"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reads.clear();
         for (Key key : c.keys)
@@ -137,7 +137,7 @@ TEST_F(NumericEditTest, StartingValueIsCutAndAlignedOnThePoint)
         {"42", "9999.99", "  42.00"},    {"", "9999.99", "    .00"}, {"-5.3", "9999.99", "  -5.30"},
         {"  7.1  ", "99.9", " 7.1"},     {"123456", "9999", "3456"}, {"12.9", "9999", "  12"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.start + " in " + c.format);
         reads.clear();
         Edit(c.start, c.format, {kEnter});
@@ -181,7 +181,7 @@ TEST_F(NumericEditTest, ExitKeysEndOnlyWithTheirFlag)
 TEST_F(NumericEditTest, CursorIsThinOnTheLastCellAndHiddenAfterwards)
 {
     Edit("1.5", "9999.99", {Char('2'), kEnter});
-    for (const Screen &s : reads) {
+    for (const Screen& s : reads) {
         EXPECT_EQ(s.cursor.row, kRow);
         EXPECT_EQ(s.cursor.col, kCol + 6);
         EXPECT_TRUE(s.cursor.visible);
@@ -218,11 +218,11 @@ TEST_F(NumericEditTest, HelpBoxLinesUpAndTheScreenComesBack)
 {
     Edit("5.37", "9999.99", {kF1, Char('x'), kEnter});
     ASSERT_EQ(reads.size(), 3u);
-    const Screen &help = reads[1];
+    const Screen& help = reads[1];
     // Nine lines in a box of 57 x 13 from row 6, column 12; lines 3 to 7 from column 14.
     EXPECT_EQ(Text(help, 6, 12, 1), "\xDA");
     EXPECT_EQ(Text(help, 8, 30, 21), "- NUMERIC EDIT HELP -");
-    const char *lines[] = {
+    const char* lines[] = {
         "ESC    - restores edit field.",
         "ENTER  - accepts entry and exits Edit.",
         "CTRL E - erases edit field.",

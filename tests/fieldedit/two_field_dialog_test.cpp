@@ -30,7 +30,7 @@ TEST_F(TwoFieldDialogTest, FindAndReplaceGeometry)
     EXPECT_EQ(replace, "xYz");
 
     // w = 22: the box is 28 wide, rows 7 to 18, columns 26 to 53, black on white.
-    const Screen &shown = reads.at(0);
+    const Screen& shown = reads.at(0);
     EXPECT_EQ(Text(shown, 7, 26, 1), "\xDA");
     EXPECT_EQ(Text(shown, 7, 53, 1), "\xBF");
     EXPECT_EQ(Text(shown, 18, 26, 1), "\xC0");
@@ -51,7 +51,7 @@ TEST_F(TwoFieldDialogTest, FindAndReplaceGeometry)
     EXPECT_EQ(Text(shown, 14, 30, 10), "\xB3        \xB3");
     EXPECT_EQ(shown.cursor.row, 10);
     EXPECT_EQ(shown.cursor.col, 31);
-    const Screen &second = reads.at(4);
+    const Screen& second = reads.at(4);
     EXPECT_EQ(second.cursor.row, 14);
     EXPECT_EQ(second.cursor.col, 31);
     // The first field shows reversed while the second is edited.
@@ -78,7 +78,7 @@ TEST_F(TwoFieldDialogTest, LengthZeroLeavesAFieldOut)
     TwoFieldDialog(console, dg, find, 0, replace, 8);
     EXPECT_EQ(find, std::string(8, ' ')); // untouched
     EXPECT_EQ(replace, "q");
-    const Screen &shown = reads.at(0);
+    const Screen& shown = reads.at(0);
     EXPECT_EQ(Text(shown, 9, 30, 10), std::string(10, ' '));
     EXPECT_EQ(shown.cursor.row, 14);
     EXPECT_TRUE(SameCells(before, screen));
