@@ -3,7 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test demo clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz demo clean
 
 all: build
 
@@ -20,8 +22,24 @@ demo: build
 run: demo
 	@cd demo && exec ../$(BUILD)/src/app/zorbix
 
-test: build
+# Every test, then the whole suite again under AddressSanitizer and UBSan, then each fuzz
+# target briefly on its seed corpus.
+test: test-plain test-sanitize test-fuzz
+
+test-plain: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	@cmake -S . -B build-asan -DZORBIX_SANITIZE=ON -DZORBIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+test-fuzz: deps
+	@bash scripts/run_fuzz.sh 5 build-fuzz
+
+fuzz: deps
+	@bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
+
 clean:
-	rm -rf $(BUILD) demo
+	rm -rf $(BUILD) build-asan build-fuzz demo

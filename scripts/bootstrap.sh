@@ -13,7 +13,9 @@ need_pkg googletest 'test -e /usr/include/gtest/gtest.h'
 need_pkg libgtest-dev 'ls /usr/lib/*/libgtest.a /usr/lib/libgtest.a'
 need_pkg libbenchmark-dev 'test -e /usr/include/benchmark/benchmark.h'
 need_pkg tmux 'command -v tmux'
-need_pkg locales 'test -e /usr/share/i18n/SUPPORTED'
+need_pkg clang 'command -v clang++'
+need_pkg libclang-rt-14-dev 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+need_pkg procps 'command -v pgrep'
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "zorbix: missing: ${missing[*]}" >&2

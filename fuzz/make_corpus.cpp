@@ -1,0 +1,106 @@
+// Writes the seed corpora of the fuzz targets, made with the program's own writers:
+// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index and DIR/screen.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "fielddb/field_record.h"
+#include "index/index_file.h"
+#include "index/index_manager.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+using namespace zorbix;
+
+namespace {
+
+void Put(const fs::path& dir, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(dir);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+}
+
+std::string Field(int n, const std::string& name, const std::string& format, int row, int col)
+{
+    FieldRecord r;
+    r.Set(kStatus, "U");
+    r.Set(kFieldName, name);
+    r.Set(kFieldFormat, format);
+    r.SetPosition(row, col);
+    r.SetRecordNumber(static_cast<int16_t>(n));
+    return r.Bytes();
+}
+
+// A real index of `keys`, packed in the index target's input layout.
+std::string IndexSeed(const std::vector<std::string>& keys)
+{
+    const fs::path work = fs::temp_directory_path() / ("zorbix-corpus-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const fs::path old = fs::current_path();
+    fs::current_path(work);
+    IndexManager index;
+    index.IndexCreate(1, "FZ.FLD", 16, "FZ.FLD");
+    index.IndexCreate(2, "FZ.FLD", 8, "FZ.FLD");
+    index.IndexOpen(1, "FZ.FLD");
+    index.IndexOpen(2, "FZ.FLD");
+    int16_t record = 1;
+    for (const std::string& k : keys) {
+        for (int n = 1; n <= 2; ++n) {
+            std::string command = "A", key = k;
+            int16_t rec = record, node = 0;
+            index.IndexCommand(command, n, key, rec, node);
+        }
+        ++record;
+    }
+    std::string seed;
+    seed += static_cast<char>(index.KeyLength(1));
+    seed += static_cast<char>(index.KeyCount(1));
+    seed += static_cast<char>(index.KeyCount(2));
+    seed += static_cast<char>(index.NextRecord(1));
+    seed += static_cast<char>(index.NextRecord(2));
+    seed += static_cast<char>(index.FreeHead(1));
+    seed += static_cast<char>(index.FreeHead(2));
+    seed += '\0';
+    seed += static_cast<char>(index.KeyLength(2));
+    index.CloseAll();
+    const std::string f1 = ReadWholeFile("FZ.F1").value_or("");
+    const std::string f2 = ReadWholeFile("FZ.F2").value_or("");
+    const size_t rest = f1.size() + f2.size() * 2; // node file 2 and as many command bytes
+    seed += static_cast<char>(rest == 0 ? 0 : f1.size() * 512 / rest);
+    seed += f1 + f2;
+    seed += std::string("\x00\x05\x01\x02\x03\x04\x05\x09\x02\x04\x00\x00\x07\x03\x01", 15);
+    fs::current_path(old);
+    fs::remove_all(work);
+    return seed;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_corpus DIR\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    Put(dir / "keys", "typing", "Hello\r\x7f\x08\t\x05");
+    Put(dir / "keys", "sequences", "\x1b[A\x1b[B\x1bOP\x1b[15~\x1b[2~\x1b[1;5C\x1b");
+    Put(dir / "keys", "utf8", "\xE2\x96\x88\xC3\xA9\xE2\x82\xAC");
+    Put(dir / "fld", "three", Field(1, "NAME", "####################", 5, 20) +
+                                  Field(2, "SSN", "999-99-9999", 6, 20) +
+                                  Field(3, "AMOUNT", "9999.99", 0, 0));
+    Put(dir / "fld", "wide", Field(1, "WIDE", std::string(50, '#'), 25, 79) + "tail");
+    Put(dir / "index", "small", IndexSeed({"NAME", "AGE", "CITY", "ZIP", "BALANCE"}));
+    Put(dir / "index", "chain", IndexSeed({"A", "B", "C", "D", "E", "F", "G", "H"}));
+    std::string screen;
+    for (int row = 1; row <= 25; ++row)
+        screen += std::string(80, row % 3 == 0 ? '\xCD' : ' ');
+    std::string name = "SAMPLE.FLD";
+    name.resize(80, ' ');
+    Put(dir / "screen", "full", screen + name);
+    Put(dir / "screen", "short", screen.substr(0, 400));
+    return 0;
+}

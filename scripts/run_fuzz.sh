@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS on its seed corpus.
+#   run_fuzz.sh SECONDS [BUILD_DIR]
+set -euo pipefail
+seconds=${1:-60}
+build=$(realpath -m "${2:-build-fuzz}")
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+CXX=clang++ cmake -S "$top" -B "$build" -DZORBIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs" --target make_corpus key_decoder_fuzz field_table_fuzz index_fuzz >/dev/null
+corpus="$build/corpus"
+rm -rf "$corpus.seed"
+"$build/fuzz/make_corpus" "$corpus.seed"
+status=0
+for pair in key_decoder:keys field_table:fld index:index; do
+    target=${pair%%:*}
+    dir="$corpus/${pair#*:}"
+    mkdir -p "$dir" "$build/findings"
+    cp -n "$corpus.seed/${pair#*:}"/* "$dir"/ 2>/dev/null || true
+    log="$build/findings/$target.log"
+    if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+        -artifact_prefix="$build/findings/$target-" "$dir" >"$log" 2>&1; then
+        echo "fuzz $target: $(grep -o 'Done [0-9]* runs' "$log" | tail -1) in ${seconds}s, no findings"
+    else
+        echo "fuzz $target: FAILED, see $log" >&2
+        tail -30 "$log" >&2
+        status=1
+    fi
+done
+exit $status
