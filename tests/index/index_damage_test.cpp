@@ -1,0 +1,265 @@
+// Damaged index files: every case ends with an error that names the file, within a bound,
+// and writes nothing outside the index's own files.
+#include "index/index_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "index/index_file.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+std::string Word(int value)
+{
+    std::string bytes(2, '\0');
+    SetWord(bytes, 0, value);
+    return bytes;
+}
+
+// Record n of a node file with key length 4.
+void PutNode(const std::string& file, int n, const std::string& key, int left, int right,
+             int parent, int data)
+{
+    std::string bytes = ReadFile(file);
+    std::string record = key;
+    record.resize(4, ' ');
+    record += Word(left) + Word(right) + Word(parent) + Word(data) + Word(0);
+    const size_t at = (static_cast<size_t>(n) - 1) * 14;
+    if (bytes.size() < at + 14)
+        bytes.resize(at + 14, '\0');
+    bytes.replace(at, 14, record);
+    WriteFile(file, bytes);
+}
+
+void SetCounters(int n, int count, int next, int free_head)
+{
+    std::string directory = ReadFile("SAMPLE.key");
+    SetWord(directory, KeyCountOffset(n), count);
+    SetWord(directory, NextRecordOffset(n), next);
+    SetWord(directory, FreeHeadOffset(n), free_head);
+    WriteFile("SAMPLE.key", directory);
+}
+
+// A healthy index 2 (key length 4) holding B, D and F as a chain to the right.
+void MakeChain()
+{
+    IndexManager index;
+    index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
+    index.IndexOpen(2, "SAMPLE.FLD");
+    for (const char* key : {"B", "D", "F"}) {
+        std::string command = "A", k = key;
+        int16_t record = 1, node = 0;
+        index.IndexCommand(command, 2, k, record, node);
+        ASSERT_EQ(node, 1);
+    }
+}
+
+void SetName(int n, const std::string& name)
+{
+    std::string directory = ReadFile("SAMPLE.key");
+    std::string field = name;
+    field.resize(32, ' ');
+    directory.replace(static_cast<size_t>(NodeNameOffset(n)), 32, field);
+    WriteFile("SAMPLE.key", directory);
+}
+
+TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* error; // a part of ErrorText
+    };
+    const Case cases[] = {
+        {"no directory file", [] { std::remove("SAMPLE.key"); },
+         "Cannot open SAMPLE.key: No such file or directory"},
+        {"no node file", [] { std::remove("SAMPLE.F2"); },
+         "Cannot open SAMPLE.F2: No such file or directory"},
+        {"short directory", [] { WriteFile("SAMPLE.key", ReadFile("SAMPLE.key").substr(0, 100)); },
+         "SAMPLE.key"},
+        {"key length 1",
+         [] {
+             std::string d = ReadFile("SAMPLE.key");
+             SetWord(d, KeyLengthOffset(2), 1);
+             WriteFile("SAMPLE.key", d);
+         },
+         "key length 1"},
+        {"key length 300",
+         [] {
+             std::string d = ReadFile("SAMPLE.key");
+             SetWord(d, KeyLengthOffset(2), 300);
+             WriteFile("SAMPLE.key", d);
+         },
+         "key length 300"},
+        {"blank entry", [] { SetName(2, ""); }, "holds no index 2"},
+        {"path up", [] { SetName(2, "../SAMPLE.F2"); }, "../SAMPLE.F2"},
+        {"absolute path", [] { SetName(2, "/tmp/SAMPLE.F2"); }, "/tmp/SAMPLE.F2"},
+        {"dot", [] { SetName(2, "."); }, "SAMPLE.key"},
+        {"dot dot", [] { SetName(2, ".."); }, "SAMPLE.key"},
+        {"the database file", [] { SetName(2, "SAMPLE.FLD"); }, "SAMPLE.FLD"},
+        {"the directory file", [] { SetName(2, "SAMPLE.key"); }, "SAMPLE.key"},
+        {"another index's file", [] { SetName(2, "SAMPLE.F1"); }, "SAMPLE.F1"},
+        {"truncated node file",
+         [] { WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2").substr(0, 20)); }, "SAMPLE.F2"},
+        {"next record 0", [] { SetCounters(2, 3, 0, 0); }, "SAMPLE.key"},
+        {"count above the records", [] { SetCounters(2, 9, 4, 0); }, "SAMPLE.key"},
+        {"free head past the next record", [] { SetCounters(2, 3, 4, 7); }, "SAMPLE.key"},
+        {"negative count", [] { SetCounters(2, -1, 4, 0); }, "SAMPLE.key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        MakeChain();
+        WriteFile("SAMPLE.FLD", "");
+        c.damage();
+        const std::string key_before = ReadFile("SAMPLE.key");
+        IndexManager index;
+        index.IndexOpen(2, "SAMPLE.FLD");
+        EXPECT_EQ(index.ErrorFlag(), 1);
+        EXPECT_NE(index.ErrorText().find(c.error), std::string::npos) << index.ErrorText();
+        EXPECT_FALSE(index.IsOpen(2));
+        EXPECT_EQ(ReadFile("SAMPLE.key"), key_before);
+        EXPECT_EQ(ReadFile("SAMPLE.FLD"), "");
+        // Nothing was created: neither the missing files nor one outside the folder.
+        EXPECT_EQ(FileExists("SAMPLE.key"), !key_before.empty());
+        EXPECT_FALSE(FileExists("../SAMPLE.F2") && std::string(c.what) == "path up");
+
+        // A command on the index that failed to open is refused, not run.
+        std::string command = "F", key;
+        int16_t record = 5, node = 5;
+        index.IndexCommand(command, 2, key, record, node);
+        EXPECT_TRUE(index.Corrupt());
+        EXPECT_EQ(node, 0);
+    }
+}
+
+TEST(IndexOpen, IndexNumberOutside1To20SetsTheFlag)
+{
+    TempDir dir;
+    MakeChain();
+    for (const int n : {0, 21, -1}) {
+        SCOPED_TRACE(n);
+        IndexManager index;
+        index.IndexOpen(n, "SAMPLE.FLD");
+        EXPECT_EQ(index.ErrorFlag(), 1);
+        EXPECT_FALSE(index.ErrorText().empty());
+    }
+    IndexManager index;
+    index.IndexOpen(0, "SAMPLE.FLD");
+    index.IndexOpen(2, "SAMPLE.FLD");
+    EXPECT_EQ(index.ErrorFlag(), 0); // each open sets the flag anew
+}
+
+// Trees whose links are damaged after the index was opened: each command ends, reports the
+// node file, and leaves the files as they were.
+TEST(IndexCommand, DamagedTreesEndWithCorrupt)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* letter;
+        const char* key;
+        int16_t record, node;
+    };
+    const Case cases[] = {
+        {"right child back to the root", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "L",
+         "", 0, 0},
+        {"search loops", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "S", "Z", 0, 0},
+        {"exact search loops", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "E", "Z", 0, 0},
+        {"add descends a cycle", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "A", "Z", 4,
+         0},
+        {"left child to itself", [] { PutNode("SAMPLE.F2", 1, "B", 1, 2, 1, 1); }, "F", "", 0,
+         0},
+        {"child beyond the file", [] { PutNode("SAMPLE.F2", 1, "B", 500, 2, 0, 1); }, "F", "",
+         0, 0},
+        {"child past the next record",
+         [] {
+             PutNode("SAMPLE.F2", 1, "B", 4, 2, 0, 1);
+             PutNode("SAMPLE.F2", 5, "", 0, 0, 0, 0); // the file is long enough
+         },
+         "F", "", 0, 0},
+        {"parent cycle on the climb",
+         [] {
+             PutNode("SAMPLE.F2", 2, "D", 0, 3, 3, 1);
+             PutNode("SAMPLE.F2", 3, "F", 0, 0, 2, 1);
+         },
+         "N", "", 1, 3},
+        {"a freed record in the tree", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 2, 0); }, "L",
+         "", 0, 0},
+        {"a child that names another parent", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 1, 1); },
+         "L", "", 0, 0},
+        {"delete under a parent that does not link to it",
+         [] { PutNode("SAMPLE.F2", 2, "D", 0, 0, 1, 1); PutNode("SAMPLE.F2", 1, "B", 0, 3, 0, 1); },
+         "D", "", 1, 2},
+        {"delete walks a cycle",
+         [] {
+             PutNode("SAMPLE.F2", 2, "D", 3, 3, 1, 1);
+             PutNode("SAMPLE.F2", 3, "F", 0, 3, 2, 1);
+         },
+         "D", "", 1, 2},
+        {"a free head that is in use", [] { SetCounters(2, 2, 4, 3); }, "A", "Z", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        MakeChain();
+        c.damage();
+        IndexManager index;
+        index.IndexOpen(2, "SAMPLE.FLD");
+        ASSERT_EQ(index.ErrorFlag(), 0) << index.ErrorText();
+        const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
+        std::string command = c.letter, key = c.key;
+        int16_t record = c.record, node = c.node;
+        index.IndexCommand(command, 2, key, record, node);
+        EXPECT_TRUE(index.Corrupt());
+        EXPECT_NE(index.ErrorText().find("SAMPLE.F2"), std::string::npos) << index.ErrorText();
+        EXPECT_EQ(node, 0);
+        EXPECT_EQ(record, 0);
+        EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
+        EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
+    }
+}
+
+TEST(IndexCommand, ASoundCommandAfterADamagedOneClearsTheStatus)
+{
+    TempDir dir;
+    MakeChain();
+    IndexManager index;
+    index.IndexOpen(2, "SAMPLE.FLD");
+    std::string command = "F", key;
+    int16_t record = 0, node = 0;
+    index.IndexCommand(command, 5, key, record, node);
+    EXPECT_TRUE(index.Corrupt()); // index 5 is not open
+    command = "F";
+    index.IndexCommand(command, 2, key, record, node);
+    EXPECT_FALSE(index.Corrupt());
+    EXPECT_TRUE(index.ErrorText().empty());
+    EXPECT_EQ(node, 1);
+}
+
+TEST(IndexOpen, OpeningAnotherDirectoryClosesTheIndexesOfTheFirst)
+{
+    TempDir dir;
+    MakeChain();
+    IndexManager other_maker;
+    other_maker.IndexCreate(1, "OTHER", 4, "OTHER");
+    IndexManager index;
+    index.IndexOpen(2, "SAMPLE.FLD");
+    index.IndexOpen(1, "OTHER.FLD");
+    ASSERT_EQ(index.ErrorFlag(), 0);
+    EXPECT_TRUE(index.IsOpen(1));
+    EXPECT_FALSE(index.IsOpen(2)); // its counters would be OTHER's
+}
+
+} // namespace
+} // namespace zorbix

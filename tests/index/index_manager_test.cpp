@@ -1,0 +1,441 @@
+#include "index/index_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "index/index_file.h"
+#include "platform/files.h"
+#include "recfield/recfield_lib.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+struct Result {
+    std::string key;
+    int16_t record_number;
+    int16_t node;
+};
+
+// An index on SAMPLE with commands that take and return plain values.
+class IndexTest : public testing::Test {
+protected:
+    void Make(int n, int key_length)
+    {
+        index_.IndexCreate(n, "SAMPLE.FLD", key_length, "SAMPLE");
+        index_.IndexOpen(n, "SAMPLE.FLD");
+        ASSERT_EQ(index_.ErrorFlag(), 0) << index_.ErrorText();
+    }
+    Result Run(const std::string& letter, std::string key = "", int16_t record_number = 0,
+               int16_t node = 0, int n = 2)
+    {
+        std::string command = letter;
+        index_.IndexCommand(command, n, key, record_number, node);
+        EXPECT_FALSE(index_.Corrupt()) << index_.ErrorText();
+        return {key, record_number, node};
+    }
+    void Add(const std::string& key, int16_t record_number, int n = 2)
+    {
+        ASSERT_EQ(Run("A", key, record_number, 0, n).node, 1);
+    }
+    NodeRecord Node(int record, int key_length = 16, const std::string& file = "SAMPLE.F2")
+    {
+        const std::string bytes = ReadFile(file);
+        const size_t length = static_cast<size_t>(key_length + 10);
+        return DecodeNode(bytes.substr((static_cast<size_t>(record) - 1) * length, length),
+                          key_length);
+    }
+    static std::string Padded(const std::string& key, size_t width = 16)
+    {
+        std::string padded = key;
+        padded.resize(width, ' ');
+        return padded;
+    }
+
+    TempDir dir_;
+    IndexManager index_;
+};
+
+std::string Word(int value)
+{
+    std::string bytes(2, '\0');
+    SetWord(bytes, 0, value);
+    return bytes;
+}
+
+std::string NodeBytes(const std::string& key, int left, int right, int parent, int data,
+                      int link = 0)
+{
+    return key + Word(left) + Word(right) + Word(parent) + Word(data) + Word(link);
+}
+
+TEST_F(IndexTest, AgeAndNameGiveTheDocumentedBytes)
+{
+    Make(2, 16);
+    Add("AGE", 3);
+    Add("NAME", 1);
+    const std::string expected = NodeBytes(Padded("AGE"), 0, 2, 0, 3) +
+                                 NodeBytes(Padded("NAME"), 0, 0, 1, 1) +
+                                 NodeBytes(std::string(16, '\0'), 0, 0, 0, 0);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), expected);
+    // The directory on disk already holds the counters: no close needed.
+    const std::string directory = ReadFile("SAMPLE.key");
+    ASSERT_EQ(directory.size(), 872u);
+    EXPECT_EQ(GetWord(directory, KeyLengthOffset(2)), 16);
+    EXPECT_EQ(GetWord(directory, KeyCountOffset(2)), 2);
+    EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 3);
+    EXPECT_EQ(GetWord(directory, FreeHeadOffset(2)), 0);
+    EXPECT_EQ(directory.substr(24, 8), "SAMPLE.k");
+    EXPECT_EQ(directory.substr(static_cast<size_t>(NodeNameOffset(2)), 32), Padded("SAMPLE.F2", 32));
+}
+
+TEST_F(IndexTest, CreateKeepsTheOtherEntriesAndNamesTheNodeFile)
+{
+    Make(2, 16);
+    Add("AGE", 3);
+    index_.IndexCreate(1, "SAMPLE.FLD", 16, "SAMPLE");
+    EXPECT_EQ(ReadFile("SAMPLE.F1"), NodeBytes(std::string(16, '\0'), 0, 0, 0, 0));
+    const std::string directory = ReadFile("SAMPLE.key");
+    EXPECT_EQ(GetWord(directory, KeyCountOffset(2)), 1);
+    EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 2);
+    EXPECT_EQ(GetWord(directory, KeyLengthOffset(1)), 16);
+    EXPECT_EQ(GetWord(directory, NextRecordOffset(1)), 1);
+
+    index_.IndexCreate(3, "PROGRAMS.FLD", 8, "PROGRAMS");
+    EXPECT_EQ(ReadFile("PROGRAMS.key").substr(24, 8), "PROGRAMS");
+    EXPECT_EQ(ReadFile("PROGRAMS.F3").size(), 18u);
+}
+
+TEST_F(IndexTest, CreateRefusesKeyLengthsOutside2To255)
+{
+    for (const int length : {1, 256, 0, -5}) {
+        SCOPED_TRACE(length);
+        index_.IndexCreate(2, "SAMPLE.FLD", length, "SAMPLE");
+        EXPECT_FALSE(FileExists("SAMPLE.key"));
+        EXPECT_FALSE(FileExists("SAMPLE.F2"));
+    }
+    Make(2, 16);
+    const std::string before = ReadFile("SAMPLE.key");
+    index_.IndexCreate(2, "SAMPLE.FLD", 256, "SAMPLE");
+    EXPECT_EQ(ReadFile("SAMPLE.key"), before);
+}
+
+TEST_F(IndexTest, OpenRewritesOnlyTheNextRecord)
+{
+    Make(2, 4);
+    for (const char* key : {"C", "A", "E", "B", "D"})
+        Add(key, 1);
+    std::string bytes = ReadFile("SAMPLE.F2");
+    ASSERT_EQ(bytes.size(), 6u * 14);
+    bytes.replace(5 * 14, 14, std::string(14, 'x'));
+    bytes += std::string(14, 'y'); // record 7, past the next record
+    WriteFile("SAMPLE.F2", bytes);
+    IndexManager other;
+    other.IndexOpen(2, "SAMPLE.FLD");
+    ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
+    std::string expected = bytes;
+    expected.replace(5 * 14, 14, std::string(14, '\0'));
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), expected);
+    EXPECT_EQ(other.KeyCount(2), 5);
+    EXPECT_EQ(other.IndexStatus(2), 1);
+}
+
+TEST_F(IndexTest, EmptyIndexAnswersNodeZeroAndCutsTheKey)
+{
+    Make(2, 16);
+    EXPECT_EQ(index_.IndexStatus(2), 0);
+    for (const char* letter : {"F", "L", "S", "E", "N", "P", "D"}) {
+        SCOPED_TRACE(letter);
+        const Result r = Run(letter, "ABCDEFGHIJKLMNOPQRSTU", 7, 5);
+        EXPECT_EQ(r.node, 0);
+        EXPECT_EQ(r.record_number, 7);
+        EXPECT_EQ(r.key, "ABCDEFGHIJKLMNOP");
+    }
+}
+
+TEST_F(IndexTest, FirstAddBecomesTheRoot)
+{
+    Make(2, 16);
+    Add("B", 7);
+    const NodeRecord root = Node(1);
+    EXPECT_EQ(root.key, Padded("B"));
+    EXPECT_EQ(root.parent, 0);
+    EXPECT_EQ(root.data, 7);
+    EXPECT_EQ(index_.NextRecord(2), 2);
+    EXPECT_EQ(index_.KeyCount(2), 1);
+    EXPECT_EQ(index_.IndexStatus(2), 1);
+}
+
+TEST_F(IndexTest, SearchesInAChainToTheRight)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Add("F", 3);
+    struct Case {
+        const char* letter;
+        const char* key;
+        int node, record;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"S", "C", 2, 2, "D"}, {"S", "E", 3, 3, "F"}, {"S", "A", 1, 1, "B"},
+        {"S", "D", 2, 2, "D"}, {"E", "C", 0, 0, "C"}, {"E", "F", 3, 3, "F"},
+        {"F", "", 1, 1, "B"},  {"L", "", 3, 3, "F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + " " + c.key);
+        const Result r = Run(c.letter, c.key, 99);
+        EXPECT_EQ(r.node, c.node);
+        EXPECT_EQ(r.record_number, c.record);
+        EXPECT_EQ(r.key, Padded(c.found));
+    }
+}
+
+TEST_F(IndexTest, NextAndPreviousAtTheEndsRestoreTheArguments)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Add("F", 3);
+    Result r = Run("N", "anything", 3, 3);
+    EXPECT_EQ(r.node, 3);
+    EXPECT_EQ(r.record_number, 3);
+    EXPECT_EQ(r.key, "anything");
+    r = Run("P", "x", 1, 1);
+    EXPECT_EQ(r.node, 1);
+    EXPECT_EQ(r.key, "x");
+    r = Run("N", "x", 5, 0);
+    EXPECT_EQ(r.node, 0);
+    EXPECT_EQ(r.record_number, 0);
+    EXPECT_EQ(r.key, "");
+    r = Run("P", "x", 0, 3); // no record number to come back to
+    EXPECT_EQ(r.node, 2);
+    r = Run("N", "x", 0, 3);
+    EXPECT_EQ(r.node, 0);
+    EXPECT_EQ(r.key, "");
+}
+
+TEST_F(IndexTest, EqualKeysFollowTheEarlierOne)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Add("F", 3);
+    Add("D", 9);
+    EXPECT_EQ(Node(3).left, 4); // the second D is the left child of F
+    EXPECT_EQ(Node(4).parent, 3);
+    Result r = Run("N", "", 2, 2);
+    EXPECT_EQ(r.node, 4);
+    EXPECT_EQ(r.record_number, 9);
+    r = Run("N", "", 9, 4);
+    EXPECT_EQ(r.node, 3);
+    EXPECT_EQ(r.key, Padded("F"));
+    r = Run("P", "", 9, 4);
+    EXPECT_EQ(r.node, 2);
+    EXPECT_EQ(r.record_number, 2);
+    r = Run("E", "D");
+    EXPECT_EQ(r.record_number, 2); // the first in key order
+}
+
+TEST_F(IndexTest, AddRefusesWithoutChange)
+{
+    Make(2, 16);
+    Add("B", 1);
+    const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
+    EXPECT_EQ(Run("A", "C", 0).node, -1);
+    EXPECT_EQ(Run("A", "C", -4).node, -1);
+    EXPECT_EQ(Run("A", "", 0).node, -2);
+    EXPECT_EQ(Run("A", "", 5).node, -2);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
+    EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
+    EXPECT_EQ(index_.KeyCount(2), 1);
+
+    // A node file that cannot grow: next record 32767 and no released record.
+    std::string full = directory;
+    SetWord(full, NextRecordOffset(2), 32767);
+    WriteFile("SAMPLE.key", full);
+    std::string grown = nodes;
+    grown.resize(32766u * 26, '\0');
+    WriteFile("SAMPLE.F2", grown);
+    IndexManager other;
+    other.IndexOpen(2, "SAMPLE.FLD");
+    ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
+    const std::string before = ReadFile("SAMPLE.F2");
+    for (const auto& [key, record] : {std::pair<std::string, int16_t>{"C", 5}, {"", 0}}) {
+        std::string command = "A", k = key;
+        int16_t rec = record, node = 0;
+        other.IndexCommand(command, 2, k, rec, node);
+        EXPECT_EQ(node, -3);
+    }
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
+    EXPECT_EQ(other.KeyCount(2), 1);
+}
+
+TEST_F(IndexTest, DeletingTheRootCopiesTheLeftChildIntoRecordOne)
+{
+    Make(2, 16);
+    Add("D", 1);
+    Add("B", 2);
+    Add("F", 3);
+    EXPECT_EQ(Run("D", "", 1, 1).node, 1);
+    const NodeRecord root = Node(1);
+    EXPECT_EQ(root.key, Padded("B"));
+    EXPECT_EQ(root.data, 2);
+    EXPECT_EQ(root.parent, 0);
+    EXPECT_EQ(root.left, 0);
+    EXPECT_EQ(root.right, 3);
+    EXPECT_EQ(Node(3).parent, 1);
+    const NodeRecord released = Node(2);
+    EXPECT_EQ(released.key, std::string(16, '\0'));
+    EXPECT_EQ(released.data, 0);
+    EXPECT_EQ(index_.KeyCount(2), 2);
+    EXPECT_EQ(index_.FreeHead(2), 2);
+    EXPECT_EQ(index_.NextRecord(2), 4);
+
+    Add("C", 4); // reuses the released record
+    EXPECT_EQ(Node(2).key, Padded("C"));
+    EXPECT_EQ(Node(2).parent, 3);
+    EXPECT_EQ(Node(3).left, 2);
+    EXPECT_EQ(index_.FreeHead(2), 0);
+    EXPECT_EQ(index_.NextRecord(2), 4);
+    EXPECT_EQ(ReadFile("SAMPLE.F2").size(), 4u * 26);
+    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
+}
+
+TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
+{
+    Make(2, 16);
+    Add("B", 7);
+    EXPECT_EQ(Run("D", "", 7, 1).node, 1);
+    EXPECT_EQ(index_.KeyCount(2), 0);
+    EXPECT_EQ(index_.NextRecord(2), 1);
+    EXPECT_EQ(index_.FreeHead(2), 0);
+    EXPECT_EQ(index_.IndexStatus(2), 0);
+    EXPECT_EQ(Node(1).key, std::string(16, '\0'));
+    EXPECT_EQ(Node(1).data, 0);
+    EXPECT_EQ(Run("F", "", 5).node, 0);
+    const std::string directory = ReadFile("SAMPLE.key");
+    EXPECT_EQ(GetWord(directory, KeyCountOffset(2)), 0);
+    EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 1);
+    Add("Z", 3); // and it works on
+    EXPECT_EQ(Node(1).key, Padded("Z"));
+}
+
+TEST_F(IndexTest, DeleteRefusals)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Result r = Run("D", "", 0, 2);
+    EXPECT_EQ(r.node, 0);
+    EXPECT_EQ(r.record_number, 0);
+    r = Run("D", "", 2, 0);
+    EXPECT_EQ(r.node, 0);
+    EXPECT_EQ(r.record_number, 0);
+    const std::string before = ReadFile("SAMPLE.F2");
+    r = Run("D", "", 2, 3); // record 3 is the blank next record, not in the tree
+    EXPECT_EQ(r.node, 1);
+    r = Run("D", "", 2, 900); // beyond the file
+    EXPECT_EQ(r.node, 1);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
+    EXPECT_EQ(index_.KeyCount(2), 2);
+}
+
+TEST_F(IndexTest, CommandLettersIgnoreCaseAndBlanks)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    const std::pair<const char*, const char*> letters[] = {{"n", "n"}, {" N ", "N"}, {"N  ", "N"}};
+    for (const auto& [letter, stripped] : letters) {
+        SCOPED_TRACE(letter);
+        std::string command = letter, key;
+        int16_t record = 1, node = 1;
+        index_.IndexCommand(command, 2, key, record, node);
+        EXPECT_EQ(node, 2);
+        EXPECT_EQ(command, stripped); // blanks go from the caller's variable, case stays
+    }
+    EXPECT_EQ(Run(" a ", "C", 3).node, 1);
+    const std::string before = ReadFile("SAMPLE.F2");
+    for (const char* letter : {"X", "", "NN", "F L"}) {
+        SCOPED_TRACE(letter);
+        const Result r = Run(letter, "KEY", 4, 6);
+        EXPECT_EQ(r.node, 6);
+        EXPECT_EQ(r.record_number, 4);
+        EXPECT_EQ(r.key, "KEY");
+    }
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
+}
+
+TEST_F(IndexTest, KeysCompareAsUnsignedBytes)
+{
+    Make(2, 4);
+    Add("\xC9", 1);
+    Add("a", 2);
+    Add("B", 3);
+    EXPECT_EQ(Run("F").record_number, 3);
+    EXPECT_EQ(Run("L").record_number, 1);
+}
+
+// Random adds and deletes with a few keys, so duplicates are common; after each step the
+// walk in key order equals the multiset, the files keep every invariant and a second
+// manager opening the files sees the same counters.
+TEST_F(IndexTest, RandomSequencesKeepTheTreeTrue)
+{
+    Make(3, 3);
+    std::mt19937 random(20240607);
+    std::multiset<std::pair<std::string, int>> expected;
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        const bool add = expected.empty() || random() % 5 < 3;
+        if (add) {
+            const std::string key(1, static_cast<char>('A' + random() % 12));
+            const auto record = static_cast<int16_t>(1 + random() % 500);
+            ASSERT_EQ(Run("A", key, record, 0, 3).node, 1);
+            expected.insert({Padded(key, 3), record});
+        } else {
+            // Delete an entry chosen at random from the walk.
+            Result at = Run("F", "", 0, 0, 3);
+            for (int skip = static_cast<int>(random() % expected.size()); skip > 0; --skip)
+                at = Run("N", at.key, at.record_number, at.node, 3);
+            expected.erase(expected.find({at.key, at.record_number}));
+            ASSERT_EQ(Run("D", "", at.record_number, at.node, 3).node, 1);
+        }
+        std::vector<std::pair<std::string, int>> walked;
+        Result r = Run("F", "", 0, 0, 3);
+        while (r.node != 0 && walked.size() <= expected.size()) {
+            walked.emplace_back(r.key, r.record_number);
+            const int16_t before = r.node;
+            r = Run("N", r.key, r.record_number, r.node, 3);
+            if (r.node == before)
+                break;
+        }
+        // Equal keys are in insertion order, so compare the keys and the sets of pairs.
+        std::multiset<std::pair<std::string, int>> walked_set(walked.begin(), walked.end());
+        ASSERT_EQ(walked_set, expected);
+        for (size_t i = 1; i < walked.size(); ++i)
+            ASSERT_LE(walked[i - 1].first, walked[i].first);
+        const std::vector<std::string> faults = CheckIndex("SAMPLE.FLD", 3);
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        if (step % 100 == 0) {
+            IndexManager reopened;
+            reopened.IndexOpen(3, "SAMPLE.FLD");
+            ASSERT_EQ(reopened.ErrorFlag(), 0);
+            EXPECT_EQ(reopened.KeyCount(3), static_cast<int>(expected.size()));
+            EXPECT_EQ(reopened.NextRecord(3), index_.NextRecord(3));
+            EXPECT_EQ(reopened.FreeHead(3), index_.FreeHead(3));
+        }
+    }
+}
+
+} // namespace
+} // namespace zorbix
