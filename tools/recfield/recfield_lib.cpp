@@ -174,6 +174,167 @@ std::string Show(const std::string& key)
     return text;
 }
 
+// The node-file name of entry n, blank- or zero-padded.
+std::string EntryName(const std::string& directory, int n)
+{
+    std::string name = directory.substr(static_cast<size_t>(NodeNameOffset(n)), kNodeNameWidth);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
+        name.pop_back();
+    return Stripped(name);
+}
+
+// Checks the files and the tree of index n of the directory record `directory` read from
+// `key_name`, collecting its entries. False when the tree cannot be walked at all.
+bool CheckTree(const std::string& directory, const std::string& key_name, int n,
+               std::vector<std::string>& faults, std::vector<IndexEntry>& entries, int& length)
+{
+    const std::string name = EntryName(directory, n);
+    if (name.empty()) {
+        faults.push_back(key_name + ": index " + std::to_string(n) + " is missing");
+        return false;
+    }
+    const std::string label = key_name + " index " + std::to_string(n);
+    if (!IsBareName(name) || (BaseOf(name) + ".F" + std::to_string(n) != name &&
+                              BaseOf(name) + ".f" + std::to_string(n) != name)) {
+        faults.push_back(label + ": node file \"" + Show(name) +
+                         "\" is not a .F" + std::to_string(n) + " file in its directory");
+        return false;
+    }
+    length = GetWord(directory, KeyLengthOffset(n));
+    const int count = GetWord(directory, KeyCountOffset(n));
+    const int next = GetWord(directory, NextRecordOffset(n));
+    const int free_head = GetWord(directory, FreeHeadOffset(n));
+    if (length < kMinKeyLength || length > kMaxKeyLength) {
+        faults.push_back(label + ": key length " + std::to_string(length) +
+                         " is outside 2-255");
+        return false;
+    }
+    if (next < 1 || count < 0 || free_head < 0 || free_head >= next || count >= next) {
+        faults.push_back(label + ": counters do not fit together (key count " +
+                         std::to_string(count) + ", next record " + std::to_string(next) +
+                         ", free head " + std::to_string(free_head) + ")");
+        return false;
+    }
+    const std::string node_path = DirectoryPart(key_name) + name;
+    RecordFile nodes;
+    try {
+        nodes = RecordFile::Open(node_path, length + 10, RecordFile::Mode::ReadOnly);
+    } catch (const FileError& e) {
+        faults.push_back(e.what());
+        return false;
+    }
+    const std::string where = nodes.Name();
+    if (nodes.Records() < next) {
+        faults.push_back(where + ": holds " + std::to_string(nodes.Records()) +
+                         " records, but the next record is " + std::to_string(next));
+        return false;
+    }
+    auto node_at = [&](int r) { return DecodeNode(nodes.Read(r), length); };
+    if (!IsBlankNode(node_at(next)) || node_at(next).link != 0)
+        faults.push_back(where + ": the next record " + std::to_string(next) +
+                         " is not blank");
+
+    // 0 unseen, 1 in the tree, 2 in the free chain.
+    std::vector<int> seen(static_cast<size_t>(next), 0);
+    const NodeRecord root = node_at(1);
+    if (root.data == 0) {
+        if (count != 0 || next != 1)
+            faults.push_back(where + ": the tree is empty, but the key count is " +
+                             std::to_string(count) + " and the next record " +
+                             std::to_string(next));
+        if (!IsBlankNode(root))
+            faults.push_back(where + ": the empty root is not blank");
+    } else if (next == 1) {
+        faults.push_back(where + ": node 1 holds an entry, but the next record is 1");
+    } else {
+        // Each pending node carries the bounds its key must keep: >= low, < high.
+        struct Visit {
+            int node, parent;
+            std::string low, high;
+            bool has_low, has_high;
+        };
+        std::vector<Visit> stack{{1, 0, "", "", false, false}};
+        while (!stack.empty()) {
+            const Visit v = stack.back();
+            stack.pop_back();
+            if (v.node < 1 || v.node >= next) {
+                faults.push_back(where + ": node " + std::to_string(v.parent) +
+                                 " links to " + std::to_string(v.node) +
+                                 ", outside records 1-" + std::to_string(next - 1));
+                return false;
+            }
+            if (seen[v.node] != 0) {
+                faults.push_back(where + ": node " + std::to_string(v.node) +
+                                 " is reached twice (a cycle or a shared subtree)");
+                return false;
+            }
+            seen[v.node] = 1;
+            const NodeRecord r = node_at(v.node);
+            const std::string at = where + ": node " + std::to_string(v.node);
+            if (r.data < 1)
+                faults.push_back(at + " is in the tree but holds no entry");
+            if (r.parent != v.parent)
+                faults.push_back(at + " names parent " + std::to_string(r.parent) +
+                                 " instead of " + std::to_string(v.parent));
+            if (r.link != 0)
+                faults.push_back(at + " has a free link but is in the tree");
+            if ((v.has_low && r.key < v.low) || (v.has_high && !(r.key < v.high)))
+                faults.push_back(at + " key \"" + Show(r.key) + "\" is out of order");
+            entries.push_back({static_cast<int16_t>(v.node), r.data, r.key});
+            if (r.right != 0)
+                stack.push_back({r.right, v.node, r.key, v.high, true, v.has_high});
+            if (r.left != 0)
+                stack.push_back({r.left, v.node, v.low, r.key, v.has_low, true});
+        }
+    }
+    for (int r = free_head, steps = 0; r != 0; ++steps) {
+        if (r < 1 || r >= next) {
+            faults.push_back(where + ": the free chain leads to " + std::to_string(r) +
+                             ", outside records 1-" + std::to_string(next - 1));
+            break;
+        }
+        if (seen[r] != 0) {
+            faults.push_back(where + ": record " + std::to_string(r) +
+                             (seen[r] == 1 ? " is in the tree and in the free chain"
+                                           : " is in the free chain twice (a cycle)"));
+            break;
+        }
+        seen[r] = 2;
+        const NodeRecord free_record = node_at(r);
+        if (!IsBlankNode(free_record))
+            faults.push_back(where + ": free record " + std::to_string(r) +
+                             " is not blank");
+        r = free_record.link;
+    }
+    for (int r = 1; r < next; ++r)
+        if (seen[r] == 0)
+            faults.push_back(where + ": record " + std::to_string(r) +
+                             " is neither in the tree nor in the free chain");
+    if (static_cast<int>(entries.size()) != count)
+        faults.push_back(label + ": key count " + std::to_string(count) + ", but the tree has " +
+                         std::to_string(entries.size()) + " nodes");
+
+    return true;
+}
+
+bool ReadDirectory(const std::string& key_name, std::string& directory,
+                   std::vector<std::string>& faults)
+{
+    try {
+        RecordFile key_file = RecordFile::Open(key_name, kDirectoryLength,
+                                               RecordFile::Mode::ReadOnly);
+        if (key_file.Size() < kDirectoryLength) {
+            faults.push_back(key_name + ": shorter than one directory record");
+            return false;
+        }
+        directory = key_file.Read(1);
+        return true;
+    } catch (const FileError& e) {
+        faults.push_back(e.what());
+        return false;
+    }
+}
+
 } // namespace
 
 std::vector<FieldDefinition> ParseDefinition(const std::string& text,
@@ -258,6 +419,17 @@ std::string ProgramKey(const FieldRecord& record)
 }
 
 std::string NameKey(const FieldRecord& record) { return record.Get(kFieldName); }
+
+std::vector<std::string> CheckIndex(const std::string& name, int n)
+{
+    std::vector<std::string> faults;
+    std::string directory;
+    std::vector<IndexEntry> entries;
+    int length = 0;
+    if (ReadDirectory(KeyFileOf(name), directory, faults))
+        CheckTree(directory, KeyFileOf(name), n, faults, entries, length);
+    return faults;
+}
 
 std::string KeyFileOf(const std::string& name) { return BasePath(name) + ".key"; }
 
@@ -382,15 +554,8 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
     std::vector<std::string> faults;
     const std::string key_name = KeyFileOf(fld_name);
     std::string directory;
-    try {
-        RecordFile key_file = RecordFile::Open(key_name, kDirectoryLength,
-                                               RecordFile::Mode::ReadOnly);
-        if (key_file.Size() < kDirectoryLength)
-            return {key_name + ": shorter than one directory record"};
-        directory = key_file.Read(1);
-    } catch (const FileError& e) {
-        return {e.what()};
-    }
+    if (!ReadDirectory(key_name, directory, faults))
+        return faults;
     RecordFile fld;
     try {
         fld = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
@@ -399,137 +564,13 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
     }
 
     for (int n = 1; n <= kMaxIndex; ++n) {
-        std::string name = directory.substr(static_cast<size_t>(NodeNameOffset(n)),
-                                            kNodeNameWidth);
-        while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
-            name.pop_back();
-        name = Stripped(name);
-        if (name.empty()) {
-            if (n <= 2)
-                faults.push_back(key_name + ": index " + std::to_string(n) + " is missing");
+        if (n > 2 && EntryName(directory, n).empty())
             continue;
-        }
-        const std::string label = key_name + " index " + std::to_string(n);
-        if (!IsBareName(name) || (BaseOf(name) + ".F" + std::to_string(n) != name &&
-                                  BaseOf(name) + ".f" + std::to_string(n) != name)) {
-            faults.push_back(label + ": node file \"" + Show(name) +
-                             "\" is not a .F" + std::to_string(n) + " file in its directory");
-            continue;
-        }
-        const int length = GetWord(directory, KeyLengthOffset(n));
-        const int count = GetWord(directory, KeyCountOffset(n));
-        const int next = GetWord(directory, NextRecordOffset(n));
-        const int free_head = GetWord(directory, FreeHeadOffset(n));
-        if (length < kMinKeyLength || length > kMaxKeyLength) {
-            faults.push_back(label + ": key length " + std::to_string(length) +
-                             " is outside 2-255");
-            continue;
-        }
-        if (next < 1 || count < 0 || free_head < 0 || free_head >= next || count >= next) {
-            faults.push_back(label + ": counters do not fit together (key count " +
-                             std::to_string(count) + ", next record " + std::to_string(next) +
-                             ", free head " + std::to_string(free_head) + ")");
-            continue;
-        }
-        const std::string node_path = DirectoryPart(fld_name) + name;
-        RecordFile nodes;
-        try {
-            nodes = RecordFile::Open(node_path, length + 10, RecordFile::Mode::ReadOnly);
-        } catch (const FileError& e) {
-            faults.push_back(e.what());
-            continue;
-        }
-        const std::string where = nodes.Name();
-        if (nodes.Records() < next) {
-            faults.push_back(where + ": holds " + std::to_string(nodes.Records()) +
-                             " records, but the next record is " + std::to_string(next));
-            continue;
-        }
-        auto node_at = [&](int r) { return DecodeNode(nodes.Read(r), length); };
-        if (!IsBlankNode(node_at(next)) || node_at(next).link != 0)
-            faults.push_back(where + ": the next record " + std::to_string(next) +
-                             " is not blank");
-
-        // 0 unseen, 1 in the tree, 2 in the free chain.
-        std::vector<int> seen(static_cast<size_t>(next), 0);
         std::vector<IndexEntry> entries;
-        const NodeRecord root = node_at(1);
-        if (root.data == 0) {
-            if (count != 0 || next != 1)
-                faults.push_back(where + ": the tree is empty, but the key count is " +
-                                 std::to_string(count) + " and the next record " +
-                                 std::to_string(next));
-            if (!IsBlankNode(root))
-                faults.push_back(where + ": the empty root is not blank");
-        } else if (next == 1) {
-            faults.push_back(where + ": node 1 holds an entry, but the next record is 1");
-        } else {
-            // Each pending node carries the bounds its key must keep: >= low, < high.
-            struct Visit {
-                int node, parent;
-                std::string low, high;
-                bool has_low, has_high;
-            };
-            std::vector<Visit> stack{{1, 0, "", "", false, false}};
-            while (!stack.empty()) {
-                const Visit v = stack.back();
-                stack.pop_back();
-                if (v.node < 1 || v.node >= next) {
-                    faults.push_back(where + ": node " + std::to_string(v.parent) +
-                                     " links to " + std::to_string(v.node) +
-                                     ", outside records 1-" + std::to_string(next - 1));
-                    continue;
-                }
-                if (seen[v.node] != 0) {
-                    faults.push_back(where + ": node " + std::to_string(v.node) +
-                                     " is reached twice (a cycle or a shared subtree)");
-                    continue;
-                }
-                seen[v.node] = 1;
-                const NodeRecord r = node_at(v.node);
-                const std::string at = where + ": node " + std::to_string(v.node);
-                if (r.data < 1)
-                    faults.push_back(at + " is in the tree but holds no entry");
-                if (r.parent != v.parent)
-                    faults.push_back(at + " names parent " + std::to_string(r.parent) +
-                                     " instead of " + std::to_string(v.parent));
-                if (r.link != 0)
-                    faults.push_back(at + " has a free link but is in the tree");
-                if ((v.has_low && r.key < v.low) || (v.has_high && !(r.key < v.high)))
-                    faults.push_back(at + " key \"" + Show(r.key) + "\" is out of order");
-                entries.push_back({static_cast<int16_t>(v.node), r.data, r.key});
-                if (r.right != 0)
-                    stack.push_back({r.right, v.node, r.key, v.high, true, v.has_high});
-                if (r.left != 0)
-                    stack.push_back({r.left, v.node, v.low, r.key, v.has_low, true});
-            }
-        }
-        for (int r = free_head, steps = 0; r != 0; ++steps) {
-            if (r < 1 || r >= next) {
-                faults.push_back(where + ": the free chain leads to " + std::to_string(r) +
-                                 ", outside records 1-" + std::to_string(next - 1));
-                break;
-            }
-            if (seen[r] != 0) {
-                faults.push_back(where + ": record " + std::to_string(r) +
-                                 (seen[r] == 1 ? " is in the tree and in the free chain"
-                                               : " is in the free chain twice (a cycle)"));
-                break;
-            }
-            seen[r] = 2;
-            const NodeRecord free_record = node_at(r);
-            if (!IsBlankNode(free_record))
-                faults.push_back(where + ": free record " + std::to_string(r) +
-                                 " is not blank");
-            r = free_record.link;
-        }
-        for (int r = 1; r < next; ++r)
-            if (seen[r] == 0)
-                faults.push_back(where + ": record " + std::to_string(r) +
-                                 " is neither in the tree nor in the free chain");
-        if (static_cast<int>(entries.size()) != count)
-            faults.push_back(label + ": key count " + std::to_string(count) + ", but the tree has " +
-                             std::to_string(entries.size()) + " nodes");
+        int length = 0;
+        if (!CheckTree(directory, key_name, n, faults, entries, length))
+            continue;
+        const std::string label = key_name + " index " + std::to_string(n);
 
         // Indexes 1 and 2 must agree with the field records.
         if ((n != 1 && n != 2) || !fld.IsOpen())

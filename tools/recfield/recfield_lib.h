@@ -72,6 +72,9 @@ std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n);
 // records, one line each; empty when all is well. Reads only; ends on damaged files.
 std::vector<std::string> CheckDatabase(const std::string& fld_name);
 
+// The faults of index n alone (its files and its tree), for indexes of any key.
+std::vector<std::string> CheckIndex(const std::string& name, int n);
+
 // The .key name of a database file ("demo/SAMPLE.FLD" gives "demo/SAMPLE.key").
 std::string KeyFileOf(const std::string& name);
 
