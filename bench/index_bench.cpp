@@ -1,0 +1,168 @@
+// The index on disk: random and sorted adds, exact searches, and making a database.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "index/index_manager.h"
+#include "recfield/recfield_lib.h"
+
+namespace {
+
+using namespace zorbix;
+
+// A fresh folder, entered for the life of the benchmark program.
+struct BenchDir {
+    BenchDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorbix-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        path = pattern;
+        std::filesystem::current_path(path);
+    }
+    ~BenchDir()
+    {
+        std::error_code ec;
+        std::filesystem::current_path("/", ec);
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+std::vector<std::string> RandomKeys(int count)
+{
+    std::mt19937 random(12345);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        std::string key(8, 'A');
+        for (char& ch : key)
+            ch = static_cast<char>('A' + random() % 26);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void FreshIndex(IndexManager& index)
+{
+    std::error_code ec;
+    std::filesystem::remove("BENCH.F1", ec);
+    std::filesystem::remove("BENCH.key", ec);
+    index.IndexCreate(1, "BENCH", 8, "BENCH");
+    index.IndexOpen(1, "BENCH.FLD");
+    if (index.ErrorFlag() != 0)
+        std::abort();
+}
+
+void AddAll(IndexManager& index, const std::vector<std::string>& keys)
+{
+    int16_t number = 0;
+    for (const std::string& k : keys) {
+        std::string command = "A", key = k;
+        int16_t record = ++number, node = 0;
+        index.IndexCommand(command, 1, key, record, node);
+        if (node != 1)
+            std::abort();
+    }
+}
+
+void SearchAll(IndexManager& index, const std::vector<std::string>& keys)
+{
+    for (const std::string& k : keys) {
+        std::string command = "E", key = k;
+        int16_t record = 0, node = 0;
+        index.IndexCommand(command, 1, key, record, node);
+        if (node == 0)
+            std::abort();
+        benchmark::DoNotOptimize(record);
+    }
+}
+
+// The node file holds at most 32766 entries: the next record may not pass 32767.
+constexpr int kFull = 32766;
+
+void BM_AddRandom(benchmark::State& state)
+{
+    BenchDir dir;
+    const std::vector<std::string> keys = RandomKeys(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        IndexManager index;
+        FreshIndex(index);
+        state.ResumeTiming();
+        AddAll(index, keys);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddRandom)->Arg(1024)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+void BM_ExactSearchRandom(benchmark::State& state)
+{
+    BenchDir dir;
+    const std::vector<std::string> keys = RandomKeys(static_cast<int>(state.range(0)));
+    IndexManager index;
+    FreshIndex(index);
+    AddAll(index, keys);
+    for (auto _ : state)
+        SearchAll(index, keys);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExactSearchRandom)->Arg(1024)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+// Sorted keys make a chain: each add and search walks the whole of it.
+void BM_AddSorted(benchmark::State& state)
+{
+    BenchDir dir;
+    std::vector<std::string> keys = RandomKeys(static_cast<int>(state.range(0)));
+    std::sort(keys.begin(), keys.end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        IndexManager index;
+        FreshIndex(index);
+        state.ResumeTiming();
+        AddAll(index, keys);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddSorted)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+// The whole file as one chain: about 5.4e8 node reads, so one pass only.
+BENCHMARK(BM_AddSorted)->Arg(kFull)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ExactSearchSorted(benchmark::State& state)
+{
+    BenchDir dir;
+    std::vector<std::string> keys = RandomKeys(static_cast<int>(state.range(0)));
+    std::sort(keys.begin(), keys.end());
+    IndexManager index;
+    FreshIndex(index);
+    AddAll(index, keys);
+    for (auto _ : state)
+        SearchAll(index, keys);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExactSearchSorted)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_CreateDatabase(benchmark::State& state)
+{
+    BenchDir dir;
+    std::vector<FieldDefinition> fields;
+    std::mt19937 random(7);
+    for (int i = 0; i < state.range(0); ++i) {
+        FieldDefinition f;
+        f.name = "F" + std::to_string(random() % 1000000) + "_" + std::to_string(i);
+        f.format = "##########";
+        fields.push_back(f);
+    }
+    for (auto _ : state)
+        CreateDatabase("BIG", fields);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreateDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
