@@ -1,13 +1,96 @@
 #include "app/start_up.h"
 
 #include "editor/commands.h"
+#include "fielddb/choose_file.h"
+#include "fielddb/select_recfield.h"
+#include "platform/files.h"
+#include "platform/hand_over.h"
+#include "ui/box.h"
+#include "ui/msg_line.h"
+#include "ui/title.h"
 
 namespace zorbix {
+namespace {
+
+enum Choice { kSample = 1, kUser = 2, kNew = 3 };
+
+int ChooseDatabase(Program& p)
+{
+    Screen& screen = p.screen();
+    TitleBox(screen);
+    MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
+    DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
+    CenterPrint(screen, "Select Program Database", 22, 0, 7);
+    int row = 0, col = 0;
+    return PopMenu(p.console, p.tokenizer, row, col,
+                   "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0, 7, 4, 0);
+}
+
+// The program generator takes this program's place; back here only when it cannot start.
+void NewProgram(Program& p)
+{
+    p.files.CloseAll();
+    p.console.keyboard.Suspend();
+    const std::string reason = HandOver("tamrix71");
+    p.console.keyboard.Resume();
+    NoticeBox(p.console, p.dg, "Cannot start tamrix71: " + reason);
+}
+
+// Opens the key indexes and the field file of the program database; on a failure shows why,
+// leaves every file closed and returns false. Nothing is created.
+bool OpenDatabase(Program& p)
+{
+    const std::string& name = p.database_name;
+    for (int n = 1; n <= 2; ++n) {
+        p.files.indexes.IndexOpen(n, name);
+        if (p.files.indexes.ErrorFlag() != 0) {
+            std::string reason = p.files.indexes.ErrorText();
+            if (reason.empty())
+                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
+            p.files.CloseAll();
+            NoticeBox(p.console, p.dg, reason);
+            return false;
+        }
+    }
+    try {
+        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    } catch (const FileError& e) {
+        p.files.CloseAll();
+        NoticeBox(p.console, p.dg, e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int RunProgram(Program& p)
 {
+    p.console.Locate(25, 1);
+    p.console.ShowCursor(false);
+    p.console.Color(7, 1);
     try {
         for (;;) {
+            switch (ChooseDatabase(p)) {
+            case kSample:
+                p.database_name = "SAMPLE.FLD";
+                break;
+            case kUser:
+                SelectRecField(p.console, p.dg, p.database_name);
+                break;
+            case kNew:
+                NewProgram(p);
+                continue;
+            default:
+                continue;
+            }
+            if (p.database_name.empty() || !FileExists(p.database_name))
+                continue; // nothing chosen, or no such file: the choice again
+            if (!OpenDatabase(p))
+                continue;
+            ReloadFieldTable(p);
+            p.base_name = p.database_name.substr(0, p.database_name.find('.'));
+            p.sub_title.clear(); // the Gen Sub title lasts one editor run
             EditScreen(p);
             p.files.CloseAll();
         }

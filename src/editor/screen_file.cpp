@@ -1,10 +1,134 @@
 #include "editor/commands.h"
 
-// Not built yet: these commands do nothing and return to the editor.
-namespace zorbix {
+#include <algorithm>
 
-void LoadScreen(Program&) {}
-void SaveScreen(Program&) {}
-void WriteScreenLines(Program&, const std::string&) {}
+#include "fielddb/choose_file.h"
+#include "fieldedit/dialog_box.h"
+#include "platform/files.h"
+#include "ui/msg_line.h"
+#include "ui/title.h"
+
+namespace zorbix {
+namespace {
+
+constexpr int kLineLength = 80;
+constexpr int kDesignLines = 25;
+constexpr int kNameRecord = 26;
+
+// A design line or the database name as one record: padded with blanks or cut to 80.
+std::string Record(const std::string& text)
+{
+    std::string record = text.substr(0, kLineLength);
+    record.resize(kLineLength, ' ');
+    return record;
+}
+
+std::string DesignRecords(const Program& p)
+{
+    std::string data;
+    for (int row = 1; row <= kDesignLines; ++row)
+        data += Record(p.design[row]);
+    return data;
+}
+
+// Record n of a screen file's bytes; what lies past the end reads as blanks, so a file
+// written by Default Screen (no record 26) or cut short loads what it has.
+std::string RecordOf(const std::string& data, int n)
+{
+    const size_t offset = static_cast<size_t>(n - 1) * kLineLength;
+    return Record(offset < data.size() ? data.substr(offset, kLineLength) : std::string());
+}
+
+// Record 26 names the program database to open for reading and writing. It comes from a
+// file, so it must be a file of this directory that exists; otherwise the current one
+// stays. Returns the reason when it was not taken.
+std::string OpenNamedDatabase(Program& p, const std::string& name)
+{
+    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos)
+        return "Cannot open " + name + ": not a file name of the current directory";
+    try {
+        RecordFile database = RecordFile::Open(name, kFieldRecordLength,
+                                               RecordFile::Mode::ReadWrite);
+        p.files.database = std::move(database);
+        p.database_name = name;
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+void RedrawDesign(Program& p)
+{
+    for (int row = 1; row <= kDesignLines; ++row)
+        RedrawLine(p, row);
+}
+
+// Reads the chosen screen file into the design; returns the reason when it could not.
+std::string ReadScreenFile(Program& p, const std::string& name)
+{
+    std::string data;
+    try {
+        RecordFile file = RecordFile::Open(name, kLineLength, RecordFile::Mode::ReadOnly);
+        const int64_t size = file.Size();
+        for (int n = 1; n <= kNameRecord && static_cast<int64_t>(n - 1) * kLineLength < size; ++n)
+            data += file.Read(n);
+        data.resize(static_cast<size_t>(std::min<int64_t>(size, kNameRecord * kLineLength)));
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    for (int row = 1; row <= kDesignLines; ++row)
+        p.design[row] = RecordOf(data, row);
+    std::string database = RecordOf(data, kNameRecord);
+    trim(database);
+    std::string reason;
+    if (!database.empty())
+        reason = OpenNamedDatabase(p, database);
+    ReloadFieldTable(p);
+    return reason;
+}
+
+} // namespace
+
+void WriteScreenLines(Program& p, const std::string& name)
+{
+    ReplaceFile(name + ".SCR", DesignRecords(p), true);
+}
+
+void LoadScreen(Program& p)
+{
+    ClearDesign(p);
+    std::string spec = "*.SCR";
+    const std::string name = ChooseFile(p.console, p.dg, spec);
+    std::string reason;
+    if (!name.empty()) {
+        const std::string base = name.substr(0, name.find('.'));
+        if (!FileExists(base + ".fld"))
+            NoDataFileNotice(p.console);
+        else
+            reason = ReadScreenFile(p, name);
+    }
+    RedrawDesign(p);
+    if (!reason.empty())
+        NoticeBox(p.console, p.dg, reason);
+}
+
+void SaveScreen(Program& p)
+{
+    p.console.ShowCursor(false);
+    p.dg[1] = "Save this Screen as ...";
+    p.dg[2] = "";
+    std::string answer = p.base_name;
+    std::string format = "########";
+    int Exk = 0;
+    DialogBox(p.console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, answer, format, Exk);
+    trim(answer);
+    if (answer.empty())
+        return; // an emptied name saves nothing
+    try {
+        ReplaceFile(answer + ".SCR", DesignRecords(p) + Record(p.database_name), true);
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
+    }
+}
 
 } // namespace zorbix

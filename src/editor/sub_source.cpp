@@ -1,8 +1,60 @@
 #include "editor/commands.h"
 
-// Not built yet: these commands do nothing and return to the editor.
-namespace zorbix {
+#include <vector>
 
-void GenSub(Program&) {}
+#include "fielddb/choose_file.h"
+#include "fieldedit/dialog_box.h"
+#include "platform/files.h"
+#include "ui/msg_line.h"
+
+namespace zorbix {
+namespace {
+
+// The SUB that redraws the design: one pnc call per non-blank design line.
+std::string SubText(const Program& p, const std::string& name)
+{
+    std::vector<std::string> lines;
+    lines.push_back("  sub " + name + ".frame static");
+    for (int row = 1; row <= 25; ++row) {
+        std::string text = p.design[row];
+        trim(text);
+        if (text.empty())
+            continue;
+        const int col = static_cast<int>(p.design[row].find_first_not_of(' ')) + 1;
+        lines.push_back("        pnc \"" + text + "\"," + NumText(row) + "," + NumText(col) +
+                        ",fg,bg");
+    }
+    lines.push_back("  end sub ' " + name);
+    return CrlfText(lines);
+}
+
+} // namespace
+
+void GenSub(Program& p)
+{
+    Console& console = p.console;
+    console.ShowCursor(false);
+    p.dg[1] = "Screen sub to create is ...";
+    p.dg[2] = "";
+    std::string name(8, ' ');
+    std::string format = "########";
+    int Exk = 0;
+    DialogBox(console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, name, format, Exk);
+    trim(name);
+    if (name.empty())
+        return; // no name, no file: ".bas" alone is not a SUB source
+
+    console.ShowCursor(false);
+    p.dg[1] = "Title this program ...";
+    p.dg[2] = "";
+    std::string title_format(50, '#');
+    DialogBox(console, p.dg, 2, 0, 50, 0, 7, 0, 7, 1, p.sub_title, title_format, Exk);
+
+    try {
+        ReplaceFile(name + ".bas", SubText(p, name), false);
+    } catch (const FileError& e) {
+        NoticeBox(console, p.dg, e.what());
+    }
+}
 
 } // namespace zorbix

@@ -1,0 +1,31 @@
+#include "fielddb/select_recfield.h"
+
+#include "fielddb/choose_file.h"
+#include "ui/box.h"
+#include "ui/msg_line.h"
+#include "ui/title.h"
+
+namespace zorbix {
+
+std::string RecFieldName(const std::string& answer)
+{
+    const size_t dot = answer.find('.');
+    std::string base = answer.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "FLD" : answer.substr(dot + 1);
+    trim(base);
+    return base.empty() ? "" : base + "." + extension;
+}
+
+void SelectRecField(Console& console, std::array<std::string, 21>& dg,
+                    std::string& database_name)
+{
+    Screen& screen = console.screen;
+    TitleBox(screen);
+    MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
+    DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
+    CenterPrint(screen, "Select RecField Database", 22, 0, 7);
+    std::string spec = "*.FLD";
+    database_name = RecFieldName(ChooseFile(console, dg, spec));
+}
+
+} // namespace zorbix
