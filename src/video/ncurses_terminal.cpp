@@ -67,6 +67,8 @@ TermKey TermKeyOf(int code)
 
 struct NcursesTerminal::Impl {
     SCREEN* term = nullptr;
+    FILE* out = stdout;
+    FILE* in = stdin;
     bool active = false;
     bool many_colours = false;
     std::map<std::pair<short, short>, short> pairs;
@@ -90,7 +92,7 @@ struct NcursesTerminal::Impl {
 
     void Start()
     {
-        term = newterm(nullptr, stdout, stdin);
+        term = newterm(nullptr, out, in);
         if (term == nullptr)
             throw TerminalError("cannot set up the terminal (is TERM set?)");
         set_term(term);
@@ -119,8 +121,8 @@ struct NcursesTerminal::Impl {
         const char* ss = tigetstr(name);
         if (ss == nullptr || ss == reinterpret_cast<char*>(-1))
             return;
-        putp(tiparm(ss, shape));
-        fflush(stdout);
+        fputs(tiparm(ss, shape), out);
+        fflush(out);
         shape_set = shape;
     }
 
@@ -131,10 +133,10 @@ struct NcursesTerminal::Impl {
         char name[] = "Se";
         const char* se = tigetstr(name);
         if (se != nullptr && se != reinterpret_cast<char*>(-1))
-            putp(se);
+            fputs(se, out);
         else
             SendShape(0);
-        fflush(stdout);
+        fflush(out);
         shape_set = -1;
     }
 
@@ -214,13 +216,17 @@ struct NcursesTerminal::Impl {
     }
 };
 
-NcursesTerminal::NcursesTerminal() : impl_(std::make_unique<Impl>())
+NcursesTerminal::NcursesTerminal() : NcursesTerminal(stdin, stdout) {}
+
+NcursesTerminal::NcursesTerminal(FILE* in, FILE* out) : impl_(std::make_unique<Impl>())
 {
+    impl_->in = in;
+    impl_->out = out;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0)
         std::setlocale(LC_ALL, "C.UTF-8");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    if (!isatty(fileno(in)) || !isatty(fileno(out)))
         throw TerminalError("standard input and output must be a terminal");
     set_escdelay(25);
     if (pipe(g_wake_pipe) != 0)
@@ -248,6 +254,8 @@ NcursesTerminal::~NcursesTerminal()
 }
 
 void NcursesTerminal::Restore() { impl_->Stop(); }
+
+void NcursesTerminal::Present(const Screen& screen) { impl_->Present(screen); }
 
 void NcursesTerminal::Suspend() { impl_->Stop(); }
 
@@ -280,7 +288,7 @@ Key NcursesTerminal::Read(const Screen& screen)
         }
         const int code = getch();
         if (code == ERR) {
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+            pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
             const int n = poll(fds, 2, -1);
             if (n < 0 && errno != EINTR)
                 throw TerminalError(std::string("cannot read the keyboard: ") + std::strerror(errno));

@@ -2,6 +2,7 @@
 // One instance, made by main; its destructor restores the terminal.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,8 @@ struct TerminalError : std::runtime_error {
 class NcursesTerminal : public Keyboard {
 public:
     NcursesTerminal();
+    // On other terminal streams than the standard ones (a pseudo-terminal, in benchmarks).
+    NcursesTerminal(FILE* in, FILE* out);
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -34,6 +37,8 @@ public:
     Key Read(const Screen& screen) override;
     void Suspend() override;
     void Resume() override;
+    // Shows the cells and the cursor now, without waiting for a key.
+    void Present(const Screen& screen);
     // Ends curses and resets the cursor; safe to call more than once.
     void Restore();
 
