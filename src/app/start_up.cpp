@@ -14,9 +14,9 @@ namespace {
 
 enum Choice { kSample = 1, kUser = 2, kNew = 3 };
 
-int ChooseDatabase(Program& p)
+int ChooseDatabase(Program &p)
 {
-    Screen& screen = p.screen();
+    Screen &screen = p.screen();
     TitleBox(screen);
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
@@ -27,7 +27,7 @@ int ChooseDatabase(Program& p)
 }
 
 // The program generator takes this program's place; back here only when it cannot start.
-void NewProgram(Program& p)
+void NewProgram(Program &p)
 {
     p.files.CloseAll();
     p.console.keyboard.Suspend();
@@ -38,9 +38,9 @@ void NewProgram(Program& p)
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,
 // leaves every file closed and returns false. Nothing is created.
-bool OpenDatabase(Program& p)
+bool OpenDatabase(Program &p)
 {
-    const std::string& name = p.database_name;
+    const std::string &name = p.database_name;
     for (int n = 1; n <= 2; ++n) {
         p.files.indexes.IndexOpen(n, name);
         if (p.files.indexes.ErrorFlag() != 0) {
@@ -54,7 +54,7 @@ bool OpenDatabase(Program& p)
     }
     try {
         p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError& e) {
+    } catch (const FileError &e) {
         p.files.CloseAll();
         NoticeBox(p.console, p.dg, e.what());
         return false;
@@ -64,7 +64,7 @@ bool OpenDatabase(Program& p)
 
 } // namespace
 
-int RunProgram(Program& p)
+int RunProgram(Program &p)
 {
     p.console.Locate(25, 1);
     p.console.ShowCursor(false);
@@ -94,7 +94,7 @@ int RunProgram(Program& p)
             EditScreen(p);
             p.files.CloseAll();
         }
-    } catch (const EndProgram& end) {
+    } catch (const EndProgram &end) {
         p.files.CloseAll();
         return end.status;
     }

@@ -1,0 +1,228 @@
+#include "fielddb/choose_file.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <vector>
+
+#include "fielddb/select_recfield.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+#include "video/console.h"
+#include "video/keyboard.h"
+
+namespace zorbix {
+namespace {
+
+using test::SameCells;
+using test::TempDir;
+using test::WriteFile;
+
+// The first row showing `text`, or 0.
+int RowOf(const Screen &screen, const std::string &text)
+{
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos)
+            return row;
+    return 0;
+}
+
+class ChooseFileTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < kScreenCells; ++i)
+            screen.cells[i] =
+                Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 97)};
+        before = screen;
+        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+    }
+    std::string Choose(std::string spec)
+    {
+        std::string result = ChooseFile(console, dg, spec);
+        spec_after = spec;
+        return result;
+    }
+
+    TempDir dir;
+    Screen screen;
+    Screen before;
+    ScriptedKeyboard keys;
+    Console console{screen, keys};
+    std::array<std::string, 21> dg;
+    std::vector<Screen> shown;
+    std::string spec_after;
+};
+
+TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
+{
+    for (const char *name : {"SAMPLE.FLD", "X.FLD", "ADDR.FLD", "NOTE.TXT"})
+        WriteFile(name, "");
+    keys.Script({kDown, kEnter});
+    EXPECT_EQ(Choose("*.FLD"), "SAMPLE.FLD");
+    ASSERT_FALSE(shown.empty());
+    const Screen &list = shown.front();
+    const int first = RowOf(list, "ADDR    .FLD");
+    ASSERT_NE(first, 0) << test::ScreenDump(list);
+    EXPECT_EQ(RowOf(list, "SAMPLE  .FLD"), first + 1);
+    EXPECT_EQ(RowOf(list, "X       .FLD"), first + 2);
+    EXPECT_EQ(RowOf(list, "NOTE"), 0);
+    // three lines, then the frame's bottom edge
+    const std::string below = RowText(list, first + 3);
+    EXPECT_NE(below.find("\xCD\xCD\xCD"), std::string::npos) << test::ScreenDump(list);
+    EXPECT_TRUE(SameCells(before, screen));
+}
+
+TEST_F(ChooseFileTest, TwentyFiveMatchesShowTenLinesAndEndShowsTheLastTen)
+{
+    for (int i = 1; i <= 25; ++i)
+        WriteFile("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".FLD", "");
+    keys.Script({kEnd, kEnter});
+    EXPECT_EQ(Choose("*.FLD"), "F25.FLD");
+    ASSERT_EQ(shown.size(), 2u);
+    const int top = RowOf(shown[0], "F01     .FLD");
+    ASSERT_NE(top, 0);
+    EXPECT_EQ(RowOf(shown[0], "F10     .FLD"), top + 9);
+    EXPECT_EQ(RowOf(shown[0], "F11     .FLD"), 0);
+    EXPECT_EQ(RowOf(shown[1], "F15     .FLD"), 0);
+    EXPECT_EQ(RowOf(shown[1], "F16     .FLD"), top);
+    EXPECT_EQ(RowOf(shown[1], "F25     .FLD"), top + 9);
+    EXPECT_TRUE(SameCells(before, screen));
+}
+
+TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing)
+{
+    WriteFile("ABCDEFGHI.FLD", "");
+    WriteFile("A.FLDX", "");
+    struct Case {
+        std::string spec, message;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHI.FLD", "You didn't enter a valid file specification."},
+        {"*.FLDX", "You didn't enter a valid file specification."},
+        {"SUBDIR\\ABCDE*.FLD", "You didn't enter a valid file specification."},
+        {"*.SCR", "No files could be found."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spec);
+        shown.clear();
+        keys.Script({Char('x')});
+        EXPECT_EQ(Choose(c.spec), "");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(RowOf(shown[0], c.message), 0) << test::ScreenDump(shown[0]);
+        EXPECT_NE(RowOf(shown[0], "Press any key to continue"), 0);
+        EXPECT_TRUE(SameCells(before, screen));
+    }
+}
+
+TEST_F(ChooseFileTest, ANameWithoutExtensionComesBackWithADot)
+{
+    WriteFile("README", "");
+    keys.Script({kEnter});
+    EXPECT_EQ(Choose("*"), "README.");
+}
+
+TEST_F(ChooseFileTest, EmptySpecificationIsAskedForStartingFromStarDotStar)
+{
+    WriteFile("ONE.SCR", "");
+    keys.Script({kEnter, kEnter});
+    EXPECT_EQ(Choose(""), "ONE.SCR");
+    ASSERT_EQ(shown.size(), 2u);
+    const int row = RowOf(shown[0], "Enter a file specification:");
+    ASSERT_NE(row, 0) << test::ScreenDump(shown[0]);
+    EXPECT_NE(RowOf(shown[0], "*.*"), 0);
+    EXPECT_EQ(spec_after, "*.*");
+    EXPECT_TRUE(SameCells(before, screen));
+}
+
+TEST_F(ChooseFileTest, TheTypedSpecificationIsWrittenBack)
+{
+    WriteFile("ONE.SCR", "");
+    keys.Script({kDel, kDel, kDel, kDel, kDel, kDel});
+    keys.Type("*.SCR");
+    keys.Script({kEnter, kEnter});
+    EXPECT_EQ(Choose(""), "ONE.SCR");
+    EXPECT_EQ(spec_after, "*.SCR");
+}
+
+TEST(CountFiles, CountsRegularFilesThatMatch)
+{
+    TempDir dir;
+    WriteFile("a.fld", "");
+    WriteFile("B.FLD", "");
+    WriteFile("C.SCR", "");
+    EXPECT_EQ(CountFiles("*.FLD"), 2);
+    EXPECT_EQ(CountFiles("*.BAS"), 0);
+}
+
+TEST(SortList, SortsByCharacterCodesEntriesOneToN)
+{
+    std::vector<std::string> list = {
+        "unused", "B       .BAS", "AB      .FLD", "A       .FLD", "\xDB", "A", "last"};
+    SortList(list, 5);
+    const std::vector<std::string> expected = {
+        "unused", "A", "A       .FLD", "AB      .FLD", "B       .BAS", "\xDB", "last"};
+    EXPECT_EQ(list, expected);
+}
+
+TEST(SortList, LongAndUnbalancedListsComeOutInOrder)
+{
+    std::mt19937 random(7);
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> list(2001);
+        for (size_t i = 1; i < list.size(); ++i) {
+            if (kind == 0)
+                list[i] = std::to_string(random() % 500);
+            else if (kind == 1)
+                list[i] = std::string(i, 'a'); // already sorted
+            else
+                list[i] = std::string(list.size() - i, 'a'); // reversed
+        }
+        std::vector<std::string> expected = list;
+        std::sort(expected.begin() + 1, expected.end());
+        SortList(list, 2000);
+        EXPECT_EQ(list, expected);
+    }
+}
+
+TEST(RecFieldName, TakesTheChoosersAnswer)
+{
+    struct Case {
+        std::string answer, name;
+    };
+    const Case cases[] = {
+        {"SAMPLE.FLD", "SAMPLE.FLD"},
+        {"DEMO", "DEMO.FLD"},
+        {"", ""},
+        {"  .FLD", ""},
+        {"AB.", "AB."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(RecFieldName(c.answer), c.name);
+    }
+}
+
+TEST_F(ChooseFileTest, SelectRecFieldSetsTheNameOrEmptiesIt)
+{
+    std::string name = "OLD.FLD";
+    keys.Script({Char('x')}); // the no-files message
+    SelectRecField(console, dg, name);
+    EXPECT_EQ(name, "");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(RowOf(shown[0], "No files could be found."), 0);
+
+    WriteFile("SAMPLE.FLD", "");
+    shown.clear();
+    keys.Script({kEnter});
+    SelectRecField(console, dg, name);
+    EXPECT_EQ(name, "SAMPLE.FLD");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(RowOf(screen, "Select RecField Database"), 22) << test::ScreenDump(screen);
+    EXPECT_NE(RowText(shown[0], 25).find("Press  \x18 for last \x19 for next  ENTER to select"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace zorbix
