@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "index/index_file.h"
+#include "recfield/recfield_lib.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -259,6 +261,62 @@ TEST(IndexOpen, OpeningAnotherDirectoryClosesTheIndexesOfTheFirst)
     ASSERT_EQ(index.ErrorFlag(), 0);
     EXPECT_TRUE(index.IsOpen(1));
     EXPECT_FALSE(index.IsOpen(2)); // its counters would be OTHER's
+}
+
+} // namespace
+} // namespace zorbix
+
+namespace zorbix {
+namespace {
+
+// Random bytes thrown into a sound index: whatever the commands and the check meet, they
+// end (a hang would stall the test) and touch no file but the index's own.
+TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
+{
+    std::mt19937 random(99);
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(trial);
+        TempDir dir;
+        {
+            IndexManager index;
+            index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
+            index.IndexOpen(2, "SAMPLE.FLD");
+            for (int i = 0; i < 30; ++i) {
+                std::string command = "A", key(1, static_cast<char>('A' + random() % 20));
+                int16_t record = static_cast<int16_t>(1 + i), node = 0;
+                index.IndexCommand(command, 2, key, record, node);
+            }
+            for (int i = 0; i < 5; ++i) {
+                std::string command = "D", key;
+                int16_t record = 1, node = static_cast<int16_t>(2 + random() % 25);
+                index.IndexCommand(command, 2, key, record, node);
+            }
+        }
+        std::string nodes = ReadFile("SAMPLE.F2");
+        for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)
+            nodes[random() % nodes.size()] = static_cast<char>(random() % 40);
+        WriteFile("SAMPLE.F2", nodes);
+        if (trial % 5 == 0) {
+            std::string directory = ReadFile("SAMPLE.key");
+            directory[static_cast<size_t>(KeyLengthOffset(2) + 42 * static_cast<int>(random() % 4))] =
+                static_cast<char>(random() % 40);
+            WriteFile("SAMPLE.key", directory);
+        }
+        (void)CheckIndex("SAMPLE.FLD", 2);
+        IndexManager index;
+        index.IndexOpen(2, "SAMPLE.FLD");
+        for (int i = 0; i < 40 && index.ErrorFlag() == 0; ++i) {
+            std::string command(1, "FLSENPAD"[random() % 8]);
+            std::string key(1, static_cast<char>('A' + random() % 20));
+            auto record = static_cast<int16_t>(random() % 35);
+            auto node = static_cast<int16_t>(random() % 40);
+            index.IndexCommand(command, 2, key, record, node);
+            if (index.Corrupt()) {
+                EXPECT_NE(index.ErrorText().find("SAMPLE"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(ListFiles("*").size(), 2u); // SAMPLE.key and SAMPLE.F2 alone
+    }
 }
 
 } // namespace

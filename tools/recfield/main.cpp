@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fielddb/field_record.h"
+#include "index/index_file.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
@@ -47,12 +48,7 @@ int Create(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         throw UsageError{"create takes NAME and DEFINITION"};
-    const std::string fld = args[0].substr(0, args[0].size() - [&] {
-        const std::string& a = args[0];
-        const size_t slash = a.rfind('/');
-        const size_t dot = a.find('.', slash == std::string::npos ? 0 : slash + 1);
-        return dot == std::string::npos ? 0 : a.size() - dot;
-    }()) + ".FLD";
+    const std::string fld = DirectoryPart(args[0]) + BaseOf(args[0]) + ".FLD";
     if (FileExists(fld)) {
         std::cerr << "recfield: " << fld << " already exists; remove it to create it anew\n";
         return 1;
