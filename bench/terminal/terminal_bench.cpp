@@ -143,8 +143,11 @@ private:
             pollfd fd{master_, POLLIN, 0};
             if (poll(&fd, 1, 20) > 0) {
                 const ssize_t n = read(master_, buf, sizeof buf);
-                if (n > 0)
+                if (n > 0) {
                     count_ += static_cast<size_t>(n);
+                    if (std::getenv("ZORBIX_BENCH_DUMP") != nullptr) // the bytes, for a look
+                        std::fwrite(buf, 1, static_cast<size_t>(n), stderr), std::fputs("|\n", stderr);
+                }
             }
         }
     }

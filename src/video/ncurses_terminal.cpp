@@ -97,6 +97,7 @@ struct NcursesTerminal::Impl {
             throw TerminalError("cannot set up the terminal (is TERM set?)");
         set_term(term);
         active = true;
+        pairs.clear();
         raw();
         noecho();
         nonl();
@@ -108,8 +109,10 @@ struct NcursesTerminal::Impl {
         if (has_colors()) {
             start_color();
             many_colours = COLORS >= 16;
+            // With the terminal's own colours as pair 0, ncurses ends each frame with a
+            // plain attribute reset instead of setting white on black again.
+            use_default_colors();
         }
-        pairs.clear();
         shape_set = -1;
     }
 
