@@ -1,10 +1,142 @@
+// Boxes and lines drawn with the cursor from an anchor, and the character choice of F8.
 #include "editor/commands.h"
 
-// Not built yet: these commands do nothing and return to the editor.
-namespace zorbix {
+#include <algorithm>
+#include <array>
+#include <span>
 
-void StartDraw(Program&, int) {}
-void CompleteFigure(Program& p) { p.editor.draw_mode = false; }
-void ChooseCharacter(Program&) {}
+#include "ui/msg_box.h"
+
+namespace zorbix {
+namespace {
+
+constexpr int kBox = 1, kVertical = 2, kHorizontal = 3;
+
+// The characters of one box style, chosen by the first character of its list item.
+struct BoxStyle {
+    uint8_t key, top_left, top_right, bottom_left, bottom_right, side, edge;
+};
+constexpr std::array<BoxStyle, 5> kBoxStyles = {{
+    {32, 32, 32, 32, 32, 32, 32},
+    {218, 218, 191, 192, 217, 179, 196},
+    {213, 213, 184, 212, 190, 179, 205},
+    {214, 214, 183, 211, 189, 186, 196},
+    {201, 201, 187, 200, 188, 186, 205},
+}};
+
+constexpr int kFirstChoice = 174, kChoices = 70; // the characters 174-243
+
+// Fills list items 1 ... n with `items` and lets the user pick one; a style is always chosen.
+uint8_t ChooseStyle(Program& p, std::span<const char* const> items, int rows, int width)
+{
+    const int n = static_cast<int>(items.size());
+    for (int i = 1; i <= n; ++i)
+        p.list_items[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
+    p.console.ShowCursor(false);
+    const int chosen = SelectFromList(p.console, p.list_items, n, rows, width, 0, 7, 4);
+    return static_cast<uint8_t>(p.list_items[static_cast<size_t>(chosen)][0]);
+}
+
+void Put(Program& p, int row, int col, uint8_t ch)
+{
+    std::string& line = p.design[row];
+    if (line.size() < static_cast<size_t>(col))
+        line.resize(static_cast<size_t>(col), ' '); // a short line grows to hold the figure
+    line[static_cast<size_t>(col - 1)] = static_cast<char>(ch);
+}
+
+const BoxStyle& BoxStyleFor(uint8_t b)
+{
+    for (const BoxStyle& style : kBoxStyles)
+        if (style.key == b)
+            return style;
+    return kBoxStyles[0]; // every list item starts with one of the keys
+}
+
+} // namespace
+
+void StartDraw(Program& p, int kind)
+{
+    p.console.ShowCursor(false);
+    if (kind == kBox) {
+        p.dg[1] = "To draw a box, move to the opposite";
+        p.dg[2] = "corner and press return, continue?";
+    } else {
+        p.dg[1] = "To draw a line, move to the opposite";
+        p.dg[2] = "end and press return, continue?";
+    }
+    std::string answer = "YyNn";
+    AskBox(p.console, p.dg, 2, 2, 1, 0, 7, 0, 7, "Y/N", answer);
+    if (answer != "Y")
+        return;
+    EditorState& e = p.editor;
+    if (kind == kBox)
+        e.draw_box = true;
+    else if (kind == kVertical)
+        e.draw_vertical = true;
+    else if (kind == kHorizontal)
+        e.draw_horizontal = true;
+    e.draw_mode = true;
+    e.anchor_row = e.row;
+    e.anchor_col = e.col;
+}
+
+void CompleteFigure(Program& p)
+{
+    EditorState& e = p.editor;
+    const int r = e.row, c = e.col;
+    const int left = std::min(c, e.anchor_col), right = std::max(c, e.anchor_col);
+    const int top = std::min(r, e.anchor_row), bottom = std::max(r, e.anchor_row);
+
+    if (e.draw_horizontal) {
+        static constexpr const char* kStyles[] = {"\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD",
+                                                  "-----", "_____", "=====", "     "};
+        const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
+        for (int col = left; col <= right; ++col)
+            Put(p, r, col, ch);
+        RedrawLine(p, r);
+        e.draw_horizontal = false;
+    }
+    if (e.draw_vertical) {
+        static constexpr const char* kStyles[] = {"\xB3", "\xBA", "|", " "};
+        const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
+        for (int row = top; row <= bottom; ++row) {
+            Put(p, row, c, ch);
+            RedrawLine(p, row);
+        }
+        e.draw_vertical = false;
+    }
+    if (e.draw_box) {
+        static constexpr const char* kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
+                                                  "\xC9\xCD\xBB", "   "};
+        const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
+        for (int col = left + 1; col <= right - 1; ++col) {
+            Put(p, top, col, s.edge);
+            Put(p, bottom, col, s.edge);
+        }
+        for (int row = top + 1; row <= bottom - 1; ++row) {
+            Put(p, row, left, s.side);
+            Put(p, row, right, s.side);
+        }
+        // In this order, so that a box one row or one column thin keeps its later corners.
+        Put(p, top, left, s.top_left);
+        Put(p, bottom, left, s.bottom_left);
+        Put(p, top, right, s.top_right);
+        Put(p, bottom, right, s.bottom_right);
+        for (int row = top; row <= bottom; ++row)
+            RedrawLine(p, row);
+        e.draw_box = false;
+    }
+    e.draw_mode = false;
+}
+
+void ChooseCharacter(Program& p)
+{
+    for (int i = 1; i <= kChoices; ++i)
+        p.list_items[static_cast<size_t>(i)] = std::string(1, static_cast<char>(kFirstChoice - 1 + i));
+    int width = 1;
+    const int chosen = SelectFromList(p.console, p.list_items, kChoices, 8, width, 7, 1, 4);
+    p.editor.selected_char = static_cast<uint8_t>(kFirstChoice - 1 + chosen);
+}
 
 } // namespace zorbix

@@ -157,9 +157,6 @@ void ExtendedKey(Program& p, Key key)
     } else if (key == kF4) {
         if (e.on_field)
             DeleteField(p);
-    } else if (key == kF8) {
-        p.console.ShowCursor(false);
-        ChooseCharacter(p);
     } else if (key == kIns) {
         e.insert_text = e.insert_text == "Off" ? "On " : "Off";
     } else if (key == kDel) {
@@ -222,8 +219,12 @@ void EditScreen(Program& p)
         console.ShowCursor(true);
         console.CursorShape(0, 15);
         Key key = GetKey(p);
-        if (key == kF9)
-            key = Char(e.selected_char); // the selected character, typed again
+        if (key == kF8) {
+            console.ShowCursor(false);
+            ChooseCharacter(p);
+        }
+        if (key == kF8 || key == kF9)
+            key = Char(e.selected_char); // the chosen character, typed like a key
         if (key == kEsc) {
             console.ShowCursor(false);
             ShowHelpBox(p);
