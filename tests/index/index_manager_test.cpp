@@ -311,6 +311,54 @@ TEST_F(IndexTest, DeletingTheRootCopiesTheLeftChildIntoRecordOne)
     EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
 }
 
+TEST_F(IndexTest, DeletingInnerNodesHangsSubtreesWithoutCopyingKeys)
+{
+    Make(2, 16);
+    for (const char* key : {"M", "F", "C", "H", "G", "J"})
+        Add(key, 1);
+    // F (record 2) has C (3) on the left and H (4) on the right: C takes F's place and H
+    // hangs to the right of the greatest node under C, which is C itself.
+    EXPECT_EQ(Run("D", "", 1, 2).node, 1);
+    EXPECT_EQ(Node(1).left, 3);
+    EXPECT_EQ(Node(3).parent, 1);
+    EXPECT_EQ(Node(3).right, 4);
+    EXPECT_EQ(Node(4).parent, 3);
+    EXPECT_EQ(Node(3).key, Padded("C"));
+    EXPECT_EQ(index_.FreeHead(2), 2);
+    // C has only a right child now: H moves up under M.
+    EXPECT_EQ(Run("D", "", 1, 3).node, 1);
+    EXPECT_EQ(Node(1).left, 4);
+    EXPECT_EQ(Node(4).parent, 1);
+    EXPECT_EQ(index_.FreeHead(2), 3);
+    EXPECT_EQ(Node(3).link, 2); // the free chain runs 3, 2
+    EXPECT_EQ(index_.KeyCount(2), 4);
+    Add("A", 1);
+    EXPECT_EQ(Node(4).left, 5); // G stays under H
+    EXPECT_EQ(Node(5).left, 3); // A took the first released record
+    EXPECT_EQ(index_.FreeHead(2), 2);
+    EXPECT_EQ(index_.NextRecord(2), 7);
+    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
+}
+
+TEST_F(IndexTest, DeletingARootWithOnlyARightChildCopiesIt)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Add("C", 3);
+    Add("E", 4);
+    EXPECT_EQ(Run("D", "", 1, 1).node, 1);
+    const NodeRecord root = Node(1);
+    EXPECT_EQ(root.key, Padded("D"));
+    EXPECT_EQ(root.data, 2);
+    EXPECT_EQ(root.left, 3);
+    EXPECT_EQ(root.right, 4);
+    EXPECT_EQ(Node(3).parent, 1);
+    EXPECT_EQ(Node(4).parent, 1);
+    EXPECT_EQ(index_.FreeHead(2), 2);
+    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
+}
+
 TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
 {
     Make(2, 16);
