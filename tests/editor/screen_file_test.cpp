@@ -1,0 +1,273 @@
+#include <csignal>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "editor/commands.h"
+#include "platform/files.h"
+#include "recfield/recfield_lib.h"
+#include "support/harness.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+FieldDefinition Field(const std::string &name, int row, int col)
+{
+    FieldDefinition f;
+    f.name = name;
+    f.length = 5;
+    f.format = "#####";
+    f.row = row;
+    f.col = col;
+    return f;
+}
+
+std::string Padded(const std::string &text)
+{
+    std::string record = text.substr(0, 80);
+    record.resize(80, ' ');
+    return record;
+}
+
+// The bytes of a screen file holding `lines` (row 1 first) and record 26 `name`.
+std::string ScreenBytes(const std::vector<std::string> &lines, const std::string &name)
+{
+    std::string data;
+    for (size_t row = 0; row < 25; ++row)
+        data += Padded(row < lines.size() ? lines[row] : "");
+    return data + Padded(name);
+}
+
+int RowOf(const Screen &screen, const std::string &text)
+{
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos)
+            return row;
+    return 0;
+}
+
+// The editor with the program database ABC open, its one field NAME placed at row 5,
+// column 10, and a design of a few lines.
+struct ScreenFile : test::Harness {
+    ScreenFile()
+    {
+        CreateDatabase("ABC", {Field("NAME", 5, 10)});
+        CreateDatabase("DEF", {Field("CITY", 7, 3), Field("ZIP", 8, 3)});
+        Open("ABC.FLD");
+        program.base_name = "ABC";
+        ClearDesign(program);
+        program.design[1] = "Hello";
+        program.design[3] = "\xC9\xCD\xCD\xBB  \xDB\xDB\xDB\xDB\xDB";
+        program.design[25] = std::string(79, '-') + "|";
+        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+    }
+    void Open(const std::string &name)
+    {
+        program.files.database = RecordFile::Open(name, 135, RecordFile::Mode::ReadWrite);
+        program.database_name = name;
+        ReloadFieldTable(program);
+    }
+    void Run(void (*command)(Program &), std::initializer_list<Key> script)
+    {
+        keys.Script(script);
+        before = screen;
+        command(program);
+        EXPECT_EQ(keys.Left(), 0u);
+    }
+    std::vector<std::string> Design() const
+    {
+        return {program.design.begin() + 1, program.design.end()};
+    }
+
+    Screen before;
+    std::vector<Screen> shown;
+};
+
+TEST(SaveScreen, EscSavesUnderTheBaseNameAndLoadGivesTheLinesBack)
+{
+    ScreenFile f;
+    const std::vector<std::string> design = f.Design();
+    f.Run(SaveScreen, {kEsc});
+    EXPECT_TRUE(test::SameCells(f.before, f.screen));
+    ASSERT_FALSE(f.shown.empty());
+    EXPECT_NE(RowOf(f.shown[0], "Save this Screen as ..."), 0);
+    EXPECT_NE(RowOf(f.shown[0], "ABC     "), 0);
+    const std::string bytes = ReadFile("ABC.SCR");
+    EXPECT_EQ(bytes.size(), 2080u);
+    EXPECT_EQ(bytes, ScreenBytes(design, "ABC.FLD"));
+
+    ClearDesign(f.program);
+    f.program.fields.field_count = 0;
+    f.Run(LoadScreen, {kEnter});
+    for (int row = 1; row <= 25; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(f.program.design[row], Padded(design[row - 1]));
+        EXPECT_EQ(RowText(f.screen, row), Padded(design[row - 1]));
+        EXPECT_EQ(f.screen.At(row, 40).attr, 0x17);
+    }
+    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+    EXPECT_EQ(f.program.fields.field_count, 1);
+    // the map follows the field record, not the blocks of row 3
+    EXPECT_EQ(f.program.field_map.At(5, 10), 1);
+    EXPECT_EQ(f.program.field_map.At(3, 7), 0);
+}
+
+TEST(SaveScreen, TypedNameAndEmptiedName)
+{
+    ScreenFile f;
+    f.keys.Type("new");
+    f.Run(SaveScreen, {kEnter});
+    EXPECT_EQ(ReadFile("NEW.SCR"), ScreenBytes(f.Design(), "ABC.FLD"));
+
+    f.Run(SaveScreen, {kCtrlE, kEnter});
+    EXPECT_FALSE(FileExists("ABC.SCR"));
+    EXPECT_EQ(ListFiles("*.SCR"), std::vector<std::string>{"NEW.SCR"});
+    EXPECT_TRUE(test::SameCells(f.before, f.screen));
+}
+
+TEST(SaveScreen, OverwritesRecordsOneToTwentySixAndKeepsTheRest)
+{
+    ScreenFile f;
+    const std::string tail = Padded("record 27");
+    WriteFile("ABC.SCR", ScreenBytes({"old"}, "OLD.FLD") + tail);
+    f.Run(SaveScreen, {kEnter});
+    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Design(), "ABC.FLD") + tail);
+}
+
+TEST(WriteScreenLines, WritesTheLinesAndLeavesRecord26)
+{
+    ScreenFile f;
+    WriteScreenLines(f.program, "LINES");
+    EXPECT_EQ(ReadFile("LINES.SCR"), ScreenBytes(f.Design(), "").substr(0, 2000));
+
+    const std::string rest = Padded("OTHER.FLD") + Padded("record 27");
+    WriteFile("ABC.SCR", ScreenBytes({"old"}, "").substr(0, 2000) + rest);
+    WriteScreenLines(f.program, "ABC");
+    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Design(), "").substr(0, 2000) + rest);
+}
+
+// A full disk: root writes anywhere, so the file size limit makes the write fail.
+struct FullDisk {
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old_limit;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    struct rlimit old_limit {};
+};
+
+TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
+{
+    ScreenFile f;
+    const std::string old = ScreenBytes({"old"}, "OLD.FLD");
+    WriteFile("ABC.SCR", old);
+    const std::vector<std::string> design = f.Design();
+    {
+        FullDisk full(100);
+        f.Run(SaveScreen, {kEnter, Char(' ')});
+    }
+    ASSERT_EQ(f.shown.size(), 2u);
+    EXPECT_NE(RowOf(f.shown[1], "Cannot write ABC.SCR: File too large"), 0)
+        << test::ScreenDump(f.shown[1]);
+    EXPECT_NE(RowOf(f.shown[1], "Press any key to continue"), 0);
+    EXPECT_TRUE(test::SameCells(f.before, f.screen));
+    EXPECT_EQ(f.Design(), design);
+    EXPECT_EQ(ReadFile("ABC.SCR"), old);
+    EXPECT_EQ(ListFiles("ABC.SCR*").size(), 1u); // no temporary file left behind
+}
+
+TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
+{
+    struct Case {
+        std::string record26;
+        std::string database; // the program database after the load
+        int fields;
+        std::string message; // "" for none
+    };
+    const Case cases[] = {
+        {"", "ABC.FLD", 1, ""},
+        {"  DEF.FLD  ", "DEF.FLD", 2, ""},
+        {"def.fld", "def.fld", 2, ""},
+        {"GONE.FLD", "ABC.FLD", 1, "Cannot open GONE.FLD: No such file or directory"},
+        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a file name"},
+        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record26);
+        ScreenFile f;
+        WriteFile("X.SCR", ScreenBytes({"from X"}, c.record26));
+        WriteFile("X.FLD", "");
+        f.program.fields.field_count = 0;
+        if (c.message.empty())
+            f.Run(LoadScreen, {kEnter});
+        else
+            f.Run(LoadScreen, {kEnter, Char(' ')});
+        EXPECT_EQ(f.program.design[1], Padded("from X"));
+        EXPECT_EQ(f.program.database_name, c.database);
+        EXPECT_EQ(f.program.fields.field_count, c.fields);
+        EXPECT_EQ(f.program.base_name, "ABC");
+        EXPECT_FALSE(FileExists("GONE.FLD"));
+        if (!c.message.empty()) {
+            ASSERT_EQ(f.shown.size(), 2u);
+            EXPECT_NE(RowOf(f.shown[1], c.message), 0) << test::ScreenDump(f.shown[1]);
+        }
+        // the loaded design shows once the message has gone
+        EXPECT_EQ(RowText(f.screen, 1), Padded("from X"));
+        EXPECT_EQ(RowText(f.screen, 2), Padded(""));
+    }
+}
+
+TEST(LoadScreen, AShortFileLoadsWhatItHas)
+{
+    ScreenFile f;
+    WriteFile("ONE.SCR", "only line one");
+    WriteFile("ONE.FLD", "");
+    f.Run(LoadScreen, {kEnter});
+    EXPECT_EQ(f.program.design[1], Padded("only line one"));
+    for (int row = 2; row <= 25; ++row)
+        EXPECT_EQ(f.program.design[row], Padded("")) << row;
+    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+
+    std::remove("ONE.SCR");
+    WriteScreenLines(f.program, "TWO"); // lines only, no record 26
+    WriteFile("TWO.FLD", "");
+    ClearDesign(f.program);
+    f.Run(LoadScreen, {kEnter});
+    EXPECT_EQ(f.program.design[1], Padded("only line one"));
+    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+}
+
+TEST(LoadScreen, WithoutAFieldFileOrAChoiceTheDesignStaysBlank)
+{
+    ScreenFile f;
+    WriteFile("LONE.SCR", ScreenBytes({"lone"}, "DEF.FLD"));
+    f.Run(LoadScreen, {kEnter, Char(' ')});
+    ASSERT_EQ(f.shown.size(), 2u);
+    EXPECT_NE(RowOf(f.shown[1], "You have't created a data file"), 0);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(f.program.design[row], Padded("")) << row;
+    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+
+    std::remove("LONE.SCR");
+    f.program.design[1] = "something";
+    f.shown.clear();
+    f.Run(LoadScreen, {Char(' ')});
+    ASSERT_EQ(f.shown.size(), 1u);
+    EXPECT_NE(RowOf(f.shown[0], "No files could be found."), 0);
+    EXPECT_EQ(f.program.design[1], Padded(""));
+    EXPECT_EQ(RowText(f.screen, 1), Padded(""));
+}
+
+} // namespace
+} // namespace zorbix
