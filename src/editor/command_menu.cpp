@@ -1,9 +1,195 @@
+// Esc's help box, F1's two-level command menu, and the Exit group's hand-over to the sibling
+// programs of the family.
+#include <cassert>
+#include <string>
+
 #include "editor/commands.h"
+#include "fielddb/choose_file.h"
+#include "fielddb/field_record.h"
+#include "platform/file_error.h"
+#include "platform/hand_over.h"
+#include "ui/box.h"
+#include "ui/menu.h"
+#include "ui/msg_box.h"
 
-// Not built yet: these commands do nothing and return to the editor.
 namespace zorbix {
+namespace {
 
-void ShowHelpBox(Program&) {}
-void CommandMenu(Program&) {}
+enum Group { kFile = 1, kEdit, kDraw, kColorSetup, kExit };
+enum FileCommand { kLoad = 1, kSave, kChangeProgram, kGenSub, kDefaultScreen };
+enum ExitCommand { kToEditor = 1, kToTamrix, kToMolvek, kToDos };
+
+constexpr const char* kMainItems = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
+
+// Character 255 ends each function-key line so that the box's trimming keeps their trailing
+// blanks and the lines stay aligned.
+constexpr const char* kKeyLines[] = {
+    "F1 = COMMAND Menu         ", "F2 = Insert  Field        ", "F3 = Display Field Info   ",
+    "F4 = Delete  Field Info   ", "F5 = Insert  Special Field", "F6 = Display Special Field",
+    "F7 = Delete  Special Field", "F8 = Select ASC Char      ", "F9 = Print  ASC Char      ",
+};
+
+void SetMenuStrings(Program& p)
+{
+    p.submenus[kFile] = "1 - Load\\2 - Save\\3 - Change Progran\\4 - Gen Sub\\5 - Default Screen\\";
+    p.submenus[kEdit] = "1 - Copy of above line\\2 - Center Line\\3 - Insert Blank Line\\"
+                        "4 - Delete Line\\5 - Insert Column\\6 - Delete Column\\"
+                        "7 - Find & Replace\\8 - Clear\\";
+    p.submenus[kDraw] = "1 - Box\\2 - Vertical Line\\3 - Horizontal Line\\";
+    p.submenus[kColorSetup] = "1 - Define Attributes\\";
+    p.submenus[kExit] = "1 - To Editor\\2 - To TAMRIX\\3 - To MOLVEK\\4 - To DOS";
+}
+
+// Saves the whole screen, clears it and puts it back: nothing changes for the user. The
+// cursor that Cls sends home goes back too.
+void DefineAttributes(Program& p)
+{
+    Screen& screen = p.screen();
+    const Cursor cursor = screen.cursor;
+    std::string buffer;
+    GetBackground(screen, 1, 1, 25, 80, buffer);
+    p.console.Cls();
+    PutBackground(screen, 1, 1, buffer);
+    screen.cursor = cursor;
+}
+
+// Only a reminder: the design is never saved by an exit.
+bool ConfirmExit(Program& p)
+{
+    p.console.ShowCursor(false);
+    p.dg[1] = "Have you SAVE'd your screen";
+    p.dg[2] = "Do you still want to exit ZORBIX ?";
+    std::string keys = "YyNn";
+    AskBox(p.console, p.dg, 2, 2, 1, 0, 7, 0, 7, "(Y/N)", keys);
+    return keys == "Y";
+}
+
+// Opens the program database's key indexes and field file again after a hand-over that did
+// not happen. Returns why that failed, or "" (also when no database was open); on a failure
+// every file stays closed, so the editor works on without field records.
+std::string ReopenDatabase(Program& p)
+{
+    const std::string& name = p.database_name;
+    if (name.empty())
+        return "";
+    for (int n = 1; n <= 2; ++n) {
+        p.files.indexes.IndexOpen(n, name);
+        if (p.files.indexes.ErrorFlag() != 0) {
+            std::string reason = p.files.indexes.ErrorText();
+            if (reason.empty())
+                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
+            p.files.CloseAll();
+            return reason;
+        }
+    }
+    try {
+        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    } catch (const FileError& e) {
+        p.files.CloseAll();
+        return e.what();
+    }
+    return "";
+}
+
+// The named program takes this one's place. Returns only when it could not be started: then
+// the terminal and the database are back, and the design is as it was.
+void StartSibling(Program& p, const std::string& program)
+{
+    p.files.CloseAll();
+    p.console.keyboard.Suspend();
+    const std::string reason = HandOver(program);
+    p.console.keyboard.Resume();
+    const std::string reopen_failure = ReopenDatabase(p);
+    NoticeBox(p.console, p.dg, "Cannot start " + program + ": " + reason);
+    if (!reopen_failure.empty())
+        NoticeBox(p.console, p.dg, reopen_failure);
+}
+
+void ExitCommandOf(Program& p, int command)
+{
+    if (command == kToEditor || !ConfirmExit(p))
+        return;
+    switch (command) {
+    case kToTamrix:
+        StartSibling(p, "tamrix71");
+        break;
+    case kToMolvek:
+        StartSibling(p, "molvek71");
+        break;
+    case kToDos:
+        p.files.CloseAll();
+        throw EndProgram{0};
+    }
+}
+
+void RunCommand(Program& p, int group, int command)
+{
+    switch (group) {
+    case kFile:
+        switch (command) {
+        case kLoad:
+            LoadScreen(p);
+            break;
+        case kSave:
+            SaveScreen(p);
+            break;
+        case kChangeProgram:
+            p.editor.change_program = true; // EditScreen returns; the design is not saved
+            break;
+        case kGenSub:
+            GenSub(p);
+            break;
+        case kDefaultScreen:
+            DefaultScreen(p);
+            break;
+        }
+        break;
+    case kEdit:
+        EditCommand(p, command);
+        break;
+    case kDraw:
+        StartDraw(p, command);
+        break;
+    case kColorSetup:
+        DefineAttributes(p);
+        break;
+    case kExit:
+        ExitCommandOf(p, command);
+        break;
+    }
+}
+
+} // namespace
+
+void ShowHelpBox(Program& p)
+{
+    p.dg[1] = "Function Key Commands";
+    p.dg[2] = "";
+    int n = 2;
+    for (const char* line : kKeyLines)
+        p.dg[++n] = std::string(line) + "\xFF";
+    p.dg[++n] = "";
+    p.dg[++n] = "any key to return";
+    MsgBox(p.console, p.dg, n, 2, 0, 7, 0, 7);
+}
+
+void CommandMenu(Program& p)
+{
+    p.console.ShowCursor(false);
+    int& row = p.editor.menu_row;
+    int& col = p.editor.menu_col;
+    int group = 0, command = 0;
+    while (command == 0) { // Esc in a submenu: the main menu again
+        SetMenuStrings(p);
+        group = PopMenu(p.console, p.tokenizer, row, col, kMainItems, "Main Menu", 0, 7, 4, 0);
+        assert(group >= kFile && group <= kExit); // Esc is not allowed in the main menu
+        command = PopMenu(p.console, p.tokenizer, row, col, p.submenus[group], "Menu", 0, 7, 4, 1);
+    }
+    try {
+        RunCommand(p, group, command);
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what()); // the design stays as it was
+    }
+}
 
 } // namespace zorbix

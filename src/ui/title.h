@@ -7,6 +7,8 @@ namespace zorbix {
 
 // Draws the title screen and returns at once; reads no key.
 void TitleBox(Screen& screen);
+// The same, after setting the console colour to white on blue.
+void TitleBox(Console& console);
 // The edit-format page, the program page and the credits page, each until a key.
 void FormatsInformation(Console& console);
 // "no data file" notice, until a key; the screen comes back as it was.
