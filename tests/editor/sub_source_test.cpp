@@ -1,0 +1,138 @@
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include "editor/commands.h"
+#include "platform/files.h"
+#include "support/harness.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+
+int RowOf(const Screen &screen, const std::string &text)
+{
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos)
+            return row;
+    return 0;
+}
+
+struct GenSubTest : test::Harness {
+    GenSubTest()
+    {
+        ClearDesign(program);
+        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+    }
+    // Gen Sub with `name` typed in the first dialog and `title` in the second.
+    void Generate(const std::string &name, const std::string &title)
+    {
+        shown.clear();
+        before = screen;
+        keys.Type(name);
+        keys.Push(kEnter);
+        keys.Type(title);
+        keys.Push(kEnter);
+        GenSub(program);
+        EXPECT_EQ(keys.Left(), 0u);
+        EXPECT_TRUE(test::SameCells(before, screen));
+    }
+    void Put(int row, int col, const std::string &text)
+    {
+        program.design[row].replace(static_cast<size_t>(col - 1), text.size(), text);
+    }
+
+    Screen before;
+    std::vector<Screen> shown;
+};
+
+TEST(GenSub, ABlankDesignGivesHeaderAndTrailer)
+{
+    GenSubTest t;
+    t.Generate("blank", "");
+    EXPECT_EQ(ReadFile("BLANK.bas"), "  sub BLANK.frame static\r\n  end sub ' BLANK\r\n");
+}
+
+TEST(GenSub, OneLineOfHello)
+{
+    GenSubTest t;
+    t.Put(3, 10, "Hello");
+    t.Generate("MYSCR", "My title");
+    EXPECT_EQ(ReadFile("MYSCR.bas"), "  sub MYSCR.frame static\r\n"
+                                     "        pnc \"Hello\",3,10,fg,bg\r\n"
+                                     "  end sub ' MYSCR\r\n");
+    ASSERT_EQ(t.shown.size(), 6u + 9u); // the keys of the two dialogs
+    EXPECT_NE(RowOf(t.shown[0], "Screen sub to create is ..."), 0);
+    EXPECT_NE(RowOf(t.shown[6], "Title this program ..."), 0);
+    EXPECT_EQ(t.program.sub_title, "MY TITLE");
+    // the design, the map and the screen are as they were
+    EXPECT_EQ(t.program.design[3], std::string(9, ' ') + "Hello" + std::string(66, ' '));
+}
+
+TEST(GenSub, BodyLinesRunFromFirstToLastNonBlankByteForByte)
+{
+    GenSubTest t;
+    t.Put(1, 1, "\xC9\xCD\xCD\xBB");
+    t.Put(2, 5, "abcde");
+    t.Put(2, 40, "fghijk");
+    t.Put(4, 80, "z");
+    t.Put(6, 20, "Name: \xDB\xDB\xDB\xDB\xDB \"q\"");
+    t.Put(7, 3, "\xFF");
+    t.Generate("S", "");
+    EXPECT_EQ(ReadFile("S.bas"),
+              "  sub S.frame static\r\n"
+              "        pnc \"\xC9\xCD\xCD\xBB\",1,1,fg,bg\r\n"
+              "        pnc \"abcde" +
+                  std::string(30, ' ') +
+                  "fghijk\",2,5,fg,bg\r\n"
+                  "        pnc \"z\",4,80,fg,bg\r\n"
+                  "        pnc \"Name: \xDB\xDB\xDB\xDB\xDB \"q\"\",6,20,fg,bg\r\n"
+                  "        pnc \"\xFF\",7,3,fg,bg\r\n"
+                  "  end sub ' S\r\n");
+}
+
+TEST(GenSub, TheTitleIsKeptAndAnExistingFileReplaced)
+{
+    GenSubTest t;
+    test::WriteFile("T.bas", std::string(500, 'x'));
+    t.Generate("T", "first");
+    EXPECT_EQ(ReadFile("T.bas"), "  sub T.frame static\r\n  end sub ' T\r\n");
+    t.keys.Type("T");
+    t.keys.Script({kEnter, kEnter});
+    GenSub(t.program);
+    EXPECT_EQ(t.program.sub_title, "FIRST");
+    EXPECT_NE(RowOf(t.shown.back(), "FIRST"), 0);
+}
+
+TEST(GenSub, AnEmptyNameWritesNothing)
+{
+    GenSubTest t;
+    t.keys.Script({kEnter});
+    GenSub(t.program);
+    EXPECT_EQ(t.keys.Left(), 0u);
+    EXPECT_TRUE(ListFiles("*").empty());
+}
+
+TEST(GenSub, AFailedWriteSaysWhy)
+{
+    GenSubTest t;
+    t.Put(1, 1, std::string(80, 'x'));
+    struct rlimit old_limit {};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 50;
+    setrlimit(RLIMIT_FSIZE, &small);
+    t.keys.Type("FULL");
+    t.keys.Script({kEnter, kEnter, Char(' ')});
+    GenSub(t.program);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(RowOf(t.shown.back(), "Cannot write FULL.bas: File too large"), 0)
+        << test::ScreenDump(t.shown.back());
+    EXPECT_TRUE(ListFiles("*").empty());
+}
+
+} // namespace
+} // namespace zorbix
