@@ -1,0 +1,212 @@
+#include "app/start_up.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "recfield/recfield_lib.h"
+#include "support/harness.h"
+
+namespace zorbix {
+namespace {
+
+using test::WriteFile;
+
+FieldDefinition Field(const std::string &name)
+{
+    FieldDefinition f;
+    f.name = name;
+    f.length = 4;
+    f.format = "####";
+    return f;
+}
+
+int RowOf(const Screen &screen, const std::string &text)
+{
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos)
+            return row;
+    return 0;
+}
+
+bool InEditor(const Screen &screen) { return RowText(screen, 25).find(" ESC = cmds") == 0; }
+bool InChoice(const Screen &screen)
+{
+    return RowOf(screen, "SAMPLE PROGRAM") != 0 && RowOf(screen, "USER   PROGRAM") != 0 &&
+           RowOf(screen, "NEW    PROGRAM") != 0 && RowOf(screen, "Select Program Database") == 22;
+}
+
+// What the program holds open at one key read.
+struct Seen {
+    bool editor = false, choice = false;
+    bool database_open = false, index1 = false, index2 = false;
+    std::string database_file, database_name, base_name;
+    int fields = 0;
+    Screen screen;
+};
+
+struct StartUp : test::Harness {
+    StartUp()
+    {
+        keys.on_read = [this](const Screen &s) {
+            Seen seen;
+            seen.editor = InEditor(s);
+            seen.choice = InChoice(s);
+            seen.database_open = program.files.database.IsOpen();
+            seen.database_file = program.files.database.Name();
+            seen.index1 = program.files.indexes.IsOpen(1);
+            seen.index2 = program.files.indexes.IsOpen(2);
+            seen.database_name = program.database_name;
+            seen.base_name = program.base_name;
+            seen.fields = program.fields.field_count;
+            seen.screen = s;
+            reads.push_back(seen);
+            if (seen.editor && leave_editor) // as "Change Progran" does
+                program.editor.change_program = true;
+            if (seen.editor && end_status >= 0)
+                throw EndProgram{end_status};
+        };
+    }
+    void Run(std::initializer_list<Key> script)
+    {
+        keys.Script(script);
+        EXPECT_THROW(RunProgram(program), ScriptEnd);
+    }
+
+    std::vector<Seen> reads;
+    bool leave_editor = false;
+    int end_status = -1;
+};
+
+TEST(RunProgram, EscIsIgnoredAndAMissingSampleBringsTheChoiceBack)
+{
+    StartUp t;
+    t.Run({kEsc, kEnter, Char('s')});
+    ASSERT_EQ(t.reads.size(), 4u); // the last read finds the keys used up
+    for (const Seen &seen : t.reads) {
+        EXPECT_TRUE(seen.choice) << test::ScreenDump(seen.screen);
+        EXPECT_FALSE(seen.database_open);
+    }
+    EXPECT_NE(
+        RowText(t.reads[0].screen, 25).find("Press  \x18 for last \x19 for next  ENTER to select"),
+        std::string::npos);
+    EXPECT_EQ(t.program.database_name, "SAMPLE.FLD");
+    EXPECT_TRUE(ListFiles("*").empty()); // nothing was created
+}
+
+TEST(RunProgram, SampleOpensItsIndexesAndFieldsForTheEditor)
+{
+    StartUp t;
+    CreateDatabase("SAMPLE", {Field("NAME"), Field("CITY"), Field("ZIP")});
+    t.Run({Char('S')});
+    ASSERT_EQ(t.reads.size(), 2u);
+    const Seen &editor = t.reads[1];
+    EXPECT_TRUE(editor.editor);
+    EXPECT_TRUE(editor.database_open);
+    EXPECT_EQ(editor.database_file, "SAMPLE.FLD");
+    EXPECT_TRUE(editor.index1);
+    EXPECT_TRUE(editor.index2);
+    EXPECT_EQ(editor.fields, 3);
+    EXPECT_EQ(editor.base_name, "SAMPLE");
+}
+
+TEST(RunProgram, ChangeProgranClosesAllAndASecondDatabaseReplacesTheFirst)
+{
+    StartUp t;
+    CreateDatabase("SAMPLE", {Field("NAME"), Field("CITY"), Field("ZIP")});
+    CreateDatabase("OTHER", {Field("A"), Field("B")});
+    t.leave_editor = true;
+    t.program.sub_title = "OLD TITLE";
+    // sample; leave the editor; user database: the list holds OTHER then SAMPLE
+    t.Run({Char('S'), kRight, Char('U'), kEnter, kRight});
+    ASSERT_EQ(t.reads.size(), 6u);
+    EXPECT_TRUE(t.reads[1].editor);
+    EXPECT_EQ(t.reads[1].database_file, "SAMPLE.FLD");
+    const Seen &again = t.reads[2];
+    EXPECT_TRUE(again.choice) << test::ScreenDump(again.screen);
+    EXPECT_FALSE(again.database_open);
+    EXPECT_FALSE(again.index1);
+    EXPECT_FALSE(again.index2);
+    EXPECT_NE(RowOf(t.reads[3].screen, "OTHER   .FLD"), 0) << test::ScreenDump(t.reads[3].screen);
+    const Seen &second = t.reads[4];
+    EXPECT_TRUE(second.editor);
+    EXPECT_EQ(second.database_file, "OTHER.FLD");
+    EXPECT_EQ(second.database_name, "OTHER.FLD");
+    EXPECT_EQ(second.base_name, "OTHER");
+    EXPECT_EQ(second.fields, 2);
+    EXPECT_TRUE(second.index1 && second.index2);
+    EXPECT_EQ(t.program.sub_title, "");
+}
+
+TEST(RunProgram, ToDosEndsWithItsStatusAndClosesAll)
+{
+    StartUp t;
+    CreateDatabase("SAMPLE", {Field("NAME")});
+    t.end_status = 3;
+    t.keys.Script({Char('S')});
+    EXPECT_EQ(RunProgram(t.program), 3);
+    EXPECT_FALSE(t.program.files.database.IsOpen());
+    EXPECT_FALSE(t.program.files.indexes.IsOpen(1));
+}
+
+TEST(RunProgram, AUserChoiceOfNothingBringsTheChoiceBack)
+{
+    StartUp t;
+    t.Run({Char('U'), Char(' ')}); // no *.FLD: the chooser says so
+    ASSERT_EQ(t.reads.size(), 3u);
+    EXPECT_NE(RowOf(t.reads[1].screen, "No files could be found."), 0);
+    EXPECT_EQ(t.program.database_name, "");
+    EXPECT_TRUE(t.reads[2].choice);
+}
+
+TEST(RunProgram, ADatabaseThatCannotBeOpenedSaysWhyAndCreatesNothing)
+{
+    struct Case {
+        const char *name;
+        void (*make)();
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no key index", [] { WriteFile("SAMPLE.FLD", ""); }, "SAMPLE.key"},
+        {"short key index",
+         [] {
+             CreateDatabase("SAMPLE", {Field("NAME")});
+             WriteFile("SAMPLE.key", "short");
+         },
+         "SAMPLE.key"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StartUp t;
+        c.make();
+        const std::vector<std::string> files = ListFiles("*");
+        const std::string key_file = test::ReadFile("SAMPLE.key");
+        t.Run({Char('S'), Char(' ')});
+        ASSERT_EQ(t.reads.size(), 3u);
+        EXPECT_NE(RowOf(t.reads[1].screen, c.message), 0) << test::ScreenDump(t.reads[1].screen);
+        EXPECT_NE(RowOf(t.reads[1].screen, "Press any key to continue"), 0);
+        EXPECT_TRUE(t.reads[2].choice);
+        EXPECT_FALSE(t.reads[2].database_open || t.reads[2].index1 || t.reads[2].index2);
+        EXPECT_EQ(ListFiles("*"), files);
+        EXPECT_EQ(test::ReadFile("SAMPLE.key"), key_file);
+    }
+}
+
+TEST(RunProgram, NewProgramThatCannotStartSaysWhyAndComesBack)
+{
+    StartUp t;
+    const char *old_path = std::getenv("PATH");
+    const std::string saved = old_path ? old_path : "";
+    setenv("PATH", t.dir.Path().c_str(), 1); // a folder without tamrix71
+    t.Run({Char('N'), Char(' ')});
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(t.reads.size(), 3u);
+    EXPECT_EQ(t.keys.suspends, 1);
+    EXPECT_EQ(t.keys.resumes, 1);
+    EXPECT_NE(RowOf(t.reads[1].screen, "Cannot start tamrix71: No such file or directory"), 0)
+        << test::ScreenDump(t.reads[1].screen);
+    EXPECT_TRUE(t.reads[2].choice);
+}
+
+} // namespace
+} // namespace zorbix
