@@ -1,7 +1,11 @@
 #include "app/start_up.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
@@ -190,6 +194,55 @@ TEST(RunProgram, ADatabaseThatCannotBeOpenedSaysWhyAndCreatesNothing)
         EXPECT_EQ(ListFiles("*"), files);
         EXPECT_EQ(test::ReadFile("SAMPLE.key"), key_file);
     }
+}
+
+// The open file descriptors of this process.
+std::vector<int> OpenDescriptors()
+{
+    const int listing = dup(0); // the lowest free one, which the listing itself takes
+    close(listing);
+    std::vector<int> fds;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        if (const int fd = std::stoi(entry.path().filename().string()); fd != listing)
+            fds.push_back(fd);
+    return fds;
+}
+
+TEST(RunProgram, AFieldFileThatCannotBeOpenedSaysWhy)
+{
+    // Root opens any file for writing, so the .FLD open is made to fail by leaving the
+    // process exactly the descriptors the two key indexes take.
+    StartUp t;
+    CreateDatabase("SAMPLE", {Field("NAME")});
+    const size_t before = OpenDescriptors().size();
+    size_t index_fds = 0;
+    {
+        IndexManager indexes;
+        indexes.IndexOpen(1, "SAMPLE.FLD");
+        indexes.IndexOpen(2, "SAMPLE.FLD");
+        ASSERT_EQ(indexes.ErrorFlag(), 0);
+        index_fds = OpenDescriptors().size() - before;
+    }
+    const std::vector<int> open = OpenDescriptors();
+    rlim_t limit = 0;
+    for (size_t free_slots = 0;
+         free_slots < index_fds || std::count(open.begin(), open.end(), static_cast<int>(limit));
+         ++limit)
+        if (std::count(open.begin(), open.end(), static_cast<int>(limit)) == 0)
+            ++free_slots;
+    struct rlimit old_limit {};
+    getrlimit(RLIMIT_NOFILE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_NOFILE, &small);
+    t.keys.Script({Char('S'), Char(' ')});
+    EXPECT_THROW(RunProgram(t.program), ScriptEnd);
+    setrlimit(RLIMIT_NOFILE, &old_limit);
+    ASSERT_EQ(t.reads.size(), 3u);
+    EXPECT_NE(RowOf(t.reads[1].screen, "Cannot open SAMPLE.FLD: Too many open files"), 0)
+        << test::ScreenDump(t.reads[1].screen);
+    EXPECT_TRUE(t.reads[2].choice);
+    EXPECT_FALSE(t.reads[2].index1 || t.reads[2].index2);
 }
 
 TEST(RunProgram, NewProgramThatCannotStartSaysWhyAndComesBack)
