@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "editor/commands.h"
+#include "support/harness.h"
+#include "video/cells.h"
+
+namespace zorbix {
+namespace {
+
+using test::Harness;
+using test::SameCells;
+using test::Text;
+
+enum Command {
+    kCopyAbove = 1,
+    kCenter,
+    kInsertLine,
+    kDeleteLine,
+    kInsertColumn,
+    kDeleteColumn,
+    kFindReplace,
+    kClear
+};
+
+std::string Padded(const std::string& text)
+{
+    std::string line = text;
+    line.resize(80, ' ');
+    return line;
+}
+
+// Every line different in every column: row t, column c holds 'A' + (t + c) mod 26.
+std::string Pattern(int row)
+{
+    std::string line;
+    for (int col = 1; col <= 80; ++col)
+        line += static_cast<char>('A' + (row + col) % 26);
+    return line;
+}
+
+// A design shown as the editor shows it, for running the commands directly.
+struct Design : Harness {
+    Design()
+    {
+        FillRegion(screen, 1, 1, 25, 80, 32, 0, 7, 1);
+        ClearDesign(program);
+    }
+    void SetLine(int row, const std::string& text)
+    {
+        program.design[row] = Padded(text);
+        RedrawLine(program, row);
+    }
+    void Run(int command, int row, int col)
+    {
+        before = screen;
+        program.editor.row = row;
+        program.editor.col = col;
+        EditCommand(program, command);
+    }
+    // The design holds `expected` and the screen shows it where it showed the old lines.
+    void Check(const std::array<std::string, 26>& expected)
+    {
+        Screen shown = before;
+        for (int row = 1; row <= 25; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            EXPECT_EQ(program.design[row], expected[row]);
+            pnc(shown, expected[row], row, 1, 7, 1);
+        }
+        EXPECT_TRUE(SameCells(shown, screen));
+    }
+    std::array<std::string, 26> Lines() const { return program.design; }
+
+    Screen before;
+};
+
+// The editor as the user runs it; `commands[n]` runs as the menu would run it, before the
+// editor reads its n-th key (counting from 0 the keys read outside these commands).
+struct Editor : Harness {
+    void Run(const std::vector<Key>& script)
+    {
+        for (Key k : script)
+            keys.Push(k);
+        keys.on_read = [this](const Screen&) {
+            if (in_command)
+                return;
+            const auto it = commands.find(editor_reads++);
+            if (it == commands.end())
+                return;
+            in_command = true;
+            it->second();
+            in_command = false;
+        };
+        EXPECT_THROW(EditScreen(program), ScriptEnd);
+    }
+    std::string Line(int row) const { return program.design[row]; }
+
+    std::map<int, std::function<void()>> commands;
+    int editor_reads = 0;
+    bool in_command = false;
+};
+
+// Arrow keys that take the cursor from (row1, col1) to (row2, col2).
+std::vector<Key> Moves(int row1, int col1, int row2, int col2)
+{
+    std::vector<Key> keys;
+    for (int r = row1; r < row2; ++r)
+        keys.push_back(kDown);
+    for (int r = row1; r > row2; --r)
+        keys.push_back(kUp);
+    for (int c = col1; c < col2; ++c)
+        keys.push_back(kRight);
+    for (int c = col1; c > col2; --c)
+        keys.push_back(kLeft);
+    return keys;
+}
+
+TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
+{
+    struct Case {
+        int row;
+        int row_after;
+    };
+    const Case cases[] = {{3, 4}, {25, 1}}; // row 25 of the screen is the status line
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Editor ed;
+        ed.commands[0] = [&] {
+            ed.program.design[c.row - 1] = Padded("above \xDB\xDB");
+            ed.program.design[c.row] = Padded("old");
+        };
+        std::vector<Key> keys = Moves(1, 1, c.row, 7);
+        ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kCopyAbove); };
+        keys.push_back(kF5); // any key: the loop goes on after the command
+        ed.Run(keys);
+        EXPECT_EQ(ed.Line(c.row), Padded("above \xDB\xDB"));
+        if (c.row < 25) {
+            EXPECT_EQ(Text(ed.screen, c.row, 1, 10), "above \xDB\xDB  ");
+        }
+        EXPECT_EQ(ed.program.field_map.At(c.row, 7), 0); // copied placeholders are plain text
+        EXPECT_EQ(ed.program.editor.row, c.row_after);
+        EXPECT_EQ(ed.program.editor.col, 7);
+    }
+}
+
+// Row 1 has no line above it: the line and the cursor stay as they are.
+TEST(CopyAboveLine, RowOneIsLeftAlone)
+{
+    Design d;
+    d.SetLine(1, "keep me");
+    std::array<std::string, 26> expected = d.Lines();
+    d.Run(kCopyAbove, 1, 5);
+    d.Check(expected);
+    EXPECT_EQ(d.program.editor.row, 1);
+    EXPECT_EQ(d.program.editor.col, 5);
+}
+
+TEST(CenterLine, RoundsTheMarginHalfToEven)
+{
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", std::string(80, ' ')},
+        {std::string(80, 'x'), std::string(80, 'x')},
+        {"abcde", std::string(38, ' ') + "abcde" + std::string(37, ' ')},
+        {"abcdefg", std::string(36, ' ') + "abcdefg" + std::string(37, ' ')},
+        {std::string(60, ' ') + "a b", std::string(38, ' ') + "a b" + std::string(39, ' ')},
+        {std::string(79, 'y'), std::string(79, 'y') + " "},
+        {" " + std::string(78, 'z'), " " + std::string(78, 'z') + " "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Design d;
+        d.SetLine(9, c.line);
+        d.program.field_map.At(9, 1) = 2;
+        std::array<std::string, 26> expected = d.Lines();
+        expected[9] = c.expected;
+        d.Run(kCenter, 9, 1);
+        d.Check(expected);
+        EXPECT_EQ(d.program.field_map.At(9, 1), 2); // the field map is not changed
+    }
+}
+
+TEST(LineCommands, InsertAndDeleteLines)
+{
+    struct Case {
+        const char* name;
+        int command, row;
+        std::function<std::string(int)> expected; // line t after, from the numbered lines
+    };
+    auto numbered = [](int t) { return Padded("line " + std::to_string(t)); };
+    const std::string blank(80, ' ');
+    const Case cases[] = {
+        {"insert at 25 blanks 25", kInsertLine, 25,
+         [&](int t) { return t == 25 ? blank : numbered(t); }},
+        {"insert at 3", kInsertLine, 3,
+         [&](int t) { return t < 3 ? numbered(t) : t == 3 ? blank : numbered(t - 1); }},
+        {"insert at 1", kInsertLine, 1, [&](int t) { return t == 1 ? blank : numbered(t - 1); }},
+        {"delete at 25 blanks 25", kDeleteLine, 25,
+         [&](int t) { return t == 25 ? blank : numbered(t); }},
+        {"delete at 24", kDeleteLine, 24,
+         [&](int t) { return t == 25 ? blank : t == 24 ? numbered(25) : numbered(t); }},
+        {"delete at 1", kDeleteLine, 1, [&](int t) { return t == 25 ? blank : numbered(t + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design d;
+        for (int t = 1; t <= 25; ++t)
+            d.SetLine(t, numbered(t));
+        std::array<std::string, 26> expected;
+        for (int t = 1; t <= 25; ++t)
+            expected[t] = c.expected(t);
+        d.Run(c.command, c.row, 30);
+        d.Check(expected);
+        EXPECT_EQ(d.program.editor.row, c.row);
+        EXPECT_EQ(d.program.editor.col, 30);
+    }
+}
+
+TEST(ColumnCommands, InsertAndDeleteColumns)
+{
+    struct Case {
+        const char* name;
+        int command, col;
+        std::function<std::string(const std::string&)> expected;
+    };
+    const Case cases[] = {
+        {"insert at 80 blanks column 80", kInsertColumn, 80,
+         [](const std::string& s) { return s.substr(0, 79) + " "; }},
+        {"insert at 1", kInsertColumn, 1, [](const std::string& s) { return " " + s.substr(0, 79); }},
+        {"insert at 40", kInsertColumn, 40,
+         [](const std::string& s) { return s.substr(0, 39) + " " + s.substr(39, 40); }},
+        {"delete at 1 shifts left", kDeleteColumn, 1,
+         [](const std::string& s) { return s.substr(1) + " "; }},
+        {"delete at 80", kDeleteColumn, 80,
+         [](const std::string& s) { return s.substr(0, 79) + " "; }},
+        {"delete at 40", kDeleteColumn, 40,
+         [](const std::string& s) { return s.substr(0, 39) + s.substr(40) + " "; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design d;
+        std::array<std::string, 26> expected;
+        for (int t = 1; t <= 25; ++t) {
+            d.SetLine(t, Pattern(t));
+            expected[t] = c.expected(Pattern(t));
+        }
+        d.Run(c.command, 12, c.col);
+        d.Check(expected);
+    }
+}
+
+// Find and replace, with the keys typed into its dialog.
+struct Replace : Design {
+    void Run(const std::string& find, const std::string& replacement)
+    {
+        keys.Type(find);
+        keys.Push(kEnter);
+        keys.Type(replacement);
+        keys.Push(kEnter);
+        keys.on_read = [this](const Screen& s) { dialog = s; };
+        Design::Run(kFindReplace, 1, 1);
+        EXPECT_EQ(keys.Left(), 0u);
+    }
+    Screen dialog;
+};
+
+TEST(FindAndReplace, PadsTheShorterTextWithBlanks)
+{
+    struct Case {
+        const char* find;
+        const char* replacement;
+        std::string line, expected;
+    };
+    const Case cases[] = {
+        // AB is looked for as "AB " and its three characters are overwritten.
+        {"AB", "XYZ", "AB ABC AB", "XYZABC XYZ"},
+        {"ABC", "X", "ABCABC ABC", "X  X   X  "},
+        {"cat", "dog", "cat concat cats", "dog condog dogs"},
+        {"Q", "R", "no such letter", "no such letter"},
+        {"Z", "W", std::string(79, ' ') + "Z", std::string(79, ' ') + "W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.find);
+        Replace d;
+        d.SetLine(4, c.line);
+        d.SetLine(20, c.line);
+        std::array<std::string, 26> expected = d.Lines();
+        expected[4] = expected[20] = Padded(c.expected);
+        d.Run(c.find, c.replacement);
+        d.Check(expected);
+        EXPECT_EQ(Text(d.dialog, 8, 30, 7), "Find...");
+        EXPECT_EQ(Text(d.dialog, 12, 30, 22), "and replace it with...");
+        EXPECT_FALSE(d.screen.cursor.visible);
+    }
+}
+
+// Replacing AB by BA moves each B left one step a time; 80 steps move the first two B's of
+// 40 A's and 40 B's to the front, on every line anew.
+TEST(FindAndReplace, StopsAfter80ReplacementsInALine)
+{
+    Replace d;
+    const std::string line = std::string(40, 'A') + std::string(40, 'B');
+    d.SetLine(1, line);
+    d.SetLine(25, line);
+    std::array<std::string, 26> expected = d.Lines();
+    expected[1] = expected[25] = "BB" + std::string(40, 'A') + std::string(38, 'B');
+    d.Run("AB", "BA");
+    d.Check(expected);
+}
+
+TEST(FindAndReplace, ReplacementHoldingTheFindTextEnds)
+{
+    Replace d;
+    d.SetLine(2, "xx");
+    std::array<std::string, 26> expected = d.Lines();
+    d.Run("x", "x"); // found again in the same place every time
+    d.Check(expected);
+}
+
+// An empty find text would be padded to blanks and replace them: nothing is replaced.
+TEST(FindAndReplace, EmptyFindTextReplacesNothing)
+{
+    Replace d;
+    d.SetLine(3, "a  b");
+    std::array<std::string, 26> expected = d.Lines();
+    d.Run("", "QQ");
+    d.Check(expected);
+}
+
+TEST(Clear, EmptiesTheDesignAndTheMapButNotTheRecords)
+{
+    Design d;
+    for (int t = 1; t <= 25; ++t)
+        d.SetLine(t, Pattern(t));
+    d.program.field_map.At(5, 5) = 3;
+    d.program.field_map.At(0, 5) = 4;
+    std::array<std::string, 26> expected;
+    expected.fill(std::string(80, ' '));
+    expected[0] = "";
+    d.Run(kClear, 5, 5);
+    d.Check(expected);
+    EXPECT_EQ(d.program.field_map.At(5, 5), 0);
+    EXPECT_EQ(d.program.field_map.At(0, 5), 4); // fields without a place stay there
+}
+
+// Two fields in the program database, AMOUNT on row 5 and NAME on row 7.
+struct Fields : Editor {
+    Fields()
+    {
+        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
+        Add(db, 3, "AMOUNT", "99", 5, 20);
+        Add(db, 4, "NAME", "XXXX", 7, 30);
+        db.Close();
+        program.files.database =
+            RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        commands[0] = [this] { // as loading the screen would leave it
+            program.design[5].replace(19, 2, "\xDB\xDB");
+            program.design[7].replace(29, 4, "\xDB\xDB\xDB\xDB");
+            ReloadFieldTable(program);
+        };
+    }
+    static void Add(RecordFile& db, int n, const char* name, const char* format, int row, int col)
+    {
+        FieldRecord r;
+        r.Set(kStatus, "U");
+        r.Set(kFieldName, name);
+        r.Set(kFieldFormat, format);
+        r.SetPosition(row, col);
+        db.Write(n, r.Bytes());
+    }
+    std::pair<int, int> Position(int n)
+    {
+        ReadFieldRecord(program, n);
+        return {program.record.RowPos(), program.record.ColPos()};
+    }
+};
+
+TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
+{
+    struct Case {
+        const char* name;
+        int command, row, col;
+        int amount_row, amount_col, name_row, name_col;
+    };
+    const Case cases[] = {
+        {"insert blank line", kInsertLine, 3, 40, 6, 20, 8, 30},
+        {"delete line", kDeleteLine, 2, 40, 4, 20, 6, 30},
+        {"insert column", kInsertColumn, 12, 10, 5, 21, 7, 31},
+        {"delete column", kDeleteColumn, 12, 10, 5, 19, 7, 29},
+        {"insert column between the fields", kInsertColumn, 1, 25, 5, 20, 7, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields ed;
+        std::vector<Key> keys = Moves(1, 1, c.row, c.col);
+        ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, c.command); };
+        for (Key k : Moves(c.row, c.col, c.amount_row, c.amount_col + 1))
+            keys.push_back(k); // onto the second cell of AMOUNT where it is now
+        ed.Run(keys);
+
+        EXPECT_EQ(Text(ed.screen, 25, 1, 53), " ESC = cmds Ins=Off  F3 = Disp Info :AMOUNT          ");
+        EXPECT_EQ(ed.Line(c.amount_row).substr(static_cast<size_t>(c.amount_col - 2), 4),
+                  " \xDB\xDB ");
+        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col - 1), 0);
+        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col), 3);
+        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col + 1), 3);
+        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col + 2), 0);
+        EXPECT_EQ(ed.program.field_map.At(c.name_row, c.name_col), 4);
+        EXPECT_EQ(ed.program.field_map.At(c.name_row, c.name_col + 3), 4);
+        EXPECT_EQ(ed.Position(3), std::make_pair(c.amount_row, c.amount_col));
+        EXPECT_EQ(ed.Position(4), std::make_pair(c.name_row, c.name_col));
+    }
+}
+
+// Deleting the first column of a placeholder keeps its field where its cells still start.
+TEST(MovingCommands, DeleteColumnThroughAPlaceholderKeepsItsRecordInPlace)
+{
+    Fields ed;
+    std::vector<Key> keys = Moves(1, 1, 7, 30);
+    ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kDeleteColumn); };
+    keys.push_back(kF5);
+    ed.Run(keys);
+    EXPECT_EQ(ed.Line(7).substr(28, 5), " \xDB\xDB\xDB ");
+    EXPECT_EQ(ed.Position(4), std::make_pair(7, 30));
+    EXPECT_EQ(ed.program.field_map.At(7, 30), 4);
+    EXPECT_EQ(ed.program.field_map.At(7, 80), 0);
+    EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
+}
+
+} // namespace
+} // namespace zorbix
