@@ -65,8 +65,6 @@ struct StartUp : test::Harness {
             seen.fields = program.fields.field_count;
             seen.screen = s;
             reads.push_back(seen);
-            if (seen.editor && leave_editor) // as "Change Progran" does
-                program.editor.change_program = true;
             if (seen.editor && end_status >= 0)
                 throw EndProgram{end_status};
         };
@@ -78,7 +76,6 @@ struct StartUp : test::Harness {
     }
 
     std::vector<Seen> reads;
-    bool leave_editor = false;
     int end_status = -1;
 };
 
@@ -119,20 +116,19 @@ TEST(RunProgram, ChangeProgranClosesAllAndASecondDatabaseReplacesTheFirst)
     StartUp t;
     CreateDatabase("SAMPLE", {Field("NAME"), Field("CITY"), Field("ZIP")});
     CreateDatabase("OTHER", {Field("A"), Field("B")});
-    t.leave_editor = true;
     t.program.sub_title = "OLD TITLE";
-    // sample; leave the editor; user database: the list holds OTHER then SAMPLE
-    t.Run({Char('S'), kRight, Char('U'), kEnter, kRight});
-    ASSERT_EQ(t.reads.size(), 6u);
+    // sample; F1 File Change Progran; user database: the list holds OTHER then SAMPLE
+    t.Run({Char('S'), kF1, Char('1'), Char('3'), Char('U'), kEnter});
+    ASSERT_EQ(t.reads.size(), 7u);
     EXPECT_TRUE(t.reads[1].editor);
     EXPECT_EQ(t.reads[1].database_file, "SAMPLE.FLD");
-    const Seen &again = t.reads[2];
+    const Seen &again = t.reads[4];
     EXPECT_TRUE(again.choice) << test::ScreenDump(again.screen);
     EXPECT_FALSE(again.database_open);
     EXPECT_FALSE(again.index1);
     EXPECT_FALSE(again.index2);
-    EXPECT_NE(RowOf(t.reads[3].screen, "OTHER   .FLD"), 0) << test::ScreenDump(t.reads[3].screen);
-    const Seen &second = t.reads[4];
+    EXPECT_NE(RowOf(t.reads[5].screen, "OTHER   .FLD"), 0) << test::ScreenDump(t.reads[5].screen);
+    const Seen &second = t.reads[6];
     EXPECT_TRUE(second.editor);
     EXPECT_EQ(second.database_file, "OTHER.FLD");
     EXPECT_EQ(second.database_name, "OTHER.FLD");
