@@ -27,7 +27,7 @@ constexpr std::array<BoxStyle, 5> kBoxStyles = {{
 constexpr int kFirstChoice = 174, kChoices = 70; // the characters 174-243
 
 // Fills list items 1 ... n with `items` and lets the user pick one; a style is always chosen.
-uint8_t ChooseStyle(Program &p, std::span<const char *const> items, int rows, int width)
+uint8_t ChooseStyle(Program& p, std::span<const char* const> items, int rows, int width)
 {
     const int n = static_cast<int>(items.size());
     for (int i = 1; i <= n; ++i)
@@ -37,17 +37,17 @@ uint8_t ChooseStyle(Program &p, std::span<const char *const> items, int rows, in
     return static_cast<uint8_t>(p.list_items[static_cast<size_t>(chosen)][0]);
 }
 
-void Put(Program &p, int row, int col, uint8_t ch)
+void Put(Program& p, int row, int col, uint8_t ch)
 {
-    std::string &line = p.design[row];
+    std::string& line = p.design[row];
     if (line.size() < static_cast<size_t>(col))
         line.resize(static_cast<size_t>(col), ' '); // a short line grows to hold the figure
     line[static_cast<size_t>(col - 1)] = static_cast<char>(ch);
 }
 
-const BoxStyle &BoxStyleFor(uint8_t b)
+const BoxStyle& BoxStyleFor(uint8_t b)
 {
-    for (const BoxStyle &style : kBoxStyles)
+    for (const BoxStyle& style : kBoxStyles)
         if (style.key == b)
             return style;
     return kBoxStyles[0]; // every list item starts with one of the keys
@@ -55,7 +55,7 @@ const BoxStyle &BoxStyleFor(uint8_t b)
 
 } // namespace
 
-void StartDraw(Program &p, int kind)
+void StartDraw(Program& p, int kind)
 {
     p.console.ShowCursor(false);
     if (kind == kBox) {
@@ -69,7 +69,7 @@ void StartDraw(Program &p, int kind)
     AskBox(p.console, p.dg, 2, 2, 1, 0, 7, 0, 7, "Y/N", answer);
     if (answer != "Y")
         return;
-    EditorState &e = p.editor;
+    EditorState& e = p.editor;
     if (kind == kBox)
         e.draw_box = true;
     else if (kind == kVertical)
@@ -81,15 +81,15 @@ void StartDraw(Program &p, int kind)
     e.anchor_col = e.col;
 }
 
-void CompleteFigure(Program &p)
+void CompleteFigure(Program& p)
 {
-    EditorState &e = p.editor;
+    EditorState& e = p.editor;
     const int r = e.row, c = e.col;
     const int left = std::min(c, e.anchor_col), right = std::max(c, e.anchor_col);
     const int top = std::min(r, e.anchor_row), bottom = std::max(r, e.anchor_row);
 
     if (e.draw_horizontal) {
-        static constexpr const char *kStyles[] = {
+        static constexpr const char* kStyles[] = {
             "\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD", "-----", "_____", "=====", "     "};
         const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
         for (int col = left; col <= right; ++col)
@@ -98,7 +98,7 @@ void CompleteFigure(Program &p)
         e.draw_horizontal = false;
     }
     if (e.draw_vertical) {
-        static constexpr const char *kStyles[] = {"\xB3", "\xBA", "|", " "};
+        static constexpr const char* kStyles[] = {"\xB3", "\xBA", "|", " "};
         const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
         for (int row = top; row <= bottom; ++row) {
             Put(p, row, c, ch);
@@ -107,9 +107,9 @@ void CompleteFigure(Program &p)
         e.draw_vertical = false;
     }
     if (e.draw_box) {
-        static constexpr const char *kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
+        static constexpr const char* kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
                                                   "\xC9\xCD\xBB", "   "};
-        const BoxStyle &s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
+        const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
         for (int col = left + 1; col <= right - 1; ++col) {
             Put(p, top, col, s.edge);
             Put(p, bottom, col, s.edge);
@@ -130,7 +130,7 @@ void CompleteFigure(Program &p)
     e.draw_mode = false;
 }
 
-void ChooseCharacter(Program &p)
+void ChooseCharacter(Program& p)
 {
     for (int i = 1; i <= kChoices; ++i)
         p.list_items[static_cast<size_t>(i)] =

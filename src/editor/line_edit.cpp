@@ -16,19 +16,19 @@ constexpr int kMaxReplacements = 80; // per line: a replacement holding the find
 
 const std::string kBlankLine(kCols, ' ');
 
-bool HasPlaceholder(const std::string &line) { return line.find('\xDB') != std::string::npos; }
+bool HasPlaceholder(const std::string& line) { return line.find('\xDB') != std::string::npos; }
 
 // A design line of exactly 80 characters, whatever length it had.
-std::string Full(const std::string &line)
+std::string Full(const std::string& line)
 {
     std::string full = line.substr(0, kCols);
     full.resize(kCols, ' ');
     return full;
 }
 
-void CopyAboveLine(Program &p)
+void CopyAboveLine(Program& p)
 {
-    EditorState &e = p.editor;
+    EditorState& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
     p.design[e.row] = p.design[e.row - 1];
@@ -36,7 +36,7 @@ void CopyAboveLine(Program &p)
     ++e.row; // row 26 is wrapped to 1 by the editor loop
 }
 
-void CenterLine(Program &p)
+void CenterLine(Program& p)
 {
     std::string text = Full(p.design[p.editor.row]);
     trim(text);
@@ -47,7 +47,7 @@ void CenterLine(Program &p)
     RedrawLine(p, p.editor.row);
 }
 
-void InsertBlankLine(Program &p)
+void InsertBlankLine(Program& p)
 {
     const int r = p.editor.row;
     for (int t = kRows; t > r; --t)
@@ -62,7 +62,7 @@ void InsertBlankLine(Program &p)
     RecordFieldPositions(p);
 }
 
-void DeleteLine(Program &p)
+void DeleteLine(Program& p)
 {
     const int r = p.editor.row;
     for (int t = r; t < kRows; ++t)
@@ -77,7 +77,7 @@ void DeleteLine(Program &p)
     RecordFieldPositions(p);
 }
 
-void InsertColumn(Program &p)
+void InsertColumn(Program& p)
 {
     const int c = p.editor.col;
     for (int t = 1; t <= kRows; ++t) {
@@ -96,7 +96,7 @@ void InsertColumn(Program &p)
     }
 }
 
-void DeleteColumn(Program &p)
+void DeleteColumn(Program& p)
 {
     const int c = p.editor.col;
     for (int t = 1; t <= kRows; ++t) {
@@ -118,7 +118,7 @@ void DeleteColumn(Program &p)
     p.field_map.Clear(1, kCols, kRows, kCols);
 }
 
-void FindAndReplace(Program &p)
+void FindAndReplace(Program& p)
 {
     p.console.ShowCursor(false);
     p.dg[1] = "Find...";
@@ -135,7 +135,7 @@ void FindAndReplace(Program &p)
     find.resize(length, ' ');
     replacement.resize(length, ' ');
     for (int t = 1; t <= kRows; ++t) {
-        std::string &line = p.design[t];
+        std::string& line = p.design[t];
         size_t at = line.find(find);
         for (int count = 0; count < kMaxReplacements && at != std::string::npos; ++count) {
             line.replace(at, length, replacement); // the padded find text is as long
@@ -145,7 +145,7 @@ void FindAndReplace(Program &p)
     }
 }
 
-void Clear(Program &p)
+void Clear(Program& p)
 {
     ClearDesign(p); // the field records keep their positions
     for (int t = 1; t <= kRows; ++t)
@@ -154,7 +154,7 @@ void Clear(Program &p)
 
 } // namespace
 
-void EditCommand(Program &p, int command)
+void EditCommand(Program& p, int command)
 {
     switch (command) {
     case 1:

@@ -25,7 +25,7 @@ struct Design : Harness {
         expected = program.design;
     }
     // Sets design line `row` (and its expected text) and shows it.
-    void SetLine(int row, const std::string &text)
+    void SetLine(int row, const std::string& text)
     {
         program.design[row] = text;
         expected[row] = text;
@@ -83,8 +83,8 @@ TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
 {
     struct Case {
         int kind;
-        const char *line1;
-        const char *line2;
+        const char* line1;
+        const char* line2;
     };
     const Case cases[] = {
         {kBoxKind, "To draw a box, move to the opposite", "corner and press return, continue?"},
@@ -92,18 +92,18 @@ TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
         {kHorizontalKind, "To draw a line, move to the opposite",
          "end and press return, continue?"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Design d;
         d.Snapshot();
         std::string shown;
-        d.keys.on_read = [&](const Screen &s) { shown = test::ScreenDump(s); };
+        d.keys.on_read = [&](const Screen& s) { shown = test::ScreenDump(s); };
         d.Start(c.kind, 7, 33);
         EXPECT_NE(shown.find(c.line1), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.line2), std::string::npos);
         EXPECT_NE(shown.find("Y/N"), std::string::npos);
         EXPECT_TRUE(SameCells(d.before, d.screen));
-        const EditorState &e = d.program.editor;
+        const EditorState& e = d.program.editor;
         EXPECT_TRUE(e.draw_mode);
         EXPECT_EQ(e.draw_box, c.kind == kBoxKind);
         EXPECT_EQ(e.draw_vertical, c.kind == kVerticalKind);
@@ -138,7 +138,7 @@ TEST(CompleteFigure, BoxStyles)
         {3, 214, 183, 211, 189, 186, 196}, {4, 201, 187, 200, 188, 186, 205},
         {5, 32, 32, 32, 32, 32, 32},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         Design d;
         for (int row = 1; row <= 24; ++row) // something to draw over, inside and out
@@ -176,7 +176,7 @@ TEST(CompleteFigure, LineStyles)
         {kVerticalKind, 1, 179},   {kVerticalKind, 2, 186},   {kVerticalKind, 3, '|'},
         {kVerticalKind, 4, ' '},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " item " << c.item);
         Design d;
         for (int row = 1; row <= 24; ++row)
@@ -210,12 +210,12 @@ TEST(CompleteFigure, ListsShowTheStylesInBlackOnWhite)
         {kVerticalKind, "\xB3", 4, 12, 39},
         {kBoxKind, "\xDA\xC4\xBF", 5, 12, 39},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         Design d;
         d.Start(c.kind, 2, 2);
         Screen shown;
-        d.keys.on_read = [&](const Screen &s) { shown = s; };
+        d.keys.on_read = [&](const Screen& s) { shown = s; };
         d.Complete(2, 2, {1});
         EXPECT_NE(test::ScreenDump(shown).find("Select From List and Press Enter"),
                   std::string::npos);
@@ -236,7 +236,7 @@ TEST(CompleteFigure, ListsShowTheStylesInBlackOnWhite)
 TEST(CompleteFigure, DegenerateBoxesKeepTheLaterCorners)
 {
     struct Case {
-        const char *name;
+        const char* name;
         int anchor_row, anchor_col, row, col;
     };
     const Case cases[] = {
@@ -244,7 +244,7 @@ TEST(CompleteFigure, DegenerateBoxesKeepTheLaterCorners)
         {"same column", 5, 10, 9, 10},
         {"same cell", 5, 10, 5, 10},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Design d;
         d.Snapshot();
@@ -305,11 +305,11 @@ TEST(CompleteFigure, FiguresOverwritePlaceholdersButNotTheFieldMap)
 // The editor as the user runs it; `commands[n]` runs as the menu would run it, before the
 // editor reads its n-th key (counting from 0 the keys read outside these commands).
 struct Editor : Harness {
-    void Run(const std::vector<Key> &script)
+    void Run(const std::vector<Key>& script)
     {
         for (Key k : script)
             keys.Push(k);
-        keys.on_read = [this](const Screen &s) {
+        keys.on_read = [this](const Screen& s) {
             shown.push_back(s);
             if (in_command)
                 return;
@@ -407,7 +407,7 @@ TEST(CharacterChoice, ListShowsTheCharactersInTheDesignColours)
     Design d;
     d.Snapshot();
     std::vector<Screen> shown;
-    d.keys.on_read = [&](const Screen &s) { shown.push_back(s); };
+    d.keys.on_read = [&](const Screen& s) { shown.push_back(s); };
     d.keys.Script({kEnd, kEnter});
     ChooseCharacter(d.program);
     EXPECT_EQ(d.program.editor.selected_char, 243);
@@ -415,14 +415,14 @@ TEST(CharacterChoice, ListShowsTheCharactersInTheDesignColours)
     EXPECT_EQ(d.program.design[1], std::string(80, ' ')); // choosing alone types nothing
 
     // Eight rows, one character wide (two with the pad), centred: rows 10-17, column 40.
-    const Screen &open = shown.at(0);
+    const Screen& open = shown.at(0);
     EXPECT_EQ(open.At(10, 40), (Cell{174, Attribute(9, 4)})); // highlighted
     EXPECT_EQ(open.At(11, 40), (Cell{175, Attribute(7, 1)}));
     EXPECT_EQ(open.At(17, 40), (Cell{181, Attribute(7, 1)}));
     EXPECT_NE(open.At(18, 40).ch, 182);
     EXPECT_EQ(d.program.list_items[70].substr(0, 1), "\xF3");
     EXPECT_EQ(d.program.list_items[1].substr(0, 1), "\xAE");
-    const Screen &end = shown.at(1);
+    const Screen& end = shown.at(1);
     EXPECT_EQ(end.At(17, 40), (Cell{243, Attribute(9, 4)}));
 }
 

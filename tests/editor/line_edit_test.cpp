@@ -25,7 +25,7 @@ enum Command {
     kClear
 };
 
-std::string Padded(const std::string &text)
+std::string Padded(const std::string& text)
 {
     std::string line = text;
     line.resize(80, ' ');
@@ -48,7 +48,7 @@ struct Design : Harness {
         FillRegion(screen, 1, 1, 25, 80, 32, 0, 7, 1);
         ClearDesign(program);
     }
-    void SetLine(int row, const std::string &text)
+    void SetLine(int row, const std::string& text)
     {
         program.design[row] = Padded(text);
         RedrawLine(program, row);
@@ -61,7 +61,7 @@ struct Design : Harness {
         EditCommand(program, command);
     }
     // The design holds `expected` and the screen shows it where it showed the old lines.
-    void Check(const std::array<std::string, 26> &expected)
+    void Check(const std::array<std::string, 26>& expected)
     {
         Screen shown = before;
         for (int row = 1; row <= 25; ++row) {
@@ -79,11 +79,11 @@ struct Design : Harness {
 // The editor as the user runs it; `commands[n]` runs as the menu would run it, before the
 // editor reads its n-th key (counting from 0 the keys read outside these commands).
 struct Editor : Harness {
-    void Run(const std::vector<Key> &script)
+    void Run(const std::vector<Key>& script)
     {
         for (Key k : script)
             keys.Push(k);
-        keys.on_read = [this](const Screen &) {
+        keys.on_read = [this](const Screen&) {
             if (in_command)
                 return;
             const auto it = commands.find(editor_reads++);
@@ -124,7 +124,7 @@ TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
         int row_after;
     };
     const Case cases[] = {{3, 4}, {25, 1}}; // row 25 of the screen is the status line
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         Editor ed;
         ed.commands[0] = [&] {
@@ -172,7 +172,7 @@ TEST(CenterLine, RoundsTheMarginHalfToEven)
         {std::string(79, 'y'), std::string(79, 'y') + " "},
         {" " + std::string(78, 'z'), " " + std::string(78, 'z') + " "},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Design d;
         d.SetLine(9, c.line);
@@ -188,7 +188,7 @@ TEST(CenterLine, RoundsTheMarginHalfToEven)
 TEST(LineCommands, InsertAndDeleteLines)
 {
     struct Case {
-        const char *name;
+        const char* name;
         int command, row;
         std::function<std::string(int)> expected; // line t after, from the numbered lines
     };
@@ -210,7 +210,7 @@ TEST(LineCommands, InsertAndDeleteLines)
                                        : numbered(t); }},
         {"delete at 1", kDeleteLine, 1, [&](int t) { return t == 25 ? blank : numbered(t + 1); }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Design d;
         for (int t = 1; t <= 25; ++t)
@@ -228,25 +228,25 @@ TEST(LineCommands, InsertAndDeleteLines)
 TEST(ColumnCommands, InsertAndDeleteColumns)
 {
     struct Case {
-        const char *name;
+        const char* name;
         int command, col;
-        std::function<std::string(const std::string &)> expected;
+        std::function<std::string(const std::string&)> expected;
     };
     const Case cases[] = {
         {"insert at 80 blanks column 80", kInsertColumn, 80,
-         [](const std::string &s) { return s.substr(0, 79) + " "; }},
+         [](const std::string& s) { return s.substr(0, 79) + " "; }},
         {"insert at 1", kInsertColumn, 1,
-         [](const std::string &s) { return " " + s.substr(0, 79); }},
+         [](const std::string& s) { return " " + s.substr(0, 79); }},
         {"insert at 40", kInsertColumn, 40,
-         [](const std::string &s) { return s.substr(0, 39) + " " + s.substr(39, 40); }},
+         [](const std::string& s) { return s.substr(0, 39) + " " + s.substr(39, 40); }},
         {"delete at 1 shifts left", kDeleteColumn, 1,
-         [](const std::string &s) { return s.substr(1) + " "; }},
+         [](const std::string& s) { return s.substr(1) + " "; }},
         {"delete at 80", kDeleteColumn, 80,
-         [](const std::string &s) { return s.substr(0, 79) + " "; }},
+         [](const std::string& s) { return s.substr(0, 79) + " "; }},
         {"delete at 40", kDeleteColumn, 40,
-         [](const std::string &s) { return s.substr(0, 39) + s.substr(40) + " "; }},
+         [](const std::string& s) { return s.substr(0, 39) + s.substr(40) + " "; }},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Design d;
         std::array<std::string, 26> expected;
@@ -261,13 +261,13 @@ TEST(ColumnCommands, InsertAndDeleteColumns)
 
 // Find and replace, with the keys typed into its dialog.
 struct Replace : Design {
-    void Run(const std::string &find, const std::string &replacement)
+    void Run(const std::string& find, const std::string& replacement)
     {
         keys.Type(find);
         keys.Push(kEnter);
         keys.Type(replacement);
         keys.Push(kEnter);
-        keys.on_read = [this](const Screen &s) { dialog = s; };
+        keys.on_read = [this](const Screen& s) { dialog = s; };
         Design::Run(kFindReplace, 1, 1);
         EXPECT_EQ(keys.Left(), 0u);
     }
@@ -277,8 +277,8 @@ struct Replace : Design {
 TEST(FindAndReplace, PadsTheShorterTextWithBlanks)
 {
     struct Case {
-        const char *find;
-        const char *replacement;
+        const char* find;
+        const char* replacement;
         std::string line, expected;
     };
     const Case cases[] = {
@@ -289,7 +289,7 @@ TEST(FindAndReplace, PadsTheShorterTextWithBlanks)
         {"Q", "R", "no such letter", "no such letter"},
         {"Z", "W", std::string(79, ' ') + "Z", std::string(79, ' ') + "W"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.find);
         Replace d;
         d.SetLine(4, c.line);
@@ -369,7 +369,7 @@ struct Fields : Editor {
             ReloadFieldTable(program);
         };
     }
-    static void Add(RecordFile &db, int n, const char *name, const char *format, int row, int col)
+    static void Add(RecordFile& db, int n, const char* name, const char* format, int row, int col)
     {
         FieldRecord r;
         r.Set(kStatus, "U");
@@ -388,7 +388,7 @@ struct Fields : Editor {
 TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
 {
     struct Case {
-        const char *name;
+        const char* name;
         int command, row, col;
         int amount_row, amount_col, name_row, name_col;
     };
@@ -399,7 +399,7 @@ TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
         {"delete column", kDeleteColumn, 12, 10, 5, 19, 7, 29},
         {"insert column between the fields", kInsertColumn, 1, 25, 5, 20, 7, 31},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fields ed;
         std::vector<Key> keys = Moves(1, 1, c.row, c.col);
