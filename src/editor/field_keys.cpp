@@ -1,11 +1,260 @@
+// F2, F3, F4 and Default Screen: placeholders of the program database's fields on the design,
+// kept in step with the field map and with the Row Pos and Col Pos of their records.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "editor/commands.h"
+#include "fielddb/choose_file.h"
+#include "fielddb/field_form.h"
+#include "fielddb/field_list.h"
+#include "ui/box.h"
+#include "ui/title.h"
+#include "video/cells.h"
+#include "video/fatal.h"
 
-// Not built yet: these commands do nothing and return to the editor.
 namespace zorbix {
+namespace {
 
-void InsertField(Program&) {}
-void DisplayField(Program&) {}
-void DeleteField(Program&) {}
-void DefaultScreen(Program&) {}
+constexpr char kFullBlock = '\xDB';
+constexpr int kNameIndex = 2; // the field list browses the index by field name
+constexpr int kLabelCol = 4, kPlaceholderCol = 22;
+// Character 255 keeps "Formats information" one item: capitals start items, blanks divide.
+const std::string kFieldBar =
+    "    Next    Prev    Search    Insert   Formats\xFFinformation  Quit      ";
+enum BarItem { kNext = 1, kPrev, kSearch, kInsert, kFormats, kQuit };
+
+// "Press any key to continue" on `row` until a key; the row comes back as it was.
+void PressAnyKey(Console& console, int row, int fg, int bg)
+{
+    SavedRegion saved(console.screen, row, 1, row, 80);
+    pnc(console.screen, "Press any key to continue", row, 28, fg, bg);
+    console.ReadKey();
+}
+
+// Line `row` as 80 characters, whatever it held before.
+std::string& DesignLine(Program& p, int row)
+{
+    p.design[row].resize(80, ' ');
+    return p.design[row];
+}
+
+// Characters col .. col + width - 1 of `line` become `ch`, cut at column 80.
+void FillLine(std::string& line, int col, int width, char ch)
+{
+    for (int c = col; c <= std::min(80, col + width - 1); ++c)
+        line[static_cast<size_t>(c - 1)] = ch;
+}
+
+// Field-map cells (row, col) .. (row, col + width - 1) become n; never past column 80.
+void FillMap(FieldMap& map, int row, int col, int width, int16_t n)
+{
+    for (int c = col; c <= std::min(80, col + width - 1); ++c)
+        map.At(row, c) = n;
+}
+
+// Next or Prev over the index the field was chosen from; at either end n stays.
+void StepIndex(Program& p, const char* letter, std::string& key, int16_t& n, int16_t& node)
+{
+    std::string command = letter;
+    p.files.indexes.IndexCommand(command, kNameIndex, key, n, node);
+    if (p.files.indexes.Corrupt() || node == 0)
+        throw Fatal("Error: KUL Index Corrupt");
+}
+
+// Field n's placeholder at the cursor; its record takes the position.
+void PlaceField(Program& p, int16_t n)
+{
+    const int row = p.editor.row, col = p.editor.col;
+    p.record.SetPosition(row, col);
+    WriteFieldRecord(p, n); // first: a failed write leaves the design as it was
+    FillLine(DesignLine(p, row), col, p.record.PlaceholderWidth(), kFullBlock);
+    FillMap(p.field_map, row, col, p.record.MapWidth(), n);
+    RedrawLine(p, row);
+}
+
+void InsertFieldSteps(Program& p)
+{
+    ReloadFieldTable(p);
+    std::optional<SavedRegion> saved; // the screen under the first form, until F2 ends
+    std::string key;
+    int16_t n = 0, node = 0;
+    for (;;) {
+        p.console.ShowCursor(false);
+        int exit_code = 0;
+        BrowseFields(p.console, p.files.indexes, p.files.database, p.record, p.search_answer,
+                     kNameIndex, key, n, node, exit_code);
+        if (exit_code != 2) {
+            saved.reset();
+            if (exit_code == 0)
+                EmptyDatabaseNotice(p.console);
+            return;
+        }
+        for (bool search = false; !search;) {
+            ReadFieldRecord(p, n);
+            if (!saved)
+                saved.emplace(p.screen(), 1, 1, 25, 79);
+            ShowFieldForm(p.screen(), p.record);
+            switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
+            case kNext:
+                StepIndex(p, "N", key, n, node);
+                break;
+            case kPrev:
+                StepIndex(p, "P", key, n, node);
+                break;
+            case kSearch:
+                search = true; // the form stays until the next one or the end of F2
+                break;
+            case kInsert:
+                saved.reset();
+                PlaceField(p, n);
+                return;
+            case kFormats:
+                FormatsInformation(p.console);
+                TitleBox(p.console);
+                break;
+            default: // Quit
+                return;
+            }
+        }
+    }
+}
+
+void DisplayFieldSteps(Program& p)
+{
+    SavedRegion saved(p.screen(), 1, 1, 25, 79);
+    ReadFieldRecord(p, p.field_map.At(p.editor.row, p.editor.col));
+    p.console.ShowCursor(false);
+    ShowFieldForm(p.screen(), p.record);
+    PressAnyKey(p.console, 24, 7, 1);
+}
+
+void DeleteFieldSteps(Program& p)
+{
+    const int row = p.editor.row, col = p.editor.col;
+    const int16_t n = p.field_map.At(row, col);
+    ReadFieldRecord(p, n);
+    p.record.SetPosition(0, 0); // "0 ": not on the design
+    WriteFieldRecord(p, n);
+    // From the cursor's column, which need not be the placeholder's first cell.
+    FillLine(DesignLine(p, row), col, p.record.PlaceholderWidth(), ' ');
+    FillMap(p.field_map, row, col, p.record.MapWidth(), 0);
+    RedrawLine(p, row);
+}
+
+struct UsedField {
+    int16_t number;
+    FieldRecord record;
+};
+
+// Every field in use, in record-number order: for records 1-50 their field-table entries as
+// just loaded (never a stale copy of a record deleted since an earlier load), for records
+// above 50, which the table cannot hold, the record itself.
+std::vector<UsedField> UsedFields(Program& p)
+{
+    std::vector<UsedField> used;
+    const RecordFile& database = p.files.database;
+    if (!database.IsOpen())
+        return used;
+    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
+    for (int64_t m = 1; m <= count; ++m) {
+        FieldRecord record(database.Read(m));
+        if (!record.InUse())
+            continue;
+        const auto n = static_cast<int16_t>(m);
+        if (n < kFieldTableSize) {
+            used.push_back({n, p.fields.entries[static_cast<size_t>(n)]});
+        } else {
+            record.SetRecordNumber(n);
+            used.push_back({n, record});
+        }
+    }
+    return used;
+}
+
+void WriteUsedField(Program& p, const UsedField& field)
+{
+    if (field.number < kFieldTableSize)
+        p.fields.entries[static_cast<size_t>(field.number)] = field.record;
+    p.files.database.Write(field.number, field.record.Bytes());
+}
+
+// Each field on a row of its own, centred: label in columns 4-20, placeholder from 22.
+// Fields that get no row (more than 25, or a blank name) are taken off the design, as by
+// F4, so that no record keeps a place the cleared design no longer shows.
+void LayOutFields(Program& p)
+{
+    std::vector<UsedField> used = UsedFields(p);
+    p.field_map.Clear(1, 1, 25, 80); // the reload marked the old places
+    const int k = static_cast<int>(used.size());
+    const int top = 12 - k / 2;
+    for (int i = 1; i <= k; ++i) {
+        UsedField& field = used[static_cast<size_t>(i - 1)];
+        FieldRecord& record = field.record;
+        const std::string name = record.Name();
+        const int row = top + i;
+        if (Stripped(name).empty() || row < 1 || row > 25) {
+            record.SetPosition(0, 0);
+            WriteUsedField(p, field);
+            continue;
+        }
+        std::string& line = DesignLine(p, row);
+        line = std::string(80, ' ');
+        line.replace(kLabelCol - 1, 17, name + ":");
+        FillLine(line, kPlaceholderCol, record.PlaceholderWidth(), kFullBlock);
+        FillMap(p.field_map, row, kPlaceholderCol, record.MapWidth(), field.number);
+        record.SetPosition(row, kPlaceholderCol);
+        WriteUsedField(p, field);
+    }
+}
+
+} // namespace
+
+void InsertField(Program& p)
+{
+    try {
+        InsertFieldSteps(p);
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what()); // the design stays as it was
+    }
+}
+
+void DisplayField(Program& p)
+{
+    try {
+        DisplayFieldSteps(p);
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what());
+    }
+}
+
+void DeleteField(Program& p)
+{
+    try {
+        DeleteFieldSteps(p);
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what()); // the placeholder stays where it was
+    }
+}
+
+void DefaultScreen(Program& p)
+{
+    std::string reason;
+    ClearDesign(p);
+    try {
+        ReloadFieldTable(p);
+        LayOutFields(p);
+        std::string name = p.database_name.substr(0, p.database_name.find('.'));
+        name = Stripped(name);
+        if (!name.empty())
+            WriteScreenLines(p, name);
+    } catch (const FileError& e) {
+        reason = e.what();
+    }
+    for (int row = 1; row <= 25; ++row)
+        RedrawLine(p, row);
+    if (!reason.empty())
+        NoticeBox(p.console, p.dg, reason);
+}
 
 } // namespace zorbix
