@@ -1,37 +1,14 @@
 // The real zorbix in tmux at 80 x 25: what the terminal shows, and what is left of it after.
 #include <csignal>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <string>
 
-#include "e2e/tmux_session.h"
-#include "support/temp_dir.h"
+#include "e2e/zorbix_session.h"
 
 namespace zorbix::test {
 namespace {
-
-// zorbix under a shell that stays behind it, so that the terminal it leaves can be read.
-struct Zorbix {
-    TempDir dir;
-    TmuxSession tmux{dir.Path(), std::string("sh -c '") + ZORBIX_BIN +
-                                     "; echo \"[zorbix exited $?]\"; exec sleep 600'"};
-
-    int Pid() const { return std::atoi(Shell("pgrep -P " + std::to_string(tmux.Pid())).c_str()); }
-    // The exit status once the program has ended, or -1.
-    int WaitForExit() const
-    {
-        if (!tmux.WaitForText("[zorbix exited "))
-            return -1;
-        const std::string text = tmux.Capture();
-        return std::atoi(text.c_str() + text.find("[zorbix exited ") + 15);
-    }
-
-    // The blue design surface with its status line, however the program starts.
-    void ReachEditor()
-    {
-        ASSERT_TRUE(tmux.WaitForRow(25, "ESC = cmds")) << tmux.Capture();
-    }
-};
 
 char ProcessState(int pid)
 {
@@ -96,7 +73,15 @@ TEST(Terminal, TooSmallShowsNoticeThenTheSameScreen)
     z.tmux.Literal("zz"); // dropped while the notice shows
     z.tmux.Resize(80, 25);
     ASSERT_TRUE(z.tmux.WaitForRow(25, "Col = 4")) << z.tmux.Capture();
-    EXPECT_EQ(z.tmux.Capture(), before);
+    // tmux keeps trailing blanks only where they were written; compare what shows.
+    auto shown = [](std::string text) {
+        std::string out, line;
+        std::istringstream lines(text);
+        while (std::getline(lines, line))
+            out += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+        return out;
+    };
+    EXPECT_EQ(shown(z.tmux.Capture()), shown(before));
 }
 
 TEST(Terminal, SignalsEndTheProgramAndRestoreTheTerminal)
