@@ -104,6 +104,7 @@ public:
     // The entry with key_, or the nearest one on the search path, on line 1.
     void Search()
     {
+        ClearAll(); // a fill that ends early leaves no line of the page before behind
         Command("S");
         RequireEntry();
         ReadEntry(1);
