@@ -23,7 +23,7 @@ struct ListLine {
 };
 
 class FieldList {
-public:
+  public:
     FieldList(Console& console, IndexManager& indexes, const RecordFile& database,
               FieldRecord& record, int index_number, std::string& key, int16_t& record_number,
               int16_t& node)
@@ -148,7 +148,7 @@ public:
         }
     }
 
-private:
+  private:
     void Command(const char* letter)
     {
         std::string command = letter;
@@ -172,10 +172,7 @@ private:
         node_ = line.node;
     }
 
-    bool AtLastPosition() const
-    {
-        return record_number_ == last_record_ && node_ == last_node_;
-    }
+    bool AtLastPosition() const { return record_number_ == last_record_ && node_ == last_node_; }
 
     // The working entry goes into line i and becomes the last position.
     void ReadEntry(int i)

@@ -133,7 +133,7 @@ TEST(InsertField, AtColumn75AWidthOfTenIsCutAtColumn80)
 TEST(InsertField, OverwritesWhatThePlaceholderCovers)
 {
     FieldKeys f;
-    f.At(2, 3); // over "Hello"
+    f.At(2, 3);                           // over "Hello"
     f.Run(InsertField, {kEnter, kEnter}); // CODE
     EXPECT_EQ(f.program.design[2].substr(0, 9), "He" + std::string(5, kBlock) + "  ");
 }
@@ -149,7 +149,8 @@ TEST(InsertField, QuitAndSearchEscLeaveTheDesignAsItWas)
     };
     const Case cases[] = {
         {"Next Next Quit", {kEnter, Char('N'), Char('N'), Char('Q')}, {"CODE", "NAME", "PRICE"}},
-        {"Next past the end", {kDown, kDown, kEnter, Char('n'), Char('p'), Char('q')},
+        {"Next past the end",
+         {kDown, kDown, kEnter, Char('n'), Char('p'), Char('q')},
          {"PRICE", "PRICE", "NAME"}},
         {"Search Esc", {kEnter, Char('S'), kEsc}, {"CODE"}},
         {"Esc in the list", {kEsc}, {}},
@@ -290,7 +291,8 @@ TEST(DefaultScreen, ThreeFieldsOnRows12To14AndTheScreenFile)
         const int row = 12 + i, n = i + 1;
         std::string label = names[i];
         label.resize(16, ' ');
-        std::string line = "   " + label + ": " + std::string(static_cast<size_t>(widths[i]), kBlock);
+        std::string line =
+            "   " + label + ": " + std::string(static_cast<size_t>(widths[i]), kBlock);
         line.resize(80, ' ');
         EXPECT_EQ(f.program.design[row], line);
         EXPECT_EQ(RowText(f.screen, row), line);

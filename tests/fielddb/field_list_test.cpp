@@ -31,7 +31,7 @@ std::vector<std::string> Numbered(int count)
 // A database T whose fields have the given names (records 1, 2, ... in that order), opened
 // as the editor opens it, over a patterned screen.
 class FieldListTest : public testing::Test {
-protected:
+  protected:
     void Make(const std::vector<std::string>& names)
     {
         std::vector<FieldDefinition> fields;
@@ -60,8 +60,8 @@ protected:
     void Browse(std::initializer_list<Key> script)
     {
         keys.Script(script);
-        BrowseFields(console, indexes, database, record, search_answer, 2, key, record_number,
-                     node, exit_code);
+        BrowseFields(console, indexes, database, record, search_answer, 2, key, record_number, node,
+                     exit_code);
         EXPECT_EQ(keys.Left(), 0u);
     }
 
@@ -132,9 +132,9 @@ TEST_F(FieldListTest, WindowAndAShortIndex)
     EXPECT_EQ(Highlight(0), 1);
     EXPECT_EQ(Highlight(1), 2);
     EXPECT_EQ(Highlight(2), 3);
-    EXPECT_EQ(Highlight(3), 3); // Down stops at the last entry
+    EXPECT_EQ(Highlight(3), 3);                               // Down stops at the last entry
     EXPECT_EQ(Lines(4), Page({"ALPHA", "BETA", "GAMMA"}, 7)); // End
-    EXPECT_EQ(Highlight(4), 1);                                // on the empty line 1
+    EXPECT_EQ(Highlight(4), 1);                               // on the empty line 1
     EXPECT_EQ(Lines(5), Lines(4));
     EXPECT_EQ(Highlight(5), 1);
     EXPECT_EQ(Highlight(6), 1);
@@ -173,14 +173,10 @@ TEST_F(FieldListTest, PagesOfAnIndexOf25)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"first page", 0, entries(1, 10)},
-        {"PgDn", 1, entries(11, 20)},
-        {"PgDn again", 2, entries(21, 25)},
-        {"PgDn at the end", 3, entries(25, 25)},
-        {"Home", 4, entries(1, 10)},
-        {"PgUp from 21", 7, entries(11, 20)},
-        {"PgUp from 11", 8, entries(1, 10)},
-        {"PgUp from the first page", 9, entries(1, 10)},
+        {"first page", 0, entries(1, 10)},   {"PgDn", 1, entries(11, 20)},
+        {"PgDn again", 2, entries(21, 25)},  {"PgDn at the end", 3, entries(25, 25)},
+        {"Home", 4, entries(1, 10)},         {"PgUp from 21", 7, entries(11, 20)},
+        {"PgUp from 11", 8, entries(1, 10)}, {"PgUp from the first page", 9, entries(1, 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,14 +193,15 @@ TEST_F(FieldListTest, ArrowsScrollOneEntryAndStopAtTheEnds)
     auto entries = [&](int from, int to) {
         return Page(std::vector<std::string>(all.begin() + from - 1, all.begin() + to));
     };
-    std::initializer_list<Key> nine = {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown};
-    keys.Script({kUp});       // read 1: Up on line 1 at the start
-    keys.Script(nine);        // reads 2-10: down to line 10
-    keys.Script({kDown});     // read 11: scrolls by one
-    keys.Script({kUp});       // read 12: line 9
-    keys.Script({kEnd});      // read 13
-    keys.Script(nine);        // reads 14-22
-    keys.Script({kDown});     // read 23: Down on line 10 at the end
+    std::initializer_list<Key> nine = {kDown, kDown, kDown, kDown, kDown,
+                                       kDown, kDown, kDown, kDown};
+    keys.Script({kUp});   // read 1: Up on line 1 at the start
+    keys.Script(nine);    // reads 2-10: down to line 10
+    keys.Script({kDown}); // read 11: scrolls by one
+    keys.Script({kUp});   // read 12: line 9
+    keys.Script({kEnd});  // read 13
+    keys.Script(nine);    // reads 14-22
+    keys.Script({kDown}); // read 23: Down on line 10 at the end
     Browse({kEsc});
     EXPECT_EQ(Lines(1), entries(1, 10));
     EXPECT_EQ(Highlight(1), 1);
@@ -242,8 +239,11 @@ TEST_F(FieldListTest, SearchDialogOffersTheLastAnswer)
     const size_t dialog = 1;
     bool caption = false, question = false;
     for (int row = 1; row <= 24; ++row) {
-        caption = caption || RowText(shown.at(dialog), row).find("Enter FIELD NAME") != std::string::npos;
-        question = question || RowText(shown.at(dialog), row).find("An exact match is not needed.") != std::string::npos;
+        caption =
+            caption || RowText(shown.at(dialog), row).find("Enter FIELD NAME") != std::string::npos;
+        question =
+            question || RowText(shown.at(dialog), row).find("An exact match is not needed.") !=
+                            std::string::npos;
     }
     EXPECT_TRUE(caption);
     EXPECT_TRUE(question);
