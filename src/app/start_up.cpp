@@ -40,26 +40,10 @@ void NewProgram(Program &p)
 // leaves every file closed and returns false. Nothing is created.
 bool OpenDatabase(Program &p)
 {
-    const std::string &name = p.database_name;
-    for (int n = 1; n <= 2; ++n) {
-        p.files.indexes.IndexOpen(n, name);
-        if (p.files.indexes.ErrorFlag() != 0) {
-            std::string reason = p.files.indexes.ErrorText();
-            if (reason.empty())
-                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
-            p.files.CloseAll();
-            NoticeBox(p.console, p.dg, reason);
-            return false;
-        }
-    }
-    try {
-        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError &e) {
-        p.files.CloseAll();
-        NoticeBox(p.console, p.dg, e.what());
-        return false;
-    }
-    return true;
+    const std::string reason = OpenProgramDatabase(p);
+    if (!reason.empty())
+        NoticeBox(p.console, p.dg, reason);
+    return reason.empty();
 }
 
 } // namespace

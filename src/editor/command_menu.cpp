@@ -69,26 +69,7 @@ bool ConfirmExit(Program& p)
 // every file stays closed, so the editor works on without field records.
 std::string ReopenDatabase(Program& p)
 {
-    const std::string& name = p.database_name;
-    if (name.empty())
-        return "";
-    for (int n = 1; n <= 2; ++n) {
-        p.files.indexes.IndexOpen(n, name);
-        if (p.files.indexes.ErrorFlag() != 0) {
-            std::string reason = p.files.indexes.ErrorText();
-            if (reason.empty())
-                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
-            p.files.CloseAll();
-            return reason;
-        }
-    }
-    try {
-        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError& e) {
-        p.files.CloseAll();
-        return e.what();
-    }
-    return "";
+    return p.database_name.empty() ? "" : OpenProgramDatabase(p);
 }
 
 // The named program takes this one's place. Returns only when it could not be started: then

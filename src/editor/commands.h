@@ -16,6 +16,9 @@ void RedrawLine(Program& p, int row);
 void ReadFieldRecord(Program& p, int n);
 // Writes the field record buffer back as record n of the program database.
 void WriteFieldRecord(Program& p, int n);
+// Opens key indexes 1 and 2 and the field file of p.database_name for reading and writing.
+// Returns why it failed, with every file closed, or "". Nothing is created.
+std::string OpenProgramDatabase(Program& p);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
 // Field records get the positions their placeholders have in the field map.

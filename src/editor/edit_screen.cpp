@@ -194,6 +194,28 @@ void WriteFieldRecord(Program& p, int n)
         p.files.database.Write(n, p.record.Bytes());
 }
 
+std::string OpenProgramDatabase(Program& p)
+{
+    const std::string& name = p.database_name;
+    for (int n = 1; n <= 2; ++n) {
+        p.files.indexes.IndexOpen(n, name);
+        if (p.files.indexes.ErrorFlag() != 0) {
+            std::string reason = p.files.indexes.ErrorText();
+            if (reason.empty())
+                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
+            p.files.CloseAll();
+            return reason;
+        }
+    }
+    try {
+        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    } catch (const FileError& e) {
+        p.files.CloseAll();
+        return e.what();
+    }
+    return "";
+}
+
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
@@ -207,10 +229,7 @@ void EditScreen(Program& p)
     console.Cls();
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
-    const int menu_row = 0, menu_col = 0;
-    p.editor = EditorState{};
-    p.editor.menu_row = menu_row;
-    p.editor.menu_col = menu_col;
+    p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
 
     EditorState& e = p.editor;
     while (!e.change_program) {
