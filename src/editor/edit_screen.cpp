@@ -61,7 +61,7 @@ void TypeCharacter(Program& p, uint8_t ch)
         else
             line = (line.substr(0, e.col - 1) + static_cast<char>(ch) + line.substr(e.col - 1)).substr(0, 80);
         if (HasPlaceholder(line)) {
-            for (int c = 79; c > e.col; --c)
+            for (int c = 80; c > e.col; --c) // cells col-79 move right; 80's value drops
                 p.field_map.At(e.row, c) = p.field_map.At(e.row, c - 1);
             p.field_map.At(e.row, e.col) = 0;
             RecordFieldPositions(p);

@@ -210,6 +210,34 @@ TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
     EXPECT_EQ(Text(ed.screen, 25, 1, 53), " ESC = cmds Ins=On   F3 = Disp Info :AMOUNT          ");
 }
 
+// A one-cell placeholder in column 79 is pushed into column 80: the map cell goes with it.
+TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
+{
+    Editor ed;
+    {
+        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
+        FieldRecord r;
+        r.Set(kStatus, "U");
+        r.Set(kFieldName, "FLAG");
+        r.Set(kFieldFormat, "9");
+        r.SetPosition(1, 79);
+        db.Write(4, r.Bytes());
+    }
+    ed.program.files.database = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    ed.keys.on_read = [&](const Screen&) {
+        if (ed.keys.reads == 0) {
+            ed.program.design[1][78] = '\xDB';
+            ReloadFieldTable(ed.program);
+        }
+    };
+    ed.Run({kIns, Char('a')});
+    EXPECT_EQ(ed.Line(1).substr(78), " \xDB");
+    EXPECT_EQ(ed.program.field_map.At(1, 79), 0);
+    EXPECT_EQ(ed.program.field_map.At(1, 80), 4);
+    ReadFieldRecord(ed.program, 4);
+    EXPECT_EQ(ed.program.record.Get(kColPos), "80");
+}
+
 TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
 {
     Editor ed;
