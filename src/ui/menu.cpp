@@ -160,8 +160,11 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
     const int bw = maxlen + 1;
     const bool bracketed = !name.empty() && static_cast<int>(name.size()) + 2 < bw;
     std::string above; // the title on the row above the box, when it is too long for the border
-    if (!name.empty() && !bracketed)
+    if (!name.empty() && !bracketed) {
         above = ("|" + name + "|").substr(0, static_cast<size_t>(maxlen + 4));
+        // near the right edge it would run on into the next row, outside the saved region
+        above = above.substr(0, static_cast<size_t>(Maximum(0, kScreenCols - (col + 2) + 1)));
+    }
     // The title above can reach one column past the shadow; save that column too.
     const int save_right = Maximum(col + maxlen + 4, col + 2 + static_cast<int>(above.size()) - 1);
 

@@ -335,6 +335,17 @@ TEST_F(PopMenuTest, NearTheEdgesTheWholeWindowStaysOnTheScreen)
     EXPECT_TRUE(SameCells(before, screen));
 }
 
+TEST_F(PopMenuTest, LongTitleAtTheRightEdgeDoesNotWrapOntoTheNextRow)
+{
+    row = 10, col = 80;
+    keys.Script({kEnter});
+    EXPECT_EQ(Run("1 - X\\", "Long Title Here", 0), 1);
+    EXPECT_EQ(col, 71);
+    EXPECT_EQ(Text(shown[0], 9, 73, 8), "|Long Ti"); // cut at column 80
+    EXPECT_EQ(shown[0].At(10, 1), before.At(10, 1));
+    EXPECT_TRUE(SameCells(before, screen));
+}
+
 TEST_F(PopMenuTest, RestoresTheScreenWhenTheKeysRunOut)
 {
     EXPECT_THROW(Run(kMainMenu, "Main Menu", 0), ScriptEnd);
