@@ -493,6 +493,12 @@ void IndexManager::State::Delete(int n, int16_t& record_number, int16_t& node)
     int free_head = Word(FreeHeadOffset(n));
     Tree tree(index.file, index.key_length, Word(NextRecordOffset(n)));
     const int x = node;
+    // A record at or past the next record is not in the tree, whatever an earlier tree left
+    // in it: the node file is not shortened when an index is created anew.
+    if (x != 1 && x >= Word(NextRecordOffset(n))) {
+        node = 1;
+        return;
+    }
     const NodeRecord removed = x == 1 ? tree.Live(1) : tree.Raw(x);
     const int lc = removed.left, rc = removed.right, pa = removed.parent;
     node = 1;

@@ -398,6 +398,25 @@ TEST_F(IndexTest, DeleteRefusals)
     EXPECT_EQ(index_.KeyCount(2), 2);
 }
 
+// An index created anew over an old node file keeps the old records behind record 1; one
+// of them, parent link and all, is not in the tree and is no sign of damage.
+TEST_F(IndexTest, DeleteOfARecordLeftByAnEarlierTreeChangesNothing)
+{
+    Make(2, 16);
+    Add("B", 1);
+    Add("D", 2);
+    Add("F", 3); // record 3: parent 2
+    Make(2, 16);
+    Add("X", 4);
+    const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
+    ASSERT_EQ(Node(3).parent, 2);
+    const Result r = Run("D", "", 3, 3);
+    EXPECT_EQ(r.node, 1);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
+    EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
+    EXPECT_EQ(index_.KeyCount(2), 1);
+}
+
 TEST_F(IndexTest, CommandLettersIgnoreCaseAndBlanks)
 {
     Make(2, 16);
