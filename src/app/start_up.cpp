@@ -17,7 +17,7 @@ enum Choice { kSample = 1, kUser = 2, kNew = 3 };
 int ChooseDatabase(Program &p)
 {
     Screen &screen = p.screen();
-    TitleBox(screen);
+    TitleBox(p.console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
