@@ -19,7 +19,7 @@ std::string RecFieldName(const std::string &answer)
 void SelectRecField(Console &console, std::array<std::string, 21> &dg, std::string &database_name)
 {
     Screen &screen = console.screen;
-    TitleBox(screen);
+    TitleBox(console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
     CenterPrint(screen, "Select RecField Database", 22, 0, 7);
