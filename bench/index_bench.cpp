@@ -19,7 +19,8 @@ using namespace zorbix;
 struct BenchDir {
     BenchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorbix-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zorbix-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
         path = pattern;

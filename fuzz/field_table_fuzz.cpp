@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     zorbix::fuzz::InFuzzDir();
     zorbix::fuzz::Write("F.FLD", data, size);
-    zorbix::RecordFile file =
-        zorbix::RecordFile::Open("F.FLD", zorbix::kFieldRecordLength, zorbix::RecordFile::Mode::ReadOnly);
+    zorbix::RecordFile file = zorbix::RecordFile::Open("F.FLD", zorbix::kFieldRecordLength,
+                                                       zorbix::RecordFile::Mode::ReadOnly);
     static zorbix::FieldTable table; // large; reused between runs as the program reuses it
     static zorbix::FieldMap map;
     zorbix::LoadFieldTable(file, table, map);

@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct Run {
-    std::vector<Screen> frames;  // the screen at each key read
-    std::vector<double> key_us;  // time from one read to the next: handling one key
+    std::vector<Screen> frames; // the screen at each key read
+    std::vector<double> key_us; // time from one read to the next: handling one key
 };
 
 // Runs the editor headless over `keys`, keeping each frame and the time each key took.
@@ -48,7 +48,8 @@ Run RunEditor(const std::vector<Key>& keys, bool with_database)
         p.base_name = "BENCH";
         p.files.indexes.IndexOpen(1, p.database_name);
         p.files.indexes.IndexOpen(2, p.database_name);
-        p.files.database = RecordFile::Open(p.database_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        p.files.database =
+            RecordFile::Open(p.database_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
         ReloadFieldTable(p);
     }
     for (Key k : keys)
@@ -104,7 +105,7 @@ size_t LowerBound(const Screen& from, const Screen& to)
 
 // The master side of a pseudo-terminal, drained by a thread that counts what arrives.
 class PtyCounter {
-public:
+  public:
     PtyCounter()
     {
         winsize ws{};
@@ -135,7 +136,7 @@ public:
         }
     }
 
-private:
+  private:
     void Drain()
     {
         char buf[65536];
@@ -146,7 +147,8 @@ private:
                 if (n > 0) {
                     count_ += static_cast<size_t>(n);
                     if (std::getenv("ZORBIX_BENCH_DUMP") != nullptr) // the bytes, for a look
-                        std::fwrite(buf, 1, static_cast<size_t>(n), stderr), std::fputs("|\n", stderr);
+                        std::fwrite(buf, 1, static_cast<size_t>(n), stderr),
+                            std::fputs("|\n", stderr);
                 }
             }
         }
@@ -295,11 +297,14 @@ int main(int argc, char** argv)
             const size_t before = pty.Count();
             const auto t0 = Clock::now();
             terminal.Present(run.frames[i]);
-            const double present_us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            const double present_us =
+                std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             pty.Settle();
             if (first) {
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                std::printf("first frame in-process: %.2f ms (%zu bytes)\n", ms, pty.Count() - before);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                std::printf("first frame in-process: %.2f ms (%zu bytes)\n", ms,
+                            pty.Count() - before);
                 first = false;
             }
             if (i == 0)
@@ -308,7 +313,8 @@ int main(int argc, char** argv)
             bound += LowerBound(run.frames[i - 1], run.frames[i]);
             latency.push_back(run.key_us[i - 1] + present_us);
         }
-        const double ratio = bound == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(bound);
+        const double ratio =
+            bound == 0 ? 0 : static_cast<double>(bytes) / static_cast<double>(bound);
         worst_ratio = std::max(worst_ratio, ratio);
         all_latency.insert(all_latency.end(), latency.begin(), latency.end());
         std::printf("%-34s %7zu %7zu %6.2f %9.1f %9.1f\n", seq.name, bytes, bound, ratio,
@@ -320,7 +326,8 @@ int main(int argc, char** argv)
     if (argc > 1) {
         double first_frame_ms = 0;
         const double cpu = IdleCpu(argv[1], &first_frame_ms);
-        std::printf("real binary: first frame %.1f ms after start (goal 30); CPU while idle for 1 s: %.3f s\n",
+        std::printf("real binary: first frame %.1f ms after start (goal 30); CPU while idle for 1 "
+                    "s: %.3f s\n",
                     first_frame_ms, cpu);
     }
     return 0;

@@ -14,9 +14,9 @@ namespace {
 
 enum Choice { kSample = 1, kUser = 2, kNew = 3 };
 
-int ChooseDatabase(Program &p)
+int ChooseDatabase(Program& p)
 {
-    Screen &screen = p.screen();
+    Screen& screen = p.screen();
     TitleBox(p.console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
@@ -27,7 +27,7 @@ int ChooseDatabase(Program &p)
 }
 
 // The program generator takes this program's place; back here only when it cannot start.
-void NewProgram(Program &p)
+void NewProgram(Program& p)
 {
     p.files.CloseAll();
     p.console.keyboard.Suspend();
@@ -38,7 +38,7 @@ void NewProgram(Program &p)
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,
 // leaves every file closed and returns false. Nothing is created.
-bool OpenDatabase(Program &p)
+bool OpenDatabase(Program& p)
 {
     const std::string reason = OpenProgramDatabase(p);
     if (!reason.empty())
@@ -48,7 +48,7 @@ bool OpenDatabase(Program &p)
 
 } // namespace
 
-int RunProgram(Program &p)
+int RunProgram(Program& p)
 {
     p.console.Locate(25, 1);
     p.console.ShowCursor(false);
@@ -56,17 +56,10 @@ int RunProgram(Program &p)
     try {
         for (;;) {
             switch (ChooseDatabase(p)) {
-            case kSample:
-                p.database_name = "SAMPLE.FLD";
-                break;
-            case kUser:
-                SelectRecField(p.console, p.dg, p.database_name);
-                break;
-            case kNew:
-                NewProgram(p);
-                continue;
-            default:
-                continue;
+            case kSample: p.database_name = "SAMPLE.FLD"; break;
+            case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
+            case kNew: NewProgram(p); continue;
+            default: continue;
             }
             if (p.database_name.empty() || !FileExists(p.database_name))
                 continue; // nothing chosen, or no such file: the choice again
@@ -78,7 +71,7 @@ int RunProgram(Program &p)
             EditScreen(p);
             p.files.CloseAll();
         }
-    } catch (const EndProgram &end) {
+    } catch (const EndProgram& end) {
         p.files.CloseAll();
         return end.status;
     }

@@ -91,15 +91,9 @@ void ExitCommandOf(Program& p, int command)
     if (command == kToEditor || !ConfirmExit(p))
         return;
     switch (command) {
-    case kToTamrix:
-        StartSibling(p, "tamrix71");
-        break;
-    case kToMolvek:
-        StartSibling(p, "molvek71");
-        break;
-    case kToDos:
-        p.files.CloseAll();
-        throw EndProgram{0};
+    case kToTamrix: StartSibling(p, "tamrix71"); break;
+    case kToMolvek: StartSibling(p, "molvek71"); break;
+    case kToDos: p.files.CloseAll(); throw EndProgram{0};
     }
 }
 
@@ -108,35 +102,19 @@ void RunCommand(Program& p, int group, int command)
     switch (group) {
     case kFile:
         switch (command) {
-        case kLoad:
-            LoadScreen(p);
-            break;
-        case kSave:
-            SaveScreen(p);
-            break;
+        case kLoad: LoadScreen(p); break;
+        case kSave: SaveScreen(p); break;
         case kChangeProgram:
             p.editor.change_program = true; // EditScreen returns; the design is not saved
             break;
-        case kGenSub:
-            GenSub(p);
-            break;
-        case kDefaultScreen:
-            DefaultScreen(p);
-            break;
+        case kGenSub: GenSub(p); break;
+        case kDefaultScreen: DefaultScreen(p); break;
         }
         break;
-    case kEdit:
-        EditCommand(p, command);
-        break;
-    case kDraw:
-        StartDraw(p, command);
-        break;
-    case kColorSetup:
-        DefineAttributes(p);
-        break;
-    case kExit:
-        ExitCommandOf(p, command);
-        break;
+    case kEdit: EditCommand(p, command); break;
+    case kDraw: StartDraw(p, command); break;
+    case kColorSetup: DefineAttributes(p); break;
+    case kExit: ExitCommandOf(p, command); break;
     }
 }
 

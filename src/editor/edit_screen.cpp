@@ -59,7 +59,8 @@ void TypeCharacter(Program& p, uint8_t ch)
         else if (e.col == 80)
             line[79] = static_cast<char>(ch);
         else
-            line = (line.substr(0, e.col - 1) + static_cast<char>(ch) + line.substr(e.col - 1)).substr(0, 80);
+            line = (line.substr(0, e.col - 1) + static_cast<char>(ch) + line.substr(e.col - 1))
+                       .substr(0, 80);
         if (HasPlaceholder(line)) {
             for (int c = 80; c > e.col; --c) // cells col-79 move right; 80's value drops
                 p.field_map.At(e.row, c) = p.field_map.At(e.row, c - 1);
@@ -168,7 +169,10 @@ void ExtendedKey(Program& p, Key key)
 
 std::string NumText(int n) { return std::to_string(n); }
 
-void RedrawLine(Program& p, int row) { pnc(p.screen(), p.design[row], row, 1, kDesignFg, kDesignBg); }
+void RedrawLine(Program& p, int row)
+{
+    pnc(p.screen(), p.design[row], row, 1, kDesignFg, kDesignBg);
+}
 
 void ClearDesign(Program& p)
 {

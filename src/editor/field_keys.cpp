@@ -96,12 +96,8 @@ void InsertFieldSteps(Program& p)
                 saved.emplace(p.screen(), 1, 1, 25, 79);
             ShowFieldForm(p.screen(), p.record);
             switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
-            case kNext:
-                StepIndex(p, "N", key, n, node);
-                break;
-            case kPrev:
-                StepIndex(p, "P", key, n, node);
-                break;
+            case kNext: StepIndex(p, "N", key, n, node); break;
+            case kPrev: StepIndex(p, "P", key, n, node); break;
             case kSearch:
                 search = true; // the form stays until the next one or the end of F2
                 break;

@@ -157,32 +157,15 @@ void Clear(Program& p)
 void EditCommand(Program& p, int command)
 {
     switch (command) {
-    case 1:
-        CopyAboveLine(p);
-        break;
-    case 2:
-        CenterLine(p);
-        break;
-    case 3:
-        InsertBlankLine(p);
-        break;
-    case 4:
-        DeleteLine(p);
-        break;
-    case 5:
-        InsertColumn(p);
-        break;
-    case 6:
-        DeleteColumn(p);
-        break;
-    case 7:
-        FindAndReplace(p);
-        break;
-    case 8:
-        Clear(p);
-        break;
-    default:
-        break; // not an Edit command
+    case 1: CopyAboveLine(p); break;
+    case 2: CenterLine(p); break;
+    case 3: InsertBlankLine(p); break;
+    case 4: DeleteLine(p); break;
+    case 5: InsertColumn(p); break;
+    case 6: DeleteColumn(p); break;
+    case 7: FindAndReplace(p); break;
+    case 8: Clear(p); break;
+    default: break; // not an Edit command
     }
 }
 

@@ -15,16 +15,16 @@ namespace zorbix {
 
 // The editor's own state, reset each time EditScreen starts.
 struct EditorState {
-    int row = 1, col = 1;          // the cursor, 1-25 and 1-80 between keys
+    int row = 1, col = 1;            // the cursor, 1-25 and 1-80 between keys
     std::string insert_text = "Off"; // "Off" overwrite, "On " insert
     bool draw_mode = false;
     bool draw_box = false, draw_vertical = false, draw_horizontal = false;
     int anchor_row = 0, anchor_col = 0;
-    uint8_t selected_char = 32;    // chosen with F8, typed by F9
+    uint8_t selected_char = 32; // chosen with F8, typed by F9
     bool on_field = false;
     int menu_row = 0, menu_col = 0; // where the command menus open
     Key key;
-    bool change_program = false;    // "Change Progran": EditScreen returns
+    bool change_program = false; // "Change Progran": EditScreen returns
 };
 
 // "To DOS": thrown once the files are closed; the program ends with `status`.
@@ -51,13 +51,13 @@ struct Program {
 
     std::array<std::string, 26> design; // design lines 1-25; 0 stays empty
     FieldMap field_map;
-    FieldTable fields;                  // with the field count
-    FieldRecord record;                 // the field record buffer
+    FieldTable fields;  // with the field count
+    FieldRecord record; // the field record buffer
     std::array<std::string, 71> list_items;
-    std::array<std::string, 21> dg;     // lines a box or dialog shows
+    std::array<std::string, 21> dg; // lines a box or dialog shows
     std::array<std::string, 11> submenus;
-    std::string database_name;          // e.g. "SAMPLE.FLD"
-    std::string base_name;              // e.g. "SAMPLE"
+    std::string database_name; // e.g. "SAMPLE.FLD"
+    std::string base_name;     // e.g. "SAMPLE"
     OpenFiles files;
 
     EditorState editor;

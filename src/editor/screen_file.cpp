@@ -16,14 +16,14 @@ constexpr int kDesignLines = 25;
 constexpr int kNameRecord = 26;
 
 // A design line or the database name as one record: padded with blanks or cut to 80.
-std::string Record(const std::string &text)
+std::string Record(const std::string& text)
 {
     std::string record = text.substr(0, kLineLength);
     record.resize(kLineLength, ' ');
     return record;
 }
 
-std::string DesignRecords(const Program &p)
+std::string DesignRecords(const Program& p)
 {
     std::string data;
     for (int row = 1; row <= kDesignLines; ++row)
@@ -33,7 +33,7 @@ std::string DesignRecords(const Program &p)
 
 // Record n of a screen file's bytes; what lies past the end reads as blanks, so a file
 // written by Default Screen (no record 26) or cut short loads what it has.
-std::string RecordOf(const std::string &data, int n)
+std::string RecordOf(const std::string& data, int n)
 {
     const size_t offset = static_cast<size_t>(n - 1) * kLineLength;
     return Record(offset < data.size() ? data.substr(offset, kLineLength) : std::string());
@@ -42,7 +42,7 @@ std::string RecordOf(const std::string &data, int n)
 // Record 26 names the program database to open for reading and writing. It comes from a
 // file, so it must be a file of this directory that exists; otherwise the current one
 // stays. Returns the reason when it was not taken.
-std::string OpenNamedDatabase(Program &p, const std::string &name)
+std::string OpenNamedDatabase(Program& p, const std::string& name)
 {
     if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos)
         return "Cannot open " + name + ": not a file name of the current directory";
@@ -51,20 +51,20 @@ std::string OpenNamedDatabase(Program &p, const std::string &name)
             RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
         p.files.database = std::move(database);
         p.database_name = name;
-    } catch (const FileError &e) {
+    } catch (const FileError& e) {
         return e.what();
     }
     return "";
 }
 
-void RedrawDesign(Program &p)
+void RedrawDesign(Program& p)
 {
     for (int row = 1; row <= kDesignLines; ++row)
         RedrawLine(p, row);
 }
 
 // Reads the chosen screen file into the design; returns the reason when it could not.
-std::string ReadScreenFile(Program &p, const std::string &name)
+std::string ReadScreenFile(Program& p, const std::string& name)
 {
     std::string data;
     try {
@@ -73,7 +73,7 @@ std::string ReadScreenFile(Program &p, const std::string &name)
         for (int n = 1; n <= kNameRecord && static_cast<int64_t>(n - 1) * kLineLength < size; ++n)
             data += file.Read(n);
         data.resize(static_cast<size_t>(std::min<int64_t>(size, kNameRecord * kLineLength)));
-    } catch (const FileError &e) {
+    } catch (const FileError& e) {
         return e.what();
     }
     for (int row = 1; row <= kDesignLines; ++row)
@@ -89,12 +89,12 @@ std::string ReadScreenFile(Program &p, const std::string &name)
 
 } // namespace
 
-void WriteScreenLines(Program &p, const std::string &name)
+void WriteScreenLines(Program& p, const std::string& name)
 {
     ReplaceFile(name + ".SCR", DesignRecords(p), true);
 }
 
-void LoadScreen(Program &p)
+void LoadScreen(Program& p)
 {
     ClearDesign(p);
     std::string spec = "*.SCR";
@@ -112,7 +112,7 @@ void LoadScreen(Program &p)
         NoticeBox(p.console, p.dg, reason);
 }
 
-void SaveScreen(Program &p)
+void SaveScreen(Program& p)
 {
     p.console.ShowCursor(false);
     p.dg[1] = "Save this Screen as ...";
@@ -126,7 +126,7 @@ void SaveScreen(Program &p)
         return; // an emptied name saves nothing
     try {
         ReplaceFile(answer + ".SCR", DesignRecords(p) + Record(p.database_name), true);
-    } catch (const FileError &e) {
+    } catch (const FileError& e) {
         NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
     }
 }

@@ -11,7 +11,7 @@ namespace zorbix {
 namespace {
 
 // The SUB that redraws the design: one pnc call per non-blank design line.
-std::string SubText(const Program &p, const std::string &name)
+std::string SubText(const Program& p, const std::string& name)
 {
     std::vector<std::string> lines;
     lines.push_back("  sub " + name + ".frame static");
@@ -30,9 +30,9 @@ std::string SubText(const Program &p, const std::string &name)
 
 } // namespace
 
-void GenSub(Program &p)
+void GenSub(Program& p)
 {
-    Console &console = p.console;
+    Console& console = p.console;
     console.ShowCursor(false);
     p.dg[1] = "Screen sub to create is ...";
     p.dg[2] = "";
@@ -52,7 +52,7 @@ void GenSub(Program &p)
 
     try {
         ReplaceFile(name + ".bas", SubText(p, name), false);
-    } catch (const FileError &e) {
+    } catch (const FileError& e) {
         NoticeBox(console, p.dg, e.what());
     }
 }

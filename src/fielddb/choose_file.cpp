@@ -15,7 +15,7 @@ constexpr int kListRows = 10;
 constexpr int kMaxLine = 76; // a message box line with its frame and margins fills 80 columns
 
 // "SAMPLE.FLD" gives "SAMPLE  .FLD": the base widened to 8, so names sort before extensions.
-std::string ListEntry(const std::string &name)
+std::string ListEntry(const std::string& name)
 {
     const size_t dot = name.find('.');
     if (dot == std::string::npos)
@@ -26,14 +26,14 @@ std::string ListEntry(const std::string &name)
     return base + name.substr(dot);
 }
 
-void ShowLines(Console &console, std::array<std::string, 21> &dg, int n)
+void ShowLines(Console& console, std::array<std::string, 21>& dg, int n)
 {
     MsgBox(console, dg, n, 3, 0, 15, 0, 7);
 }
 
 } // namespace
 
-int CountFiles(const std::string &spec) { return static_cast<int>(ListFiles(spec).size()); }
+int CountFiles(const std::string& spec) { return static_cast<int>(ListFiles(spec).size()); }
 
 void SortList(std::span<std::string> list, int n)
 {
@@ -71,7 +71,7 @@ void SortList(std::span<std::string> list, int n)
     }
 }
 
-std::string ChooseFile(Console &console, std::array<std::string, 21> &dg, std::string &spec)
+std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& spec)
 {
     if (spec.empty()) {
         dg[1] = "Enter a file specification:";
@@ -116,13 +116,13 @@ std::string ChooseFile(Console &console, std::array<std::string, 21> &dg, std::s
     if (index < 1 || index > n)
         return "";
     // The entry's own file, not its blank-stripped text: a name may hold blanks.
-    for (const std::string &name : names)
+    for (const std::string& name : names)
         if (ListEntry(name) == sorted[index])
             return name.find('.') == std::string::npos ? name + "." : name;
     return "";
 }
 
-void NoticeBox(Console &console, std::array<std::string, 21> &dg, const std::string &text)
+void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text)
 {
     int n = 0;
     std::string rest = text;

@@ -13,14 +13,14 @@ namespace zorbix {
 // Lets the user pick one file matching `spec`; an empty `spec` is first asked for (the
 // answer is written back). Returns the chosen name (a name without an extension gets a
 // trailing "."), or "" after an invalid specification or when nothing matches.
-std::string ChooseFile(Console &console, std::array<std::string, 21> &dg, std::string &spec);
+std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& spec);
 // Regular files of the current directory that match `spec`.
-int CountFiles(const std::string &spec);
+int CountFiles(const std::string& spec);
 // Sorts entries 1 ... n in ascending order of their character codes.
 void SortList(std::span<std::string> list, int n);
 
 // A message the user only has to read: `text` (wrapped at blanks to fit), an empty line and
 // "Press any key to continue", until a key. Uses dg lines 1 onwards.
-void NoticeBox(Console &console, std::array<std::string, 21> &dg, const std::string &text);
+void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text);
 
 } // namespace zorbix

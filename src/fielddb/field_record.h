@@ -14,9 +14,9 @@ struct FieldSlot {
     int offset, width;
 };
 constexpr FieldSlot kStatus{0, 1}, kFieldName{4, 16}, kFieldType{20, 1}, kFieldCase{21, 1},
-    kFieldKey{22, 1}, kNumberDec{23, 2}, kFieldLength{25, 2}, kFieldFormat{27, 50},
-    kRowPos{77, 2}, kColPos{79, 2}, kProgramName{81, 8}, kComment{89, 30},
-    kRecordNumber{119, 2}, kReserved{121, 14};
+    kFieldKey{22, 1}, kNumberDec{23, 2}, kFieldLength{25, 2}, kFieldFormat{27, 50}, kRowPos{77, 2},
+    kColPos{79, 2}, kProgramName{81, 8}, kComment{89, 30}, kRecordNumber{119, 2},
+    kReserved{121, 14};
 
 // The value of decimal text as the family reads it: blanks are skipped, then an optional
 // sign and digits; anything else ends the number. "5 ", " 5" and "05" are 5; blanks are 0.
@@ -27,7 +27,7 @@ std::string DecimalText(int n, int width);
 std::string Stripped(std::string_view text);
 
 class FieldRecord {
-public:
+  public:
     FieldRecord() : bytes_(kFieldRecordLength, '\0') {}
     explicit FieldRecord(std::string bytes); // cut or padded with zero bytes to 135
 
@@ -49,7 +49,7 @@ public:
     // Map width: the format without leading and trailing blanks.
     int MapWidth() const;
 
-private:
+  private:
     std::string bytes_;
 };
 

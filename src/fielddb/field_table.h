@@ -13,7 +13,7 @@ namespace zorbix {
 // Record numbers per design cell, rows 0-26 x columns 0-81. Row 0 holds fields without a
 // place; row 26 and columns 0 and 81 are a margin that is never shown.
 class FieldMap {
-public:
+  public:
     static constexpr int kRows = 27, kCols = 82;
     int16_t& At(int row, int col) { return cells_[Slot(row, col)]; }
     int16_t At(int row, int col) const { return cells_[Slot(row, col)]; }
@@ -24,10 +24,13 @@ public:
         if (Inside(row, col))
             At(row, col) = n;
     }
-    static bool Inside(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
+    static bool Inside(int row, int col)
+    {
+        return row >= 0 && row < kRows && col >= 0 && col < kCols;
+    }
     void Clear(int row1, int col1, int row2, int col2);
 
-private:
+  private:
     static size_t Slot(int row, int col) { return static_cast<size_t>(row * kCols + col); }
     std::array<int16_t, kRows * kCols> cells_{};
 };

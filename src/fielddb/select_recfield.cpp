@@ -7,7 +7,7 @@
 
 namespace zorbix {
 
-std::string RecFieldName(const std::string &answer)
+std::string RecFieldName(const std::string& answer)
 {
     const size_t dot = answer.find('.');
     std::string base = answer.substr(0, dot);
@@ -16,9 +16,9 @@ std::string RecFieldName(const std::string &answer)
     return base.empty() ? "" : base + "." + extension;
 }
 
-void SelectRecField(Console &console, std::array<std::string, 21> &dg, std::string &database_name)
+void SelectRecField(Console& console, std::array<std::string, 21>& dg, std::string& database_name)
 {
-    Screen &screen = console.screen;
+    Screen& screen = console.screen;
     TitleBox(console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);

@@ -23,14 +23,10 @@ bool Allowed(char f, uint8_t code)
         return code <= static_cast<uint8_t>(f);
     const uint8_t up = Upper(code);
     switch (f) {
-    case '@':
-        return (up >= 'A' && up <= 'Z') || code == ' ' || code == kBackspace.code;
-    case '*':
-        return up == 'Y' || up == 'N' || code == ' ';
-    case '|':
-        return up == 'M' || up == 'F' || code == ' ';
-    case '#':
-        return true;
+    case '@': return (up >= 'A' && up <= 'Z') || code == ' ' || code == kBackspace.code;
+    case '*': return up == 'Y' || up == 'N' || code == ' ';
+    case '|': return up == 'M' || up == 'F' || code == ' ';
+    case '#': return true;
     default: // "~", and a literal in a format that has nothing else
         return false;
     }

@@ -40,8 +40,8 @@ bool IsBlankNode(const NodeRecord& node);
 
 // Names as the index library forms them: the base is the text before the first "." with
 // blanks stripped; a directory part (up to the last '/') is kept apart.
-std::string DirectoryPart(const std::string& name); // "" or ending in '/'
-std::string BaseOf(const std::string& name);        // of the part after the directory
+std::string DirectoryPart(const std::string& name);       // "" or ending in '/'
+std::string BaseOf(const std::string& name);              // of the part after the directory
 std::string NodeFileName(const std::string& base, int n); // "SAMPLE.F2"
 
 } // namespace zorbix

@@ -44,17 +44,20 @@ int Compare(const std::string& a, const std::string& b)
     return std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
 }
 
-std::string BareFileName(const std::string& path) { return path.substr(DirectoryPart(path).size()); }
+std::string BareFileName(const std::string& path)
+{
+    return path.substr(DirectoryPart(path).size());
+}
 
 // One command's view of a node file: reads go to the file (or to what this command has
 // already changed), writes are held until every read has succeeded, so a damaged tree is
 // found before anything is written. Every walk step is counted against the file's size, so
 // a cycle ends the command instead of looping.
 class Tree {
-public:
+  public:
     Tree(RecordFile& file, int key_length, int next_record)
-        : file_(file), key_length_(key_length), next_record_(next_record),
-          records_(file.Records()), steps_left_(3 * (records_ + 2))
+        : file_(file), key_length_(key_length), next_record_(next_record), records_(file.Records()),
+          steps_left_(3 * (records_ + 2))
     {
     }
 
@@ -113,7 +116,7 @@ public:
     }
     int64_t Records() const { return records_; }
 
-private:
+  private:
     RecordFile& file_;
     int key_length_;
     int next_record_;
@@ -154,8 +157,8 @@ struct IndexManager::State {
     }
     void WriteDirectory()
     {
-        RecordFile file = RecordFile::Open(directory_path, kDirectoryLength,
-                                           RecordFile::Mode::ReadWrite);
+        RecordFile file =
+            RecordFile::Open(directory_path, kDirectoryLength, RecordFile::Mode::ReadWrite);
         file.Write(1, directory);
     }
 
@@ -241,11 +244,11 @@ bool IndexManager::State::Open(int n, const std::string& key_path)
     // Only a .Fn file beside the directory file: a name from the file must not lead the
     // index to write into the database, the directory file or another folder.
     const std::string suffix = ".F" + std::to_string(n);
-    const bool node_like = name.size() > suffix.size() &&
-                           (name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 ||
-                            name.compare(name.size() - suffix.size(), suffix.size(),
-                                         ".f" + std::to_string(n)) == 0) &&
-                           name.find('.') == name.size() - suffix.size();
+    const bool node_like =
+        name.size() > suffix.size() &&
+        (name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 ||
+         name.compare(name.size() - suffix.size(), suffix.size(), ".f" + std::to_string(n)) == 0) &&
+        name.find('.') == name.size() - suffix.size();
     if (!IsBareName(name) || !node_like) {
         error = key_path + " is damaged: the node file \"" + name + "\" of index " +
                 std::to_string(n) + " is not a " + suffix + " file in its own directory";
@@ -637,10 +640,9 @@ void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
     const int key_length = s.open[static_cast<size_t>(n)].key_length;
     if (key.size() > static_cast<size_t>(key_length))
         key.resize(static_cast<size_t>(key_length));
-    const char letter =
-        command.size() == 1 && command[0] >= 'a' && command[0] <= 'z'
-            ? static_cast<char>(command[0] - 'a' + 'A')
-            : (command.size() == 1 ? command[0] : '\0');
+    const char letter = command.size() == 1 && command[0] >= 'a' && command[0] <= 'z'
+                            ? static_cast<char>(command[0] - 'a' + 'A')
+                            : (command.size() == 1 ? command[0] : '\0');
     const bool known = std::strchr("FLSENPAD", letter) != nullptr && letter != '\0';
     if (known && letter != 'A' && s.Word(KeyCountOffset(n)) == 0) {
         node = 0;

@@ -10,7 +10,7 @@
 namespace zorbix {
 
 class IndexManager {
-public:
+  public:
     IndexManager();
     ~IndexManager();
     IndexManager(const IndexManager&) = delete;
@@ -47,7 +47,7 @@ public:
     int NextRecord(int n) const;
     int FreeHead(int n) const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

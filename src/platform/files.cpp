@@ -183,7 +183,12 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
     if (existed)
         fchmod(fd, mode);
     else
-        fchmod(fd, 0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+        fchmod(
+            fd, 0666 & ~[] {
+                mode_t m = umask(0);
+                umask(m);
+                return m;
+            }());
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         throw FileErrorFor("write", name, errno);

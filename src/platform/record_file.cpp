@@ -66,8 +66,8 @@ std::string RecordFile::Read(int64_t n) const
     const off_t offset = static_cast<off_t>((n - 1) * length_);
     size_t done = 0;
     while (done < data.size()) {
-        const ssize_t got = pread(fd_, data.data() + done, data.size() - done,
-                                  offset + static_cast<off_t>(done));
+        const ssize_t got =
+            pread(fd_, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

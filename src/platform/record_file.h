@@ -10,7 +10,7 @@
 namespace zorbix {
 
 class RecordFile {
-public:
+  public:
     enum class Mode { ReadWrite, ReadOnly, Create }; // Create makes the file if missing
 
     RecordFile() = default;
@@ -35,7 +35,7 @@ public:
     void Write(int64_t n, std::string_view data);
     void Close();
 
-private:
+  private:
     int fd_ = -1;
     int length_ = 1;
     std::string name_;

@@ -8,16 +8,11 @@ namespace {
 uint8_t FillChar(int fill)
 {
     switch (fill) {
-    case 2:
-        return 178;
-    case 3:
-        return 219;
-    case 4:
-        return 176;
-    case 5:
-        return 177;
-    default:
-        return 32;
+    case 2: return 178;
+    case 3: return 219;
+    case 4: return 176;
+    case 5: return 177;
+    default: return 32;
     }
 }
 

@@ -24,13 +24,13 @@ void PutBackground(Screen& screen, int row, int col, const std::string& buffer);
 // throws. Unlike GetBackground it clips the rectangle to the screen, so a window that
 // reaches past an edge still leaves the screen as it found it.
 class SavedRegion {
-public:
+  public:
     SavedRegion(Screen& screen, int row1, int col1, int row2, int col2);
     ~SavedRegion() { PutBackground(screen_, row_, col_, buffer_); }
     SavedRegion(const SavedRegion&) = delete;
     SavedRegion& operator=(const SavedRegion&) = delete;
 
-private:
+  private:
     Screen& screen_;
     int row_, col_;
     std::string buffer_;
@@ -39,7 +39,7 @@ private:
 // Hides the cursor while a window waits for keys; gives back the cursor (position,
 // visibility, shape) as it was.
 class HiddenCursor {
-public:
+  public:
     explicit HiddenCursor(Screen& screen) : screen_(screen), saved_(screen.cursor)
     {
         screen.cursor.visible = false;
@@ -48,7 +48,7 @@ public:
     HiddenCursor(const HiddenCursor&) = delete;
     HiddenCursor& operator=(const HiddenCursor&) = delete;
 
-private:
+  private:
     Screen& screen_;
     Cursor saved_;
 };

@@ -67,17 +67,10 @@ void AskBox(Console& console, std::span<std::string> lines, int n, int border, i
     const int left = Maximum(1, Half(80 - w));
     int top = 0;
     switch (placement) {
-    case 0:
-        top = 1;
-        break;
-    case 1:
-        top = Half(24 - h);
-        break;
-    case 2:
-        top = 24 - h;
-        break;
-    default:
-        return; // keys is left as it was
+    case 0: top = 1; break;
+    case 1: top = Half(24 - h); break;
+    case 2: top = 24 - h; break;
+    default: return; // keys is left as it was
     }
     top = Maximum(1, top); // a box 23 or 24 high would start in row 0
 
@@ -111,8 +104,7 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
     SavedRegion banner(screen, 21, 5, 23, 75);
     DrawFrame(screen, 21, 5, 23, 75, 2, 0);
     FillRegion(screen, 21, 5, 23, 75, 0, 1, 0, 7);
-    CenterPrint(screen,
-                "                   Select From List and Press Enter                  ", 22,
+    CenterPrint(screen, "                   Select From List and Press Enter                  ", 22,
                 0, 7);
     console.ShowCursor(false); // left hidden: the callers decide when it comes back
 
@@ -165,8 +157,7 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
                 first = 1;
                 cur = 1;
                 break;
-            default:
-                break;
+            default: break;
             }
         } else if (key.code == 13) {
             chosen = true;

@@ -48,8 +48,7 @@ void pnc(Screen& screen, const std::string& text, int row, int col, int fg, int 
     }
 }
 
-void SaveRegion(const Screen& screen, int row1, int col1, int row2, int col2,
-                std::string& buffer)
+void SaveRegion(const Screen& screen, int row1, int col1, int row2, int col2, std::string& buffer)
 {
     row1 = Byte(row1), col1 = Byte(col1), row2 = Byte(row2), col2 = Byte(col2);
     const int w = col2 - col1 + 1;
@@ -86,14 +85,15 @@ void RestoreRegion(Screen& screen, int row, int col, const std::string& buffer)
                 return; // not a buffer SaveRegion filled
             Cell* cell = CellAt(screen, Screen::Index(row + k, col) + i);
             if (cell != nullptr)
-                *cell = Cell{static_cast<uint8_t>(buffer[at]), static_cast<uint8_t>(buffer[at + 1])};
+                *cell =
+                    Cell{static_cast<uint8_t>(buffer[at]), static_cast<uint8_t>(buffer[at + 1])};
             at += 2;
         }
     }
 }
 
-void FillRegion(Screen& screen, int row1, int col1, int row2, int col2, int ch, int mode,
-                int fg, int bg)
+void FillRegion(Screen& screen, int row1, int col1, int row2, int col2, int ch, int mode, int fg,
+                int bg)
 {
     row1 = Byte(row1), col1 = Byte(col1), row2 = Byte(row2), col2 = Byte(col2);
     mode = static_cast<int8_t>(Byte(mode)); // a byte; 0 or less means characters and colours

@@ -15,11 +15,10 @@ constexpr uint8_t Attribute(int fg, int bg)
 }
 
 void pnc(Screen& screen, const std::string& text, int row, int col, int fg, int bg);
-void SaveRegion(const Screen& screen, int row1, int col1, int row2, int col2,
-                std::string& buffer);
+void SaveRegion(const Screen& screen, int row1, int col1, int row2, int col2, std::string& buffer);
 void RestoreRegion(Screen& screen, int row, int col, const std::string& buffer);
-void FillRegion(Screen& screen, int row1, int col1, int row2, int col2, int ch, int mode,
-                int fg, int bg);
+void FillRegion(Screen& screen, int row1, int col1, int row2, int col2, int ch, int mode, int fg,
+                int bg);
 void DrawFrame(Screen& screen, int row1, int col1, int row2, int col2, int style, int blank);
 
 } // namespace zorbix

@@ -11,7 +11,7 @@
 namespace zorbix {
 
 class Console {
-public:
+  public:
     Console(Screen& a_screen, Keyboard& a_keyboard) : screen(a_screen), keyboard(a_keyboard) {}
 
     Screen& screen;
@@ -33,7 +33,7 @@ public:
     int fg() const { return fg_; }
     int bg() const { return bg_; }
 
-private:
+  private:
     int fg_ = 7;
     int bg_ = 0;
 };

@@ -9,19 +9,20 @@ namespace zorbix {
 namespace {
 
 constexpr std::array<Key, 23> kTermKeys = {
-    kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
-    kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel,
-    kEnter, kBackspace, Key{},
+    kF1,   kF2,   kF3,    kF4,  kF5,   kF6,   kF7,  kF8,  kF9,    kF10,       kHome, kUp,
+    kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kEnter, kBackspace, Key{},
 };
 
 // "ESC [ n ~" sequences of VT220 and xterm.
 std::optional<Key> TildeKey(int n)
 {
     switch (n) {
-    case 1: case 7: return kHome;
+    case 1:
+    case 7: return kHome;
     case 2: return kIns;
     case 3: return kDel;
-    case 4: case 8: return kEnd;
+    case 4:
+    case 8: return kEnd;
     case 5: return kPgUp;
     case 6: return kPgDn;
     case 11: return kF1;
@@ -144,8 +145,7 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
         params_.clear();
         FinishSequence(byte);
         return;
-    case State::Ground:
-        break;
+    case State::Ground: break;
     }
 
     if (byte >= 0x20 && byte != 0x7F) {
@@ -160,10 +160,11 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
         else
             Emit(kEsc);
         break;
-    case 13: case 10: Emit(kEnter); break;
+    case 13:
+    case 10: Emit(kEnter); break;
     case 9: Emit(kTab); break;
-    case 127: Emit(kBackspace); break;     // the Backspace key sends DEL
-    case 8: Emit(kCtrlBackspace); break;   // terminals send Ctrl-H for Ctrl-Backspace
+    case 127: Emit(kBackspace); break;   // the Backspace key sends DEL
+    case 8: Emit(kCtrlBackspace); break; // terminals send Ctrl-H for Ctrl-Backspace
     case 5: Emit(kCtrlE); break;
     default: break; // other control keys mean nothing here
     }

@@ -13,15 +13,35 @@ namespace zorbix {
 
 // Keys the terminal library decodes by itself (terminfo); the backend maps its codes here.
 enum class TermKey {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
-    Enter, Backspace, Other,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    Home,
+    Up,
+    PgUp,
+    Left,
+    Right,
+    End,
+    Down,
+    PgDn,
+    Ins,
+    Del,
+    Enter,
+    Backspace,
+    Other,
 };
 
 std::optional<Key> KeyOf(TermKey key);
 
 class KeyDecoder {
-public:
+  public:
     // One input byte. `more_follows` says whether further bytes were already waiting when it
     // came: a lone Esc is a key, an Esc with bytes right behind it starts a sequence.
     void Byte(uint8_t byte, bool more_follows);
@@ -30,7 +50,7 @@ public:
     std::optional<Key> Next();
     bool Empty() const { return keys_.empty(); }
 
-private:
+  private:
     void Emit(Key key) { keys_.push_back(key); }
     void FinishSequence(uint8_t final_byte);
     void Utf8(uint8_t byte);

@@ -14,7 +14,7 @@
 namespace zorbix {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Shows `screen`, then blocks until a key comes.
     virtual Key Read(const Screen& screen) = 0;
@@ -29,7 +29,7 @@ struct ScriptEnd : std::runtime_error {
 };
 
 class ScriptedKeyboard : public Keyboard {
-public:
+  public:
     void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
     void Push(Key key) { keys_.push_back(key); }
     void Type(const std::string& text) // each byte as a key of length 1
@@ -57,7 +57,7 @@ public:
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }
 
-private:
+  private:
     std::deque<Key> keys_;
 };
 

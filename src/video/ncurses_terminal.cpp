@@ -39,7 +39,7 @@ void OnSignal(int signo)
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // DOS colour numbers to ANSI ones.
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 TermKey TermKeyOf(int code)
@@ -294,7 +294,8 @@ Key NcursesTerminal::Read(const Screen& screen)
             pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
             const int n = poll(fds, 2, -1);
             if (n < 0 && errno != EINTR)
-                throw TerminalError(std::string("cannot read the keyboard: ") + std::strerror(errno));
+                throw TerminalError(std::string("cannot read the keyboard: ") +
+                                    std::strerror(errno));
             if (fds[1].revents & POLLIN) {
                 char buf[16];
                 [[maybe_unused]] ssize_t r = read(g_wake_pipe[0], buf, sizeof buf);

@@ -26,7 +26,7 @@ struct TerminalError : std::runtime_error {
 };
 
 class NcursesTerminal : public Keyboard {
-public:
+  public:
     NcursesTerminal();
     // On other terminal streams than the standard ones (a pseudo-terminal, in benchmarks).
     NcursesTerminal(FILE* in, FILE* out);
@@ -42,7 +42,7 @@ public:
     // Ends curses and resets the cursor; safe to call more than once.
     void Restore();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -16,7 +16,7 @@ namespace {
 
 using test::WriteFile;
 
-FieldDefinition Field(const std::string &name)
+FieldDefinition Field(const std::string& name)
 {
     FieldDefinition f;
     f.name = name;
@@ -25,7 +25,7 @@ FieldDefinition Field(const std::string &name)
     return f;
 }
 
-int RowOf(const Screen &screen, const std::string &text)
+int RowOf(const Screen& screen, const std::string& text)
 {
     for (int row = 1; row <= kScreenRows; ++row)
         if (RowText(screen, row).find(text) != std::string::npos)
@@ -33,8 +33,8 @@ int RowOf(const Screen &screen, const std::string &text)
     return 0;
 }
 
-bool InEditor(const Screen &screen) { return RowText(screen, 25).find(" ESC = cmds") == 0; }
-bool InChoice(const Screen &screen)
+bool InEditor(const Screen& screen) { return RowText(screen, 25).find(" ESC = cmds") == 0; }
+bool InChoice(const Screen& screen)
 {
     return RowOf(screen, "SAMPLE PROGRAM") != 0 && RowOf(screen, "USER   PROGRAM") != 0 &&
            RowOf(screen, "NEW    PROGRAM") != 0 && RowOf(screen, "Select Program Database") == 22;
@@ -52,7 +52,7 @@ struct Seen {
 struct StartUp : test::Harness {
     StartUp()
     {
-        keys.on_read = [this](const Screen &s) {
+        keys.on_read = [this](const Screen& s) {
             Seen seen;
             seen.editor = InEditor(s);
             seen.choice = InChoice(s);
@@ -84,7 +84,7 @@ TEST(RunProgram, EscIsIgnoredAndAMissingSampleBringsTheChoiceBack)
     StartUp t;
     t.Run({kEsc, kEnter, Char('s')});
     ASSERT_EQ(t.reads.size(), 4u); // the last read finds the keys used up
-    for (const Seen &seen : t.reads) {
+    for (const Seen& seen : t.reads) {
         EXPECT_TRUE(seen.choice) << test::ScreenDump(seen.screen);
         EXPECT_FALSE(seen.database_open);
     }
@@ -101,7 +101,7 @@ TEST(RunProgram, SampleOpensItsIndexesAndFieldsForTheEditor)
     CreateDatabase("SAMPLE", {Field("NAME"), Field("CITY"), Field("ZIP")});
     t.Run({Char('S')});
     ASSERT_EQ(t.reads.size(), 2u);
-    const Seen &editor = t.reads[1];
+    const Seen& editor = t.reads[1];
     EXPECT_TRUE(editor.editor);
     EXPECT_TRUE(editor.database_open);
     EXPECT_EQ(editor.database_file, "SAMPLE.FLD");
@@ -122,13 +122,13 @@ TEST(RunProgram, ChangeProgranClosesAllAndASecondDatabaseReplacesTheFirst)
     ASSERT_EQ(t.reads.size(), 7u);
     EXPECT_TRUE(t.reads[1].editor);
     EXPECT_EQ(t.reads[1].database_file, "SAMPLE.FLD");
-    const Seen &again = t.reads[4];
+    const Seen& again = t.reads[4];
     EXPECT_TRUE(again.choice) << test::ScreenDump(again.screen);
     EXPECT_FALSE(again.database_open);
     EXPECT_FALSE(again.index1);
     EXPECT_FALSE(again.index2);
     EXPECT_NE(RowOf(t.reads[5].screen, "OTHER   .FLD"), 0) << test::ScreenDump(t.reads[5].screen);
-    const Seen &second = t.reads[6];
+    const Seen& second = t.reads[6];
     EXPECT_TRUE(second.editor);
     EXPECT_EQ(second.database_file, "OTHER.FLD");
     EXPECT_EQ(second.database_name, "OTHER.FLD");
@@ -162,7 +162,7 @@ TEST(RunProgram, AUserChoiceOfNothingBringsTheChoiceBack)
 TEST(RunProgram, ADatabaseThatCannotBeOpenedSaysWhyAndCreatesNothing)
 {
     struct Case {
-        const char *name;
+        const char* name;
         void (*make)();
         std::string message;
     };
@@ -175,7 +175,7 @@ TEST(RunProgram, ADatabaseThatCannotBeOpenedSaysWhyAndCreatesNothing)
          },
          "SAMPLE.key"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartUp t;
         c.make();
@@ -198,7 +198,7 @@ std::vector<int> OpenDescriptors()
     const int listing = dup(0); // the lowest free one, which the listing itself takes
     close(listing);
     std::vector<int> fds;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         if (const int fd = std::stoi(entry.path().filename().string()); fd != listing)
             fds.push_back(fd);
     return fds;
@@ -244,7 +244,7 @@ TEST(RunProgram, AFieldFileThatCannotBeOpenedSaysWhy)
 TEST(RunProgram, NewProgramThatCannotStartSaysWhyAndComesBack)
 {
     StartUp t;
-    const char *old_path = std::getenv("PATH");
+    const char* old_path = std::getenv("PATH");
     const std::string saved = old_path ? old_path : "";
     setenv("PATH", t.dir.Path().c_str(), 1); // a folder without tamrix71
     t.Run({Char('N'), Char(' ')});

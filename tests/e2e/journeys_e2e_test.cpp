@@ -71,8 +71,10 @@ TEST(Journey, PlaceAFieldGenerateTheSubSaveAndLoad)
     z.tmux.Keys({"Enter"});
     ASSERT_TRUE(z.tmux.WaitFor([] { return ReadFile("MYSCR.bas").size() > 0; }));
     EXPECT_EQ(ReadFile("MYSCR.bas"), "  sub MYSCR.frame static\r\n"
-                                     "        pnc \"" + Repeat(kBlock, 24) + "\",5,20,fg,bg\r\n"
-                                     "  end sub ' MYSCR\r\n");
+                                     "        pnc \"" +
+                                         Repeat(kBlock, 24) +
+                                         "\",5,20,fg,bg\r\n"
+                                         "  end sub ' MYSCR\r\n");
 
     Menu(z, "1", "2");
     ASSERT_TRUE(z.tmux.WaitForText("Save this Screen as ...")) << z.tmux.Capture();
@@ -80,19 +82,22 @@ TEST(Journey, PlaceAFieldGenerateTheSubSaveAndLoad)
     ASSERT_TRUE(z.tmux.WaitFor([] { return ReadFile("SAMPLE.SCR").size() == 2080; }))
         << z.tmux.Capture();
     const std::string scr = ReadFile("SAMPLE.SCR");
-    EXPECT_EQ(scr.substr(4 * 80, 80), std::string(19, ' ') + Repeat(kBlock, 24) + std::string(37, ' '));
+    EXPECT_EQ(scr.substr(4 * 80, 80),
+              std::string(19, ' ') + Repeat(kBlock, 24) + std::string(37, ' '));
     EXPECT_EQ(scr.substr(25 * 80, 80), "SAMPLE.FLD" + std::string(70, ' '));
     const std::string record = FieldRecordNamed("NAME");
     ASSERT_EQ(record.size(), 135u);
     EXPECT_EQ(record.substr(77, 4), "5 20");
 
     Menu(z, "2", "8"); // Clear
-    ASSERT_TRUE(z.tmux.WaitFor([&] { return z.tmux.Row(5).find("\xE2\x96\x88") == std::string::npos; }));
+    ASSERT_TRUE(
+        z.tmux.WaitFor([&] { return z.tmux.Row(5).find("\xE2\x96\x88") == std::string::npos; }));
     Menu(z, "1", "1"); // Load
     ASSERT_TRUE(z.tmux.WaitForText("SAMPLE  .SCR")) << z.tmux.Capture();
     z.tmux.Keys({"Enter"});
-    ASSERT_TRUE(z.tmux.WaitFor([&] { return z.tmux.Row(5).find("\xE2\x96\x88") != std::string::npos; }))
-        << z.tmux.Capture();
+    ASSERT_TRUE(z.tmux.WaitFor([&] {
+        return z.tmux.Row(5).find("\xE2\x96\x88") != std::string::npos;
+    })) << z.tmux.Capture();
     for (int i = 0; i < 4; ++i)
         z.tmux.Keys({"Right"}); // the cursor is still on row 5, column 20: onto the field
     ASSERT_TRUE(z.tmux.WaitForRow(25, "F3 = Disp Info :NAME")) << z.tmux.Capture();

@@ -1,8 +1,8 @@
 // The real zorbix in tmux at 80 x 25: what the terminal shows, and what is left of it after.
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 #include "e2e/zorbix_session.h"

@@ -13,7 +13,7 @@ namespace zorbix::test {
 std::string Shell(const std::string& command, int* status = nullptr);
 
 class TmuxSession {
-public:
+  public:
     // Starts `command` in `directory` in an 80 x 25 pane.
     TmuxSession(const std::string& directory, const std::string& command, int width = 80,
                 int height = 25);
@@ -39,7 +39,7 @@ public:
     bool WaitForText(const std::string& text) const;
     bool WaitForRow(int row, const std::string& text) const;
 
-private:
+  private:
     std::string Tmux(const std::string& args) const;
     std::string socket_;
 };

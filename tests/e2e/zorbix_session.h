@@ -20,7 +20,8 @@ struct Zorbix {
     static bool MakeSample()
     {
         int status = 0;
-        Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1", &status);
+        Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1",
+              &status);
         return status == 0;
     }
     // The program's own pid (the pane runs the shell).

@@ -57,8 +57,8 @@ struct Menus : Harness {
         maker.IndexCreate(1, "SAMPLE.FLD", 16, "SAMPLE");
         maker.IndexCreate(2, "SAMPLE.FLD", 16, "SAMPLE");
         {
-            RecordFile fld = RecordFile::Open("SAMPLE.FLD", kFieldRecordLength,
-                                              RecordFile::Mode::Create);
+            RecordFile fld =
+                RecordFile::Open("SAMPLE.FLD", kFieldRecordLength, RecordFile::Mode::Create);
             fld.Write(1, FieldRecord().Bytes());
         }
         program.files.indexes.IndexOpen(1, "SAMPLE.FLD");
@@ -82,14 +82,14 @@ struct Menus : Harness {
 
 // PATH for one test, put back after it.
 class PathFor {
-public:
+  public:
     explicit PathFor(const std::string& path) : old_(std::getenv("PATH") ? std::getenv("PATH") : "")
     {
         setenv("PATH", path.c_str(), 1);
     }
     ~PathFor() { setenv("PATH", old_.c_str(), 1); }
 
-private:
+  private:
     std::string old_;
 };
 
@@ -190,8 +190,7 @@ TEST(CommandMenu, EscInTheFileSubmenuGoesBackToTheMainMenu)
                            "5 - Default Screen"};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(items[i]);
-        EXPECT_EQ(Text(file, 11 + i, 33, static_cast<int>(std::string(items[i]).size())),
-                  items[i]);
+        EXPECT_EQ(Text(file, 11 + i, 33, static_cast<int>(std::string(items[i]).size())), items[i]);
     }
     EXPECT_TRUE(SameCells(m.shown[0], m.shown[2])); // the main menu again, as it was
     EXPECT_TRUE(SameCells(m.before, m.screen));
@@ -359,8 +358,8 @@ TEST(CommandMenu, FailedHandOverShowsTheReasonAndKeepsDesignAndDatabase)
         EXPECT_TRUE(found) << test::ScreenDump(notice);
         bool press = false;
         for (int row = 1; row <= 25 && !press; ++row)
-            press = test::RowUtf8(notice, row).find("Press any key to continue") !=
-                    std::string::npos;
+            press =
+                test::RowUtf8(notice, row).find("Press any key to continue") != std::string::npos;
         EXPECT_TRUE(press);
         EXPECT_TRUE(SameCells(m.before, m.screen));
         EXPECT_EQ(m.program.design, m.design_before);

@@ -63,7 +63,10 @@ TEST(EditScreen, CursorMovesAndWraps)
         {"typing in column 80", type80, 1, 1},
         {"capital HKMP are typed", {Char('H'), Char('K'), Char('M'), Char('P')}, 1, 5},
         {"backspace in column 1", {kBackspace}, 1, 80},
-        {"home end pgup pgdn f10 do nothing", {kHome, kEnd, kPgUp, kPgDn, kF10, kF5, kF6, kF7}, 1, 1},
+        {"home end pgup pgdn f10 do nothing",
+         {kHome, kEnd, kPgUp, kPgDn, kF10, kF5, kF6, kF7},
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +78,8 @@ TEST(EditScreen, CursorMovesAndWraps)
         EXPECT_EQ(ed.e().col, c.col);
         EXPECT_EQ(ed.screen.cursor.row, c.row);
         EXPECT_EQ(ed.screen.cursor.col, c.col);
-        EXPECT_EQ(Text(ed.screen, 25, 58, 11), "Row = " + std::to_string(c.row) + std::string(c.row < 10 ? 4 : 3, ' '));
+        EXPECT_EQ(Text(ed.screen, 25, 58, 11),
+                  "Row = " + std::to_string(c.row) + std::string(c.row < 10 ? 4 : 3, ' '));
     }
 }
 
@@ -121,7 +125,9 @@ TEST(EditScreen, DeleteAndCharacter127PullTheLineLeft)
         std::string expect;
     };
     const std::vector<Case> cases = {
-        {"del at 1", kDel, 1, "BCDE"}, {"del at 3", kDel, 3, "ABDE"}, {"127 at 2", kCtrlBackspace, 2, "ACDE"},
+        {"del at 1", kDel, 1, "BCDE"},
+        {"del at 3", kDel, 3, "ABDE"},
+        {"127 at 2", kCtrlBackspace, 2, "ACDE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +198,8 @@ TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
         r.SetPosition(2, 5);
         db.Write(3, r.Bytes());
     }
-    ed.program.files.database = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    ed.program.files.database =
+        RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) { // as the load after opening would leave it
             ed.program.design[2].replace(4, 2, "\xDB\xDB");
@@ -223,7 +230,8 @@ TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
         r.SetPosition(1, 79);
         db.Write(4, r.Bytes());
     }
-    ed.program.files.database = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    ed.program.files.database =
+        RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) {
             ed.program.design[1][78] = '\xDB';

@@ -14,7 +14,7 @@ namespace {
 using test::ReadFile;
 using test::WriteFile;
 
-FieldDefinition Field(const std::string &name, int row, int col)
+FieldDefinition Field(const std::string& name, int row, int col)
 {
     FieldDefinition f;
     f.name = name;
@@ -25,7 +25,7 @@ FieldDefinition Field(const std::string &name, int row, int col)
     return f;
 }
 
-std::string Padded(const std::string &text)
+std::string Padded(const std::string& text)
 {
     std::string record = text.substr(0, 80);
     record.resize(80, ' ');
@@ -33,7 +33,7 @@ std::string Padded(const std::string &text)
 }
 
 // The bytes of a screen file holding `lines` (row 1 first) and record 26 `name`.
-std::string ScreenBytes(const std::vector<std::string> &lines, const std::string &name)
+std::string ScreenBytes(const std::vector<std::string>& lines, const std::string& name)
 {
     std::string data;
     for (size_t row = 0; row < 25; ++row)
@@ -41,7 +41,7 @@ std::string ScreenBytes(const std::vector<std::string> &lines, const std::string
     return data + Padded(name);
 }
 
-int RowOf(const Screen &screen, const std::string &text)
+int RowOf(const Screen& screen, const std::string& text)
 {
     for (int row = 1; row <= kScreenRows; ++row)
         if (RowText(screen, row).find(text) != std::string::npos)
@@ -62,15 +62,15 @@ struct ScreenFile : test::Harness {
         program.design[1] = "Hello";
         program.design[3] = "\xC9\xCD\xCD\xBB  \xDB\xDB\xDB\xDB\xDB";
         program.design[25] = std::string(79, '-') + "|";
-        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
     }
-    void Open(const std::string &name)
+    void Open(const std::string& name)
     {
         program.files.database = RecordFile::Open(name, 135, RecordFile::Mode::ReadWrite);
         program.database_name = name;
         ReloadFieldTable(program);
     }
-    void Run(void (*command)(Program &), std::initializer_list<Key> script)
+    void Run(void (*command)(Program&), std::initializer_list<Key> script)
     {
         keys.Script(script);
         before = screen;
@@ -203,7 +203,7 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
         {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a file name"},
         {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a file name"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.record26);
         ScreenFile f;
         WriteFile("X.SCR", ScreenBytes({"from X"}, c.record26));

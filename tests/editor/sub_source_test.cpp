@@ -11,7 +11,7 @@ namespace {
 
 using test::ReadFile;
 
-int RowOf(const Screen &screen, const std::string &text)
+int RowOf(const Screen& screen, const std::string& text)
 {
     for (int row = 1; row <= kScreenRows; ++row)
         if (RowText(screen, row).find(text) != std::string::npos)
@@ -23,10 +23,10 @@ struct GenSubTest : test::Harness {
     GenSubTest()
     {
         ClearDesign(program);
-        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
     }
     // Gen Sub with `name` typed in the first dialog and `title` in the second.
-    void Generate(const std::string &name, const std::string &title)
+    void Generate(const std::string& name, const std::string& title)
     {
         shown.clear();
         before = screen;
@@ -38,7 +38,7 @@ struct GenSubTest : test::Harness {
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_TRUE(test::SameCells(before, screen));
     }
-    void Put(int row, int col, const std::string &text)
+    void Put(int row, int col, const std::string& text)
     {
         program.design[row].replace(static_cast<size_t>(col - 1), text.size(), text);
     }

@@ -49,7 +49,7 @@ TEST(TitleBox, ShadedScreenWithTheBoxOnRowsTwoToFive)
     EXPECT_EQ(t.console.bg(), 1);
     EXPECT_EQ(t.screen.At(1, 1), (Cell{201, 0x17}));
     EXPECT_EQ(t.screen.At(25, 80), (Cell{188, 0x17}));
-    EXPECT_EQ(t.screen.At(24, 2), (Cell{176, 0x17}));  // light shade inside
+    EXPECT_EQ(t.screen.At(24, 2), (Cell{176, 0x17})); // light shade inside
     EXPECT_EQ(t.screen.At(10, 40), (Cell{176, 0x17}));
     EXPECT_EQ(t.screen.At(2, 19), (Cell{176, 0x17}));
 

@@ -19,7 +19,7 @@ using test::TempDir;
 using test::WriteFile;
 
 // The first row showing `text`, or 0.
-int RowOf(const Screen &screen, const std::string &text)
+int RowOf(const Screen& screen, const std::string& text)
 {
     for (int row = 1; row <= kScreenRows; ++row)
         if (RowText(screen, row).find(text) != std::string::npos)
@@ -35,7 +35,7 @@ class ChooseFileTest : public testing::Test {
             screen.cells[i] =
                 Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 97)};
         before = screen;
-        keys.on_read = [this](const Screen &s) { shown.push_back(s); };
+        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
     }
     std::string Choose(std::string spec)
     {
@@ -56,12 +56,12 @@ class ChooseFileTest : public testing::Test {
 
 TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
 {
-    for (const char *name : {"SAMPLE.FLD", "X.FLD", "ADDR.FLD", "NOTE.TXT"})
+    for (const char* name : {"SAMPLE.FLD", "X.FLD", "ADDR.FLD", "NOTE.TXT"})
         WriteFile(name, "");
     keys.Script({kDown, kEnter});
     EXPECT_EQ(Choose("*.FLD"), "SAMPLE.FLD");
     ASSERT_FALSE(shown.empty());
-    const Screen &list = shown.front();
+    const Screen& list = shown.front();
     const int first = RowOf(list, "ADDR    .FLD");
     ASSERT_NE(first, 0) << test::ScreenDump(list);
     EXPECT_EQ(RowOf(list, "SAMPLE  .FLD"), first + 1);
@@ -103,7 +103,7 @@ TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing
         {"SUBDIR\\ABCDE*.FLD", "You didn't enter a valid file specification."},
         {"*.SCR", "No files could be found."},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.spec);
         shown.clear();
         keys.Script({Char('x')});
@@ -198,7 +198,7 @@ TEST(RecFieldName, TakesTheChoosersAnswer)
         {"  .FLD", ""},
         {"AB.", "AB."},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         EXPECT_EQ(RecFieldName(c.answer), c.name);
     }

@@ -45,8 +45,8 @@ TEST(DecimalValue, SkipsBlanks)
         const char* text;
         int value;
     };
-    const Case cases[] = {{"5 ", 5}, {" 5", 5}, {"05", 5}, {"  ", 0}, {"12", 12}, {"", 0},
-                          {"1 2", 12}, {"-3", -3}, {"7x", 7}, {"\0\0", 0}};
+    const Case cases[] = {{"5 ", 5}, {" 5", 5},   {"05", 5},  {"  ", 0}, {"12", 12},
+                          {"", 0},   {"1 2", 12}, {"-3", -3}, {"7x", 7}, {"\0\0", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
     EXPECT_EQ(DecimalText(5, 2), "5 ");

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "index/index_file.h"
-#include "recfield/recfield_lib.h"
 #include "platform/files.h"
+#include "recfield/recfield_lib.h"
 #include "support/temp_dir.h"
 
 namespace zorbix {
@@ -111,8 +111,8 @@ TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
         {"the database file", [] { SetName(2, "SAMPLE.FLD"); }, "SAMPLE.FLD"},
         {"the directory file", [] { SetName(2, "SAMPLE.key"); }, "SAMPLE.key"},
         {"another index's file", [] { SetName(2, "SAMPLE.F1"); }, "SAMPLE.F1"},
-        {"truncated node file",
-         [] { WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2").substr(0, 20)); }, "SAMPLE.F2"},
+        {"truncated node file", [] { WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2").substr(0, 20)); },
+         "SAMPLE.F2"},
         {"next record 0", [] { SetCounters(2, 3, 0, 0); }, "SAMPLE.key"},
         {"count above the records", [] { SetCounters(2, 9, 4, 0); }, "SAMPLE.key"},
         {"free head past the next record", [] { SetCounters(2, 3, 4, 7); }, "SAMPLE.key"},
@@ -174,16 +174,14 @@ TEST(IndexCommand, DamagedTreesEndWithCorrupt)
         int16_t record, node;
     };
     const Case cases[] = {
-        {"right child back to the root", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "L",
-         "", 0, 0},
+        {"right child back to the root", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "L", "",
+         0, 0},
         {"search loops", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "S", "Z", 0, 0},
         {"exact search loops", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "E", "Z", 0, 0},
-        {"add descends a cycle", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "A", "Z", 4,
+        {"add descends a cycle", [] { PutNode("SAMPLE.F2", 3, "F", 0, 1, 2, 1); }, "A", "Z", 4, 0},
+        {"left child to itself", [] { PutNode("SAMPLE.F2", 1, "B", 1, 2, 1, 1); }, "F", "", 0, 0},
+        {"child beyond the file", [] { PutNode("SAMPLE.F2", 1, "B", 500, 2, 0, 1); }, "F", "", 0,
          0},
-        {"left child to itself", [] { PutNode("SAMPLE.F2", 1, "B", 1, 2, 1, 1); }, "F", "", 0,
-         0},
-        {"child beyond the file", [] { PutNode("SAMPLE.F2", 1, "B", 500, 2, 0, 1); }, "F", "",
-         0, 0},
         {"child past the next record",
          [] {
              PutNode("SAMPLE.F2", 1, "B", 4, 2, 0, 1);
@@ -196,12 +194,15 @@ TEST(IndexCommand, DamagedTreesEndWithCorrupt)
              PutNode("SAMPLE.F2", 3, "F", 0, 0, 2, 1);
          },
          "N", "", 1, 3},
-        {"a freed record in the tree", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 2, 0); }, "L",
+        {"a freed record in the tree", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 2, 0); }, "L", "", 0,
+         0},
+        {"a child that names another parent", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 1, 1); }, "L",
          "", 0, 0},
-        {"a child that names another parent", [] { PutNode("SAMPLE.F2", 3, "F", 0, 0, 1, 1); },
-         "L", "", 0, 0},
         {"delete under a parent that does not link to it",
-         [] { PutNode("SAMPLE.F2", 2, "D", 0, 0, 1, 1); PutNode("SAMPLE.F2", 1, "B", 0, 3, 0, 1); },
+         [] {
+             PutNode("SAMPLE.F2", 2, "D", 0, 0, 1, 1);
+             PutNode("SAMPLE.F2", 1, "B", 0, 3, 0, 1);
+         },
          "D", "", 1, 2},
         {"delete walks a cycle",
          [] {
@@ -298,7 +299,8 @@ TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
         WriteFile("SAMPLE.F2", nodes);
         if (trial % 5 == 0) {
             std::string directory = ReadFile("SAMPLE.key");
-            directory[static_cast<size_t>(KeyLengthOffset(2) + 42 * static_cast<int>(random() % 4))] =
+            directory[static_cast<size_t>(KeyLengthOffset(2) +
+                                          42 * static_cast<int>(random() % 4))] =
                 static_cast<char>(random() % 40);
             WriteFile("SAMPLE.key", directory);
         }

@@ -27,7 +27,7 @@ struct Result {
 
 // An index on SAMPLE with commands that take and return plain values.
 class IndexTest : public testing::Test {
-protected:
+  protected:
     void Make(int n, int key_length)
     {
         index_.IndexCreate(n, "SAMPLE.FLD", key_length, "SAMPLE");
@@ -94,7 +94,8 @@ TEST_F(IndexTest, AgeAndNameGiveTheDocumentedBytes)
     EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 3);
     EXPECT_EQ(GetWord(directory, FreeHeadOffset(2)), 0);
     EXPECT_EQ(directory.substr(24, 8), "SAMPLE.k");
-    EXPECT_EQ(directory.substr(static_cast<size_t>(NodeNameOffset(2)), 32), Padded("SAMPLE.F2", 32));
+    EXPECT_EQ(directory.substr(static_cast<size_t>(NodeNameOffset(2)), 32),
+              Padded("SAMPLE.F2", 32));
 }
 
 TEST_F(IndexTest, CreateKeepsTheOtherEntriesAndNamesTheNodeFile)
@@ -187,9 +188,8 @@ TEST_F(IndexTest, SearchesInAChainToTheRight)
         const char* found;
     };
     const Case cases[] = {
-        {"S", "C", 2, 2, "D"}, {"S", "E", 3, 3, "F"}, {"S", "A", 1, 1, "B"},
-        {"S", "D", 2, 2, "D"}, {"E", "C", 0, 0, "C"}, {"E", "F", 3, 3, "F"},
-        {"F", "", 1, 1, "B"},  {"L", "", 3, 3, "F"},
+        {"S", "C", 2, 2, "D"}, {"S", "E", 3, 3, "F"}, {"S", "A", 1, 1, "B"}, {"S", "D", 2, 2, "D"},
+        {"E", "C", 0, 0, "C"}, {"E", "F", 3, 3, "F"}, {"F", "", 1, 1, "B"},  {"L", "", 3, 3, "F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.letter) + " " + c.key);

@@ -36,18 +36,19 @@ int Depth(const std::string& node_file, int key_length, int node)
     const size_t length = static_cast<size_t>(key_length + 10);
     const NodeRecord r =
         DecodeNode(bytes.substr((static_cast<size_t>(node) - 1) * length, length), key_length);
-    return 1 + std::max(Depth(node_file, key_length, r.left), Depth(node_file, key_length, r.right));
+    return 1 +
+           std::max(Depth(node_file, key_length, r.left), Depth(node_file, key_length, r.right));
 }
 
 TEST(ParseDefinition, ReadsFieldsQuotesAndComments)
 {
-    const std::vector<FieldDefinition> fields = ParseDefinition(
-        "# a comment\n"
-        "\n"
-        "NAME | A | U | Y | 0 | 24 | @@@@ | Customer name\r\n"
-        "  SEX|A|U|N|0|1|\"Sex M/F: |\"|Male or female|3|10\n"
-        "NOTE|A|A|N||| \" ## \" |\"say \"\"hi\"\"\"\n",
-        "T.def");
+    const std::vector<FieldDefinition> fields =
+        ParseDefinition("# a comment\n"
+                        "\n"
+                        "NAME | A | U | Y | 0 | 24 | @@@@ | Customer name\r\n"
+                        "  SEX|A|U|N|0|1|\"Sex M/F: |\"|Male or female|3|10\n"
+                        "NOTE|A|A|N||| \" ## \" |\"say \"\"hi\"\"\"\n",
+                        "T.def");
     ASSERT_EQ(fields.size(), 3u);
     EXPECT_EQ(fields[0].name, "NAME");
     EXPECT_EQ(fields[0].field_case, "U");
@@ -207,7 +208,8 @@ TEST(CheckDatabase, FindsDisagreementsAndDamage)
              WriteFile("SAMPLE.F2", nodes);
          },
          "reached twice"},
-        {"count", [] {
+        {"count",
+         [] {
              std::string d = ReadFile("SAMPLE.key");
              SetWord(d, KeyCountOffset(2), 2);
              WriteFile("SAMPLE.key", d);
@@ -238,11 +240,11 @@ TEST(CheckDatabase, FindsDisagreementsAndDamage)
 
 // The command-line tool, run as a user runs it.
 class RecfieldCli : public testing::Test {
-protected:
+  protected:
     int Run(const std::string& arguments)
     {
-        const std::string command = std::string("'") + RECFIELD_PATH + "' " + arguments +
-                                    " >out.txt 2>err.txt </dev/null";
+        const std::string command =
+            std::string("'") + RECFIELD_PATH + "' " + arguments + " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         out_ = ReadFile("out.txt");
         err_ = ReadFile("err.txt");

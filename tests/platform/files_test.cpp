@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +24,18 @@ TEST(WildcardMatch, DosStyleIgnoringCase)
         bool match;
     };
     const Case cases[] = {
-        {"*.FLD", "sample.fld", true}, {"*.FLD", "SAMPLE.FLX", false}, {"*.*", "README", true},
-        {"*.*", "a.b", true},          {"S?MPLE.*", "sample.FLD", true}, {"S?MPLE.*", "SMPLE.FLD", false},
-        {"ABC", "abc", true},          {"ABC", "abcd", false},         {"*", "x.y", true},
-        {"DEMO.*", "DEMO", true},      {"*X*Y*Z", "aXbYcZ", true},     {"*X*Y*Z", "aXbYc", false},
+        {"*.FLD", "sample.fld", true},
+        {"*.FLD", "SAMPLE.FLX", false},
+        {"*.*", "README", true},
+        {"*.*", "a.b", true},
+        {"S?MPLE.*", "sample.FLD", true},
+        {"S?MPLE.*", "SMPLE.FLD", false},
+        {"ABC", "abc", true},
+        {"ABC", "abcd", false},
+        {"*", "x.y", true},
+        {"DEMO.*", "DEMO", true},
+        {"*X*Y*Z", "aXbYcZ", true},
+        {"*X*Y*Z", "aXbYc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pattern << " " << c.name);

@@ -35,7 +35,8 @@ testing::AssertionResult SameCells(const Screen& expected, const Screen& actual)
     for (int i = 0; i < kScreenCells; ++i) {
         if (!(expected.cells[i] == actual.cells[i])) {
             char where[96];
-            std::snprintf(where, sizeof where, "first difference at row %d col %d: %02X/%02X vs %02X/%02X",
+            std::snprintf(where, sizeof where,
+                          "first difference at row %d col %d: %02X/%02X vs %02X/%02X",
                           i / kScreenCols + 1, i % kScreenCols + 1, expected.cells[i].ch,
                           expected.cells[i].attr, actual.cells[i].ch, actual.cells[i].attr);
             return testing::AssertionFailure() << where << "\nexpected:\n"

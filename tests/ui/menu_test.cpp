@@ -64,7 +64,7 @@ constexpr int kHotCols[] = {7, 15, 23, 33, 42, 63};
 constexpr int kItemLengths[] = {4, 4, 6, 6, 19, 4};
 
 class BarMenuTest : public test::WindowTest {
-protected:
+  protected:
     // Expected look of row 25: every item plain with its key red, item `sel` highlighted.
     void ExpectBar(const Screen& s, int sel)
     {
@@ -171,7 +171,7 @@ const std::string kFileMenu =
 const std::string kStartMenu = "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\";
 
 class PopMenuTest : public test::WindowTest {
-protected:
+  protected:
     Tokenizer tokenizer;
     int row = 0, col = 0;
 
@@ -216,8 +216,8 @@ TEST_F(PopMenuTest, MainMenuCentredGeometry)
     }
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenCols; ++c) {
-            const bool shadow = (c >= 50 && c <= 51 && r >= 11 && r <= 17) ||
-                                (r == 17 && c >= 32 && c <= 51);
+            const bool shadow =
+                (c >= 50 && c <= 51 && r >= 11 && r <= 17) || (r == 17 && c >= 32 && c <= 51);
             const bool box = r >= 10 && r <= 16 && c >= 31 && c <= 49;
             if (!box) {
                 SCOPED_TRACE(testing::Message() << r << "," << c);
@@ -289,8 +289,7 @@ TEST_F(PopMenuTest, Keys)
         for (Key key : c.script)
             k.Push(key);
         int r = 0, cl = 0;
-        EXPECT_EQ(PopMenu(con, tokenizer, r, cl, kMainMenu, "Main Menu", 0, 7, 4,
-                          c.escape_allowed),
+        EXPECT_EQ(PopMenu(con, tokenizer, r, cl, kMainMenu, "Main Menu", 0, 7, 4, c.escape_allowed),
                   c.result);
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));

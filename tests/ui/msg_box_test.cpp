@@ -12,7 +12,7 @@ using test::SameCells;
 using test::Text;
 
 class MsgBoxTest : public test::WindowTest {
-protected:
+  protected:
     std::array<std::string, 21> dg{};
 };
 
@@ -41,8 +41,8 @@ TEST_F(MsgBoxTest, NoFilesFoundGeometry)
     for (int r = 1; r <= kScreenRows; ++r) {
         for (int c = 1; c <= kScreenCols; ++c) {
             const bool box = r >= 8 && r <= 14 && c >= 26 && c <= 54;
-            const bool shadow = (c >= 55 && c <= 56 && r >= 9 && r <= 15) ||
-                                (r == 15 && c >= 27 && c <= 56);
+            const bool shadow =
+                (c >= 55 && c <= 56 && r >= 9 && r <= 15) || (r == 15 && c >= 27 && c <= 56);
             if (!box) {
                 SCOPED_TRACE(testing::Message() << r << "," << c);
                 EXPECT_EQ(s.At(r, c).ch, before.At(r, c).ch);
@@ -79,9 +79,10 @@ TEST_F(MsgBoxTest, LargestBoxesStayOnTheScreenAndAreRestored)
         std::string line;
         int top, left;
     };
-    const Case cases[] = {
-        {19, "x", 1, 38}, {20, "x", 1, 38}, {1, std::string(75, 'w'), 10, 1},
-        {1, std::string(76, 'w'), 10, 1}};
+    const Case cases[] = {{19, "x", 1, 38},
+                          {20, "x", 1, 38},
+                          {1, std::string(75, 'w'), 10, 1},
+                          {1, std::string(76, 'w'), 10, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         dg.fill(c.line);
@@ -169,7 +170,7 @@ TEST_F(MsgBoxTest, AskBoxRefusalsLeaveKeys)
 }
 
 class SelectFromListTest : public test::WindowTest {
-protected:
+  protected:
     std::array<std::string, 71> list{};
 
     void Characters() // the F8 list: codes 174 to 243
@@ -289,7 +290,8 @@ TEST_F(SelectFromListTest, LongEntryIsCutToTheWindow)
     EXPECT_EQ(SelectFromList(console, list, 2, 2, width, 0, 7, 4), 1);
     EXPECT_EQ(list[1], "a much longer entry than the window"); // stays as it was
     // left 38, window columns 39-42, right border 43
-    EXPECT_EQ(Text(shown[0], 12, 38, 6), "\xBA" "a mu\xBA");
+    EXPECT_EQ(Text(shown[0], 12, 38, 6), "\xBA"
+                                         "a mu\xBA");
     EXPECT_TRUE(SameCells(before, screen));
 }
 

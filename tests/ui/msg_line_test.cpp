@@ -20,7 +20,7 @@ TEST(Centring, MsgLineDropsTheRemainderCenterPrintRoundsHalfToEven)
     struct Case {
         int length, msg_line_col, center_print_col;
     };
-    const Case cases[] = {{5, 37, 38},  {7, 36, 36},  {6, 37, 37},
+    const Case cases[] = {{5, 37, 38}, {7, 36, 36},  {6, 37, 37},
                           {9, 35, 36}, {11, 34, 34}, {1, 39, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length);
@@ -56,7 +56,10 @@ TEST(Trim, RemovesOuterBlanksOnly)
         std::string in, out;
     };
     const Case cases[] = {
-        {"  two words  ", "two words"}, {"   ", ""}, {"", ""}, {"x", "x"},
+        {"  two words  ", "two words"},
+        {"   ", ""},
+        {"", ""},
+        {"x", "x"},
         {"\xFF a \xFF", "\xFF a \xFF"}, // 255 shows as a blank but is kept
         {"\tx ", "\tx"},
     };

@@ -19,7 +19,7 @@ inline void Paint(Screen& screen)
 }
 
 class WindowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         Paint(screen);

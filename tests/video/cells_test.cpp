@@ -14,7 +14,7 @@ TEST(Attribute, PacksColoursAndBlink)
         uint8_t attr;
     };
     const Case cases[] = {
-        {0, 7, 0x70}, {7, 0, 0x07}, {7, 1, 0x17}, {15, 4, 0x4F},
+        {0, 7, 0x70},  {7, 0, 0x07},  {7, 1, 0x17},  {15, 4, 0x4F},
         {30, 1, 0x9E}, {0, 15, 0xF0}, {20, 1, 0x94},
     };
     for (const Case& c : cases) {
@@ -57,7 +57,9 @@ TEST(SaveRegion, LayoutAndRestoreElsewhere)
     ASSERT_EQ(buffer.size(), 16u);
     EXPECT_EQ(buffer[0], 2);
     EXPECT_EQ(buffer[1], 1);
-    EXPECT_EQ(buffer.substr(2, 6), std::string("a\x21" "b\x21" "c\x21"));
+    EXPECT_EQ(buffer.substr(2, 6), std::string("a\x21"
+                                               "b\x21"
+                                               "c\x21"));
     EXPECT_EQ(buffer.substr(14), "  "); // the spare bytes stay blanks
     RestoreRegion(screen, 5, 1, buffer);
     EXPECT_EQ(test::Text(screen, 5, 1, 3), "abc");
@@ -79,7 +81,8 @@ TEST(FillRegion, ModesChooseCharactersColoursOrBoth)
         int mode;
         uint8_t ch, attr;
     };
-    const Case cases[] = {{0, '*', 0x4F}, {-3, '*', 0x4F}, {1, 'q', 0x4F}, {2, '*', 0x12}, {9, '*', 0x12}};
+    const Case cases[] = {
+        {0, '*', 0x4F}, {-3, '*', 0x4F}, {1, 'q', 0x4F}, {2, '*', 0x12}, {9, '*', 0x12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         Screen screen;
@@ -99,7 +102,7 @@ TEST(DrawFrame, StylesWriteOnlyCharacters)
         uint8_t tl, tr, br, bl, side, top, bottom;
     };
     const Case cases[] = {
-        {0, 32, 32, 32, 32, 32, 32, 32},       {-1, 32, 32, 32, 32, 32, 32, 32},
+        {0, 32, 32, 32, 32, 32, 32, 32},        {-1, 32, 32, 32, 32, 32, 32, 32},
         {1, 218, 191, 217, 192, 179, 196, 196}, {2, 201, 187, 188, 200, 186, 205, 205},
         {3, 213, 184, 190, 212, 179, 205, 205}, {4, 219, 219, 219, 219, 32, 219, 219},
         {7, 219, 219, 219, 219, 32, 219, 219},

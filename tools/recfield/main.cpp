@@ -39,7 +39,8 @@ struct UsageError {
 
 int ParseNumber(const std::string& text, const std::string& what)
 {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         throw UsageError{what + " must be a number: \"" + text + "\""};
     return std::stoi(text);
 }
@@ -104,7 +105,8 @@ int Add(const std::vector<std::string>& args)
     bool named = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i], value;
-        if (const size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (const size_t eq = option.find('=');
+            option.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = option.substr(eq + 1);
             option.resize(eq);
         } else if (i + 1 < args.size()) {
@@ -115,16 +117,26 @@ int Add(const std::vector<std::string>& args)
         if (option == "--name") {
             f.name = value;
             named = true;
-        } else if (option == "--type") f.type = value;
-        else if (option == "--case") f.field_case = value;
-        else if (option == "--key") f.key = value;
-        else if (option == "--decimals") f.decimals = ParseNumber(value, option);
-        else if (option == "--length") f.length = ParseNumber(value, option);
-        else if (option == "--format") f.format = value;
-        else if (option == "--comment") f.comment = value;
-        else if (option == "--row") f.row = ParseNumber(value, option);
-        else if (option == "--col") f.col = ParseNumber(value, option);
-        else throw UsageError{"unknown option " + option};
+        } else if (option == "--type")
+            f.type = value;
+        else if (option == "--case")
+            f.field_case = value;
+        else if (option == "--key")
+            f.key = value;
+        else if (option == "--decimals")
+            f.decimals = ParseNumber(value, option);
+        else if (option == "--length")
+            f.length = ParseNumber(value, option);
+        else if (option == "--format")
+            f.format = value;
+        else if (option == "--comment")
+            f.comment = value;
+        else if (option == "--row")
+            f.row = ParseNumber(value, option);
+        else if (option == "--col")
+            f.col = ParseNumber(value, option);
+        else
+            throw UsageError{"unknown option " + option};
     }
     if (!named)
         throw UsageError{"add needs --name"};
@@ -155,8 +167,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"create", Create}, {"list", List},     {"index", Index},
-        {"check", Check},   {"add", Add},       {"delete", Delete},
+        {"create", Create}, {"list", List}, {"index", Index},
+        {"check", Check},   {"add", Add},   {"delete", Delete},
     };
     const auto it = commands.find(args[0]);
     try {

@@ -126,8 +126,7 @@ void AddKey(IndexManager& indexes, int n, const std::string& key_text, int16_t r
 
 // The node of the entry (key, record_number) in index n, 0 when there is none. Equal keys
 // lie next to each other in key order.
-int16_t FindEntry(IndexManager& indexes, int n, const std::string& key_text,
-                  int16_t record_number)
+int16_t FindEntry(IndexManager& indexes, int n, const std::string& key_text, int16_t record_number)
 {
     std::string key = key_text;
     int16_t record = 0, node = 0;
@@ -196,8 +195,8 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
     const std::string label = key_name + " index " + std::to_string(n);
     if (!IsBareName(name) || (BaseOf(name) + ".F" + std::to_string(n) != name &&
                               BaseOf(name) + ".f" + std::to_string(n) != name)) {
-        faults.push_back(label + ": node file \"" + Show(name) +
-                         "\" is not a .F" + std::to_string(n) + " file in its directory");
+        faults.push_back(label + ": node file \"" + Show(name) + "\" is not a .F" +
+                         std::to_string(n) + " file in its directory");
         return false;
     }
     length = GetWord(directory, KeyLengthOffset(n));
@@ -205,8 +204,7 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
     const int next = GetWord(directory, NextRecordOffset(n));
     const int free_head = GetWord(directory, FreeHeadOffset(n));
     if (length < kMinKeyLength || length > kMaxKeyLength) {
-        faults.push_back(label + ": key length " + std::to_string(length) +
-                         " is outside 2-255");
+        faults.push_back(label + ": key length " + std::to_string(length) + " is outside 2-255");
         return false;
     }
     if (next < 1 || count < 0 || free_head < 0 || free_head >= next || count >= next) {
@@ -231,8 +229,7 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
     }
     auto node_at = [&](int r) { return DecodeNode(nodes.Read(r), length); };
     if (!IsBlankNode(node_at(next)) || node_at(next).link != 0)
-        faults.push_back(where + ": the next record " + std::to_string(next) +
-                         " is not blank");
+        faults.push_back(where + ": the next record " + std::to_string(next) + " is not blank");
 
     // 0 unseen, 1 in the tree, 2 in the free chain.
     std::vector<int> seen(static_cast<size_t>(next), 0);
@@ -258,9 +255,9 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
             const Visit v = stack.back();
             stack.pop_back();
             if (v.node < 1 || v.node >= next) {
-                faults.push_back(where + ": node " + std::to_string(v.parent) +
-                                 " links to " + std::to_string(v.node) +
-                                 ", outside records 1-" + std::to_string(next - 1));
+                faults.push_back(where + ": node " + std::to_string(v.parent) + " links to " +
+                                 std::to_string(v.node) + ", outside records 1-" +
+                                 std::to_string(next - 1));
                 return false;
             }
             if (seen[v.node] != 0) {
@@ -274,8 +271,8 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
             if (r.data < 1)
                 faults.push_back(at + " is in the tree but holds no entry");
             if (r.parent != v.parent)
-                faults.push_back(at + " names parent " + std::to_string(r.parent) +
-                                 " instead of " + std::to_string(v.parent));
+                faults.push_back(at + " names parent " + std::to_string(r.parent) + " instead of " +
+                                 std::to_string(v.parent));
             if (r.link != 0)
                 faults.push_back(at + " has a free link but is in the tree");
             if ((v.has_low && r.key < v.low) || (v.has_high && !(r.key < v.high)))
@@ -302,8 +299,7 @@ bool CheckTree(const std::string& directory, const std::string& key_name, int n,
         seen[r] = 2;
         const NodeRecord free_record = node_at(r);
         if (!IsBlankNode(free_record))
-            faults.push_back(where + ": free record " + std::to_string(r) +
-                             " is not blank");
+            faults.push_back(where + ": free record " + std::to_string(r) + " is not blank");
         r = free_record.link;
     }
     for (int r = 1; r < next; ++r)
@@ -321,8 +317,8 @@ bool ReadDirectory(const std::string& key_name, std::string& directory,
                    std::vector<std::string>& faults)
 {
     try {
-        RecordFile key_file = RecordFile::Open(key_name, kDirectoryLength,
-                                               RecordFile::Mode::ReadOnly);
+        RecordFile key_file =
+            RecordFile::Open(key_name, kDirectoryLength, RecordFile::Mode::ReadOnly);
         if (key_file.Size() < kDirectoryLength) {
             faults.push_back(key_name + ": shorter than one directory record");
             return false;
@@ -358,8 +354,9 @@ std::vector<FieldDefinition> ParseDefinition(const std::string& text,
         const std::string where = source_name + ":" + std::to_string(line_number);
         const std::vector<std::string> v = SplitLine(line, where);
         if (v.size() != 8 && v.size() != 10)
-            throw RecfieldError(where + ": expected 8 values (name|type|case|key|decimals|"
-                                        "length|format|comment) or 10 (with row|col), found " +
+            throw RecfieldError(where +
+                                ": expected 8 values (name|type|case|key|decimals|"
+                                "length|format|comment) or 10 (with row|col), found " +
                                 std::to_string(v.size()));
         FieldDefinition f;
         f.name = v[0];
@@ -488,8 +485,8 @@ int16_t AddField(const std::string& fld_name, const FieldDefinition& field)
     if (node != 0)
         throw RecfieldError(fld_name + " already has a field " + Stripped(field.name));
     for (int n = 1; n <= 2; ++n)
-        if (indexes.KeyCount(n) >= kMaxNode || (indexes.FreeHead(n) == 0 &&
-                                                indexes.NextRecord(n) >= kMaxNode))
+        if (indexes.KeyCount(n) >= kMaxNode ||
+            (indexes.FreeHead(n) == 0 && indexes.NextRecord(n) >= kMaxNode))
             throw RecfieldError("Index " + std::to_string(n) + " of " + fld_name + " is full");
     file.Write(number, record.Bytes());
     AddKey(indexes, 1, ProgramKey(record), number);
@@ -585,8 +582,8 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
         for (const IndexEntry& e : entries) {
             if (e.record_number < 1 || e.record_number > fld.Records()) {
                 faults.push_back(label + ": the entry \"" + Show(Stripped(e.key)) +
-                                 "\" names record " + std::to_string(e.record_number) +
-                                 ", which " + fld.Name() + " does not hold");
+                                 "\" names record " + std::to_string(e.record_number) + ", which " +
+                                 fld.Name() + " does not hold");
                 continue;
             }
             ++per_record[e.record_number];
@@ -605,7 +602,8 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
             const FieldRecord record(fld.Read(r));
             if (!record.InUse())
                 continue;
-            const int hits = per_record.count(static_cast<int>(r)) ? per_record[static_cast<int>(r)] : 0;
+            const int hits =
+                per_record.count(static_cast<int>(r)) ? per_record[static_cast<int>(r)] : 0;
             if (hits == 0)
                 faults.push_back(label + ": field record " + std::to_string(r) + " (" +
                                  Show(Stripped(record.Name())) + ") has no entry");

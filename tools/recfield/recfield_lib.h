@@ -24,14 +24,14 @@ struct RecfieldError : std::runtime_error {
 };
 
 struct FieldDefinition {
-    std::string name;              // up to 16 characters, not empty
-    std::string type = "A";        // one character, not interpreted
-    std::string field_case = "A";  // U, L or A
-    std::string key = "N";         // Y or N
-    int decimals = 0, length = 0;  // 0-99
-    std::string format;            // up to 50 characters
-    std::string comment;           // up to 30 characters
-    int row = 0, col = 0;          // 0 0: not placed on the design
+    std::string name;             // up to 16 characters, not empty
+    std::string type = "A";       // one character, not interpreted
+    std::string field_case = "A"; // U, L or A
+    std::string key = "N";        // Y or N
+    int decimals = 0, length = 0; // 0-99
+    std::string format;           // up to 50 characters
+    std::string comment;          // up to 30 characters
+    int row = 0, col = 0;         // 0 0: not placed on the design
 };
 
 // Index 1 is keyed by Program name (8) followed by Field Name (16); index 2 by Field Name.
