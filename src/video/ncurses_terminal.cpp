@@ -6,6 +6,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -74,6 +75,7 @@ struct NcursesTerminal::Impl {
     std::map<std::pair<short, short>, short> pairs;
     KeyDecoder decoder;
     int bells_seen = 0;
+    std::optional<Screen> written; // the cells the window holds, once it holds all of them
     int shape_set = -1; // DECSCUSR value last sent, -1 none
     struct sigaction old_actions[4];
 
@@ -97,6 +99,7 @@ struct NcursesTerminal::Impl {
             throw TerminalError("cannot set up the terminal (is TERM set?)");
         set_term(term);
         active = true;
+        written.reset();
         pairs.clear();
         raw();
         noecho();
@@ -109,9 +112,10 @@ struct NcursesTerminal::Impl {
         if (has_colors()) {
             start_color();
             many_colours = COLORS >= 16;
-            // With the terminal's own colours as pair 0, ncurses ends each frame with a
-            // plain attribute reset instead of setting white on black again.
-            use_default_colors();
+            // Black on white, the colours of row 25, is pair 0: row 25 is drawn last in
+            // every frame, so ncurses then has no attribute reset to send after it.
+            assume_default_colors(COLOR_BLACK, COLOR_WHITE);
+            pairs.emplace(std::make_pair(short{COLOR_BLACK}, short{COLOR_WHITE}), short{0});
         }
         shape_set = -1;
     }
@@ -157,6 +161,7 @@ struct NcursesTerminal::Impl {
 
     void ShowTooSmall()
     {
+        written.reset(); // the window no longer holds the cells
         erase();
         const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
@@ -185,9 +190,14 @@ struct NcursesTerminal::Impl {
             ShowTooSmall();
             return;
         }
+        // Only cells that differ from what the window already holds are handed to ncurses;
+        // it works out the terminal update from the window.
+        const bool all = !written.has_value();
         for (int row = 1; row <= kScreenRows; ++row) {
             for (int col = 1; col <= kScreenCols; ++col) {
                 const Cell cell = screen.At(row, col);
+                if (!all && cell == written->At(row, col))
+                    continue;
                 wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
                 attr_t attrs = A_NORMAL;
                 const int fg = cell.attr & 15;
@@ -206,6 +216,7 @@ struct NcursesTerminal::Impl {
                 mvadd_wch(row - 1, col - 1, &cc); // the last cell may report ERR; it is placed
             }
         }
+        written = screen;
         const Cursor& c = screen.cursor;
         move(c.row - 1, c.col - 1);
         const bool block = c.first <= 1 && c.last >= 7;
