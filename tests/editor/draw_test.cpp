@@ -4,7 +4,7 @@
 #include <map>
 
 #include "editor/commands.h"
-#include "support/harness.h"
+#include "support/editor_harness.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -302,33 +302,7 @@ TEST(CompleteFigure, FiguresOverwritePlaceholdersButNotTheFieldMap)
     EXPECT_EQ(d.program.field_map.At(3, 12), 4);
 }
 
-// The editor as the user runs it; `commands[n]` runs as the menu would run it, before the
-// editor reads its n-th key (counting from 0 the keys read outside these commands).
-struct Editor : Harness {
-    void Run(const std::vector<Key>& script)
-    {
-        for (Key k : script)
-            keys.Push(k);
-        keys.on_read = [this](const Screen& s) {
-            shown.push_back(s);
-            if (in_command)
-                return;
-            const auto it = commands.find(editor_reads++);
-            if (it == commands.end())
-                return;
-            in_command = true;
-            it->second();
-            in_command = false;
-        };
-        EXPECT_THROW(EditScreen(program), ScriptEnd);
-    }
-    std::string Line(int row) const { return program.design[row]; }
-
-    std::map<int, std::function<void()>> commands;
-    std::vector<Screen> shown;
-    int editor_reads = 0;
-    bool in_command = false;
-};
+using Editor = test::CommandEditor;
 
 TEST(DrawMode, HorizontalLineAlongTheAnchorRow)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
-#include "support/harness.h"
+#include "support/editor_harness.h"
 
 namespace zorbix {
 namespace {
@@ -189,17 +189,7 @@ TEST(EditScreen, PlaceholderCellsRefuseTypingAndDel)
 TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
 {
     Editor ed;
-    {
-        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
-        FieldRecord r;
-        r.Set(kStatus, "U");
-        r.Set(kFieldName, "AMOUNT");
-        r.Set(kFieldFormat, "99");
-        r.SetPosition(2, 5);
-        db.Write(3, r.Bytes());
-    }
-    ed.program.files.database =
-        RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    test::OpenFieldFile(ed.program, {{3, "AMOUNT", "99", 2, 5}});
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) { // as the load after opening would leave it
             ed.program.design[2].replace(4, 2, "\xDB\xDB");
@@ -221,17 +211,7 @@ TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
 TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
 {
     Editor ed;
-    {
-        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
-        FieldRecord r;
-        r.Set(kStatus, "U");
-        r.Set(kFieldName, "FLAG");
-        r.Set(kFieldFormat, "9");
-        r.SetPosition(1, 79);
-        db.Write(4, r.Bytes());
-    }
-    ed.program.files.database =
-        RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    test::OpenFieldFile(ed.program, {{4, "FLAG", "9", 1, 79}});
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) {
             ed.program.design[1][78] = '\xDB';

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "editor/commands.h"
-#include "support/harness.h"
+#include "support/editor_harness.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -76,31 +76,7 @@ struct Design : Harness {
     Screen before;
 };
 
-// The editor as the user runs it; `commands[n]` runs as the menu would run it, before the
-// editor reads its n-th key (counting from 0 the keys read outside these commands).
-struct Editor : Harness {
-    void Run(const std::vector<Key>& script)
-    {
-        for (Key k : script)
-            keys.Push(k);
-        keys.on_read = [this](const Screen&) {
-            if (in_command)
-                return;
-            const auto it = commands.find(editor_reads++);
-            if (it == commands.end())
-                return;
-            in_command = true;
-            it->second();
-            in_command = false;
-        };
-        EXPECT_THROW(EditScreen(program), ScriptEnd);
-    }
-    std::string Line(int row) const { return program.design[row]; }
-
-    std::map<int, std::function<void()>> commands;
-    int editor_reads = 0;
-    bool in_command = false;
-};
+using Editor = test::CommandEditor;
 
 // Arrow keys that take the cursor from (row1, col1) to (row2, col2).
 std::vector<Key> Moves(int row1, int col1, int row2, int col2)
@@ -357,26 +333,12 @@ TEST(Clear, EmptiesTheDesignAndTheMapButNotTheRecords)
 struct Fields : Editor {
     Fields()
     {
-        RecordFile db = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::Create);
-        Add(db, 3, "AMOUNT", "99", 5, 20);
-        Add(db, 4, "NAME", "XXXX", 7, 30);
-        db.Close();
-        program.files.database =
-            RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        test::OpenFieldFile(program, {{3, "AMOUNT", "99", 5, 20}, {4, "NAME", "XXXX", 7, 30}});
         commands[0] = [this] { // as loading the screen would leave it
             program.design[5].replace(19, 2, "\xDB\xDB");
             program.design[7].replace(29, 4, "\xDB\xDB\xDB\xDB");
             ReloadFieldTable(program);
         };
-    }
-    static void Add(RecordFile& db, int n, const char* name, const char* format, int row, int col)
-    {
-        FieldRecord r;
-        r.Set(kStatus, "U");
-        r.Set(kFieldName, name);
-        r.Set(kFieldFormat, format);
-        r.SetPosition(row, col);
-        db.Write(n, r.Bytes());
     }
     std::pair<int, int> Position(int n)
     {

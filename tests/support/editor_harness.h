@@ -1,0 +1,67 @@
+// The editor run headless with menu commands slipped in between its key reads, and a small
+// program database of placed fields on disk.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor/commands.h"
+#include "support/harness.h"
+
+namespace zorbix::test {
+
+// `commands[n]` runs as the menu would run it, before the editor reads its n-th key
+// (counting from 0 the keys read outside these commands). `shown` keeps every frame.
+struct CommandEditor : Harness {
+    void Run(const std::vector<Key>& script)
+    {
+        for (Key k : script)
+            keys.Push(k);
+        keys.on_read = [this](const Screen& s) {
+            shown.push_back(s);
+            if (in_command)
+                return;
+            const auto it = commands.find(editor_reads++);
+            if (it == commands.end())
+                return;
+            in_command = true;
+            it->second();
+            in_command = false;
+        };
+        EXPECT_THROW(EditScreen(program), ScriptEnd);
+    }
+    std::string Line(int row) const { return program.design[row]; }
+
+    std::map<int, std::function<void()>> commands;
+    std::vector<Screen> shown;
+    int editor_reads = 0;
+    bool in_command = false;
+};
+
+struct PlacedField {
+    int record_number;
+    std::string name, format;
+    int row, col;
+};
+
+// Writes the fields as in-use records of `name` and opens it as the program database.
+inline void OpenFieldFile(Program& p, const std::vector<PlacedField>& fields,
+                          const std::string& name = "T.FLD")
+{
+    {
+        RecordFile db = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::Create);
+        for (const PlacedField& f : fields) {
+            FieldRecord r;
+            r.Set(kStatus, "U");
+            r.Set(kFieldName, f.name);
+            r.Set(kFieldFormat, f.format);
+            r.SetPosition(f.row, f.col);
+            db.Write(f.record_number, r.Bytes());
+        }
+    }
+    p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+}
+
+} // namespace zorbix::test
