@@ -204,18 +204,8 @@ std::string AlphaEdit(Console& console, int saveFlag, int fg, int bg, std::strin
         } else if (key == kF10) {
             if (f10Exit == 1)
                 Exk = kExitF10;
-        } else if (key == kUp) {
-            if (upExit == 1)
-                Exk = kExitUp;
-        } else if (key == kPgUp) {
-            if (pgUpExit == 1)
-                Exk = kExitPgUp;
-        } else if (key == kDown) {
-            if (downExit == 1)
-                Exk = kExitDown;
-        } else if (key == kPgDn) {
-            if (pgDnExit == 1)
-                Exk = kExitPgDn;
+        } else if (const int exit_code = ScrollExit(key, upExit, pgUpExit, downExit, pgDnExit)) {
+            Exk = exit_code;
         }
         first_key = false;
     }

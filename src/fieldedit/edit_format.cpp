@@ -36,4 +36,17 @@ void DecimalWidths(const std::string& text, int& before, int& after)
     after = static_cast<int>(text.size() - point - 1);
 }
 
+int ScrollExit(Key key, int upExit, int pgUpExit, int downExit, int pgDnExit)
+{
+    if (key == kUp && upExit == 1)
+        return kExitUp;
+    if (key == kPgUp && pgUpExit == 1)
+        return kExitPgUp;
+    if (key == kDown && downExit == 1)
+        return kExitDown;
+    if (key == kPgDn && pgDnExit == 1)
+        return kExitPgDn;
+    return 0;
+}
+
 } // namespace zorbix

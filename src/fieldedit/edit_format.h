@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "video/key.h"
+
 namespace zorbix {
 
 // How the user left a field (the editors' Exk); 0 while the field is being edited.
@@ -35,5 +37,8 @@ std::string ApplyFormat(const std::string& value, const std::string& format);
 std::string StripChar(const std::string& text, uint8_t ch);
 // Characters ahead of and behind the first "."; without one, the whole length and 0.
 void DecimalWidths(const std::string& text, int& before, int& after);
+// The exit code of Up, PgUp, Down or PgDn when its flag is exactly 1; 0 for any other key
+// or flag.
+int ScrollExit(Key key, int upExit, int pgUpExit, int downExit, int pgDnExit);
 
 } // namespace zorbix

@@ -197,18 +197,8 @@ std::string NumericEdit(Console& console, int saveFlag, int fg, int bg, std::str
             --k;
         } else if (key == kF1) {
             NumericHelp(console);
-        } else if (key == kUp) {
-            if (upExit == 1)
-                Exk = kExitUp;
-        } else if (key == kPgUp) {
-            if (pgUpExit == 1)
-                Exk = kExitPgUp;
-        } else if (key == kDown) {
-            if (downExit == 1)
-                Exk = kExitDown;
-        } else if (key == kPgDn) {
-            if (pgDnExit == 1)
-                Exk = kExitPgDn;
+        } else if (const int exit_code = ScrollExit(key, upExit, pgUpExit, downExit, pgDnExit)) {
+            Exk = exit_code;
         }
         first_key = false;
     }
