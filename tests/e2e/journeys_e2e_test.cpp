@@ -160,5 +160,22 @@ TEST(Journey, FailedHandOverKeepsTheDesign)
     EXPECT_EQ(z.tmux.Row(1).substr(0, 7), "keep me");
 }
 
+// A node of index 2 whose child points back at the root: F2 ends the program with the
+// message on standard error, after the terminal is restored.
+TEST(Journey, CorruptIndexEndsWithTheMessage)
+{
+    Zorbix z;
+    std::string f2 = ReadFile("SAMPLE.F2");
+    ASSERT_GE(f2.size(), 2u * 26);
+    f2[26 + 16] = 1; // node 2's left child: node 1
+    f2[26 + 17] = 0;
+    WriteFile("SAMPLE.F2", f2);
+    z.ReachEditor();
+    z.tmux.Keys({"F2"});
+    EXPECT_EQ(z.WaitForExit(), 1) << z.tmux.Capture();
+    EXPECT_NE(z.tmux.Capture().find("Error: KUL Index Corrupt"), std::string::npos);
+    EXPECT_EQ(z.tmux.Format("#{alternate_on}"), "0");
+}
+
 } // namespace
 } // namespace zorbix::test
