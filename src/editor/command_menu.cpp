@@ -144,11 +144,7 @@ void CommandMenu(Program& p)
         assert(group >= kFile && group <= kExit); // Esc is not allowed in the main menu
         command = PopMenu(p.console, p.tokenizer, row, col, p.submenus[group], "Menu", 0, 7, 4, 1);
     }
-    try {
-        RunCommand(p, group, command);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the design stays as it was
-    }
+    RunCommand(p, group, command);
 }
 
 } // namespace zorbix

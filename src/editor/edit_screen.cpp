@@ -1,5 +1,6 @@
 #include "editor/commands.h"
 
+#include "fielddb/choose_file.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -165,6 +166,26 @@ void ExtendedKey(Program& p, Key key)
     }
 }
 
+void ActOnKey(Program& p, Key key)
+{
+    EditorState& e = p.editor;
+    if (key == kF8) {
+        p.console.ShowCursor(false);
+        ChooseCharacter(p);
+    }
+    if (key == kF8 || key == kF9)
+        key = Char(e.selected_char); // the chosen character, typed like a key
+    if (key == kEsc) {
+        p.console.ShowCursor(false);
+        ShowHelpBox(p);
+    } else if (key.length == 2) {
+        ExtendedKey(p, key);
+        ArrowMovement(e, key);
+    } else {
+        TextKey(p, key);
+    }
+}
+
 } // namespace
 
 std::string NumText(int n) { return std::to_string(n); }
@@ -241,21 +262,13 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        Key key = GetKey(p);
-        if (key == kF8) {
+        const Key key = GetKey(p);
+        try {
+            ActOnKey(p, key);
+        } catch (const FileError& error) {
+            // A command's file work failed: say why; the design stays as it is.
             console.ShowCursor(false);
-            ChooseCharacter(p);
-        }
-        if (key == kF8 || key == kF9)
-            key = Char(e.selected_char); // the chosen character, typed like a key
-        if (key == kEsc) {
-            console.ShowCursor(false);
-            ShowHelpBox(p);
-        } else if (key.length == 2) {
-            ExtendedKey(p, key);
-            ArrowMovement(e, key);
-        } else {
-            TextKey(p, key);
+            NoticeBox(console, p.dg, error.what());
         }
         if (e.change_program)
             break;

@@ -73,7 +73,9 @@ void PlaceField(Program& p, int16_t n)
     RedrawLine(p, row);
 }
 
-void InsertFieldSteps(Program& p)
+} // namespace
+
+void InsertField(Program& p)
 {
     ReloadFieldTable(p);
     std::optional<SavedRegion> saved; // the screen under the first form, until F2 ends
@@ -116,7 +118,7 @@ void InsertFieldSteps(Program& p)
     }
 }
 
-void DisplayFieldSteps(Program& p)
+void DisplayField(Program& p)
 {
     SavedRegion saved(p.screen(), 1, 1, 25, 79);
     ReadFieldRecord(p, p.field_map.At(p.editor.row, p.editor.col));
@@ -125,7 +127,7 @@ void DisplayFieldSteps(Program& p)
     PressAnyKey(p.console, 24, 7, 1);
 }
 
-void DeleteFieldSteps(Program& p)
+void DeleteField(Program& p)
 {
     const int row = p.editor.row, col = p.editor.col;
     const int16_t n = p.field_map.At(row, col);
@@ -137,6 +139,8 @@ void DeleteFieldSteps(Program& p)
     FillMap(p.field_map, row, col, p.record.MapWidth(), 0);
     RedrawLine(p, row);
 }
+
+namespace {
 
 struct UsedField {
     int16_t number;
@@ -205,33 +209,6 @@ void LayOutFields(Program& p)
 }
 
 } // namespace
-
-void InsertField(Program& p)
-{
-    try {
-        InsertFieldSteps(p);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the design stays as it was
-    }
-}
-
-void DisplayField(Program& p)
-{
-    try {
-        DisplayFieldSteps(p);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what());
-    }
-}
-
-void DeleteField(Program& p)
-{
-    try {
-        DeleteFieldSteps(p);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the placeholder stays where it was
-    }
-}
 
 void DefaultScreen(Program& p)
 {

@@ -226,6 +226,45 @@ TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
     EXPECT_EQ(ed.program.record.Get(kColPos), "80");
 }
 
+// A field record that cannot be written: the key's work stops with the reason in a box, the
+// editor goes on, and the placeholder stays where it was.
+TEST(EditScreen, FileErrorOfAKeyShowsTheReasonAndTheEditorGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+    };
+    const std::vector<Case> cases = {
+        {"F4 on the field", {kRight, kLeft, kF4}},
+        {"insert before the field", {kLeft, kIns, Char('a')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        test::OpenFieldFile(ed.program, {{3, "AMOUNT", "99", 1, 2}});
+        ed.program.files.database =
+            RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        std::string notice;
+        ed.keys.on_read = [&](const Screen& s) {
+            if (ed.keys.reads == 0) {
+                ed.program.design[1].replace(1, 2, "\xDB\xDB");
+                ReloadFieldTable(ed.program);
+                ed.program.editor.col = 2;
+            }
+            const std::string all = test::ScreenDump(s);
+            if (notice.empty() && all.find("Cannot write T.FLD") != std::string::npos)
+                notice = all;
+        };
+        for (Key k : c.keys)
+            ed.keys.Push(k);
+        ed.keys.Push(Char(' ')); // closes the notice
+        EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+        EXPECT_NE(notice.find("Cannot write T.FLD: Bad file descriptor"), std::string::npos);
+        EXPECT_EQ(ed.Line(1).find("\xDB\xDB"), c.name[0] == 'F' ? 1u : 2u);
+        EXPECT_EQ(Text(ed.screen, 25, 1, 11), " ESC = cmds");
+    }
+}
+
 TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
 {
     Editor ed;
