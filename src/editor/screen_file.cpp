@@ -108,7 +108,14 @@ void SaveScreen(Program& p)
     std::string answer = p.base_name;
     std::string format = "########";
     int Exk = 0;
-    DialogBox(p.console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, answer, format, Exk);
+    DialogBox(p.console, p.dg,
+              {.lines_above = 2,
+               .lines_below = 0,
+               .field_length = 8,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              answer, format, Exk);
     trim(answer);
     if (answer.empty())
         return; // an emptied name saves nothing

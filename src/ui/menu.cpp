@@ -178,7 +178,8 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
     };
     for (int i = 1; i <= n; ++i)
         pnc(screen, line(i), row + i, col, fg, bg);
-    DrawBox(screen, row, col - 1, maxlen + 4, n + 2, 2, fg, bg, 0, 7, 0, 1);
+    DrawBox(screen, {.row = row, .col = col - 1, .width = maxlen + 4, .height = n + 2},
+            {.border = 2, .frame = {fg, bg}, .shadow = true});
     if (bracketed) {
         // whole part of bw / 2 - length / 2; positive here, so integer division gives it
         const int at = (col - 1) + (bw - static_cast<int>(name.size())) / 2;

@@ -49,7 +49,12 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, int border, i
     Screen& screen = console.screen;
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
+    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
+            {.border = border,
+             .frame = {frame_fg, frame_bg},
+             .fill = 1,
+             .inside = {text_fg, text_bg},
+             .shadow = true});
     PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
     console.ReadKey(); // any key closes it, extended keys too
 }
@@ -77,7 +82,12 @@ void AskBox(Console& console, std::span<std::string> lines, int n, int border, i
     Screen& screen = console.screen;
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
+    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
+            {.border = border,
+             .frame = {frame_fg, frame_bg},
+             .fill = 1,
+             .inside = {text_fg, text_bg},
+             .shadow = true});
     PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
     pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), text_bg, text_fg);
     for (;;) {
@@ -115,7 +125,8 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
     const int left = 40 - Half(w);
     const int top = Half(23 - rows);
     SavedRegion window(screen, top + 1, left, top + rows + 3, left + w + 3);
-    DrawBox(screen, top + 1, left, w + 2, rows + 2, 2, fg, bg, 1, fg, bg, 1);
+    DrawBox(screen, {.row = top + 1, .col = left, .width = w + 2, .height = rows + 2},
+            {.border = 2, .frame = {fg, bg}, .fill = 1, .inside = {fg, bg}, .shadow = true});
 
     int cur = 1, first = 1;
     for (bool chosen = false; !chosen;) {
