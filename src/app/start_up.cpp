@@ -25,7 +25,8 @@ int ChooseDatabase(Program& p)
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
     int row = 0, col = 0;
     return PopMenu(p.console, p.tokenizer, row, col,
-                   "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0, 7, 4, 0);
+                   "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ",
+                   {.colors = {0, 7}, .hot = 4}, 0);
 }
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,

@@ -44,7 +44,7 @@ std::string HelpLine(std::string text, size_t width)
 void FieldHelpBox(Console& console, std::span<std::string> lines)
 {
     SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
-    MsgBox(console, lines, 9, 1, 15, 4, 15, 4);
+    MsgBox(console, lines, 9, {.border = 1, .frame = {15, 4}, .text = {15, 4}});
 }
 
 } // namespace zorbix

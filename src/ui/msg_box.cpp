@@ -33,8 +33,7 @@ void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, in
 
 } // namespace
 
-void MsgBox(Console& console, std::span<std::string> lines, int n, int border, int frame_fg,
-            int frame_bg, int text_fg, int text_bg)
+void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look)
 {
     if (n < 0 || n > static_cast<int>(lines.size()) - 1)
         return; // the list has fewer lines than asked for
@@ -50,18 +49,17 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, int border, i
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
     DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = border,
-             .frame = {frame_fg, frame_bg},
+            {.border = look.border,
+             .frame = look.frame,
              .fill = 1,
-             .inside = {text_fg, text_bg},
+             .inside = look.text,
              .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
+    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
     console.ReadKey(); // any key closes it, extended keys too
 }
 
-void AskBox(Console& console, std::span<std::string> lines, int n, int border, int placement,
-            int frame_fg, int frame_bg, int text_fg, int text_bg, const std::string& prompt,
-            std::string& keys)
+void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
+            int placement, const std::string& prompt, std::string& keys)
 {
     const std::string accepted = keys;
     n = std::clamp(n, 0, static_cast<int>(lines.size()) - 1);
@@ -83,13 +81,13 @@ void AskBox(Console& console, std::span<std::string> lines, int n, int border, i
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
     DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = border,
-             .frame = {frame_fg, frame_bg},
+            {.border = look.border,
+             .frame = look.frame,
              .fill = 1,
-             .inside = {text_fg, text_bg},
+             .inside = look.text,
              .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
-    pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), text_bg, text_fg);
+    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), look.text.bg, look.text.fg);
     for (;;) {
         const Key key = console.ReadKey();
         if (key.length != 1)

@@ -82,7 +82,7 @@ template <size_t N> void ShowNotice(Console& console, const std::array<const cha
     std::array<std::string, N + 1> lines; // line 0 is not used
     for (size_t i = 0; i < N; ++i)
         lines[i + 1] = texts[i];
-    MsgBox(console, lines, static_cast<int>(N), 3, 0, 7, 0, 7);
+    MsgBox(console, lines, static_cast<int>(N), {.border = 3, .frame = {0, 7}, .text = {0, 7}});
 }
 
 } // namespace
