@@ -119,11 +119,8 @@ void SaveScreen(Program& p)
     trim(answer);
     if (answer.empty())
         return; // an emptied name saves nothing
-    try {
-        ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
-    }
+    // A failed write leaves the design and the old file as they were.
+    ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
 }
 
 } // namespace zorbix

@@ -6,7 +6,6 @@
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
 #include "ui/msg_line.h"
-#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
@@ -65,11 +64,7 @@ void GenSub(Program& p)
                .placement = 1},
               p.sub_title, title_format, Exk);
 
-    try {
-        ReplaceFile(name + ".bas", SubText(p, name), false);
-    } catch (const FileError& e) {
-        NoticeBox(console, p.dg, e.what());
-    }
+    ReplaceFile(name + ".bas", SubText(p, name), false);
 }
 
 } // namespace zorbix
