@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include "editor/commands.h"
+#include "editor/recovery.h"
 #include "fielddb/choose_file.h"
 #include "fielddb/select_recfield.h"
 #include "platform/files.h"
@@ -68,6 +69,7 @@ int RunProgram(Program& p)
             ReloadFieldTable(p);
             p.base_name = p.database_name.substr(0, p.database_name.find('.'));
             p.sub_title.clear(); // the Gen Sub title lasts one editor run
+            OfferRecovery(p);
             EditScreen(p);
             p.files.CloseAll();
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/recovery.h"
 #include "fielddb/choose_file.h"
 #include "fielddb/field_record.h"
 #include "platform/file_error.h"
@@ -76,6 +77,7 @@ std::string ReopenDatabase(Program& p)
 // the terminal and the database are back, and the design is as it was.
 void StartSibling(Program& p, const std::string& program)
 {
+    KeepRecovery(p, false); // the unsaved design outlives this program
     p.files.CloseAll();
     p.console.keyboard.Suspend();
     const std::string reason = HandOver(program);

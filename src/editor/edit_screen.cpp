@@ -1,5 +1,6 @@
 #include "editor/commands.h"
 
+#include "editor/recovery.h"
 #include "fielddb/choose_file.h"
 #include "video/cells.h"
 
@@ -255,6 +256,8 @@ void EditScreen(Program& p)
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
     p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
+    StartChanges(p);
+    const KeepUnsavedWork keep(p);
 
     EditorState& e = p.editor;
     while (!e.change_program) {
@@ -262,9 +265,9 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        const Key key = GetKey(p);
+        const Key key = WaitForKey(p);
         try {
-            ActOnKey(p, key);
+            TrackKey(p, key, [&] { ActOnKey(p, key); });
         } catch (const FileError& error) {
             // A command's file work failed: say why; the design stays as it is.
             console.ShowCursor(false);
