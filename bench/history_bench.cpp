@@ -12,7 +12,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "video/console.h"
 #include "video/keyboard.h"

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "editor/recovery.h"
 
 namespace zorbix {
@@ -122,16 +123,16 @@ History::Step History::Difference(const DesignState& before, const DesignState& 
 {
     Step step;
     for (int row = 1; row <= kRows; ++row) {
-        const std::string& line = before.lines[row];
-        if (line == after.lines[row])
+        const std::string_view line = before.design.Line(row);
+        if (line == after.design.Line(row))
             continue;
         PutNumber(step.lines, static_cast<uint32_t>(row), 1);
         PutNumber(step.lines, static_cast<uint32_t>(line.size()), 2);
         step.lines += line;
     }
     for (int row = 0; row < FieldMap::kRows; ++row)
-        if (!SameMapRow(before.map, after.map, row))
-            PutMapRow(step.map, before.map, row);
+        if (!SameMapRow(before.design.Map(), after.design.Map(), row))
+            PutMapRow(step.map, before.design.Map(), row);
     if (before.with_positions && after.with_positions) {
         const size_t records =
             std::max(before.positions.size(), after.positions.size()) / kPositionBytes;
@@ -157,17 +158,17 @@ void History::Swap(Step& step, DesignState& state)
     for (size_t at = 0; at < step.lines.size();) {
         const auto row = static_cast<int>(GetNumber(step.lines, at, 1));
         const size_t length = GetNumber(step.lines, at, 2);
-        std::string& line = state.lines[static_cast<size_t>(row)];
+        const std::string_view line = state.design.Line(row);
         PutNumber(lines, static_cast<uint32_t>(row), 1);
         PutNumber(lines, static_cast<uint32_t>(line.size()), 2);
         lines += line;
-        line = step.lines.substr(at, length);
+        state.design.SetLine(row, std::string_view(step.lines).substr(at, length));
         at += length;
     }
     for (size_t at = 0; at < step.map.size();) {
         const auto row = static_cast<int>(GetNumber(step.map, at, 1));
-        PutMapRow(map, state.map, row);
-        GetMapRow(step.map, at, state.map, row);
+        PutMapRow(map, state.design.Map(), row);
+        GetMapRow(step.map, at, state.design.Map(), row);
     }
     for (size_t at = 0; at < step.positions.size();) {
         const size_t n = GetNumber(step.positions, at, 4);
@@ -272,7 +273,7 @@ bool IsTyping(const Program& p, Key key)
 // the others the snapshot needs no record reads, so typing stays cheap.
 bool KeyMayWriteRecords(const Program& p, Key key)
 {
-    const bool inserting = p.editor.insert_text != "Off";
+    const bool inserting = p.editor.insert_mode;
     if (key.length == 2)
         return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
                ((key == kF8 || key == kF9) && inserting);
@@ -330,13 +331,10 @@ void UndoOrRedo(Program& p, bool undo)
         undo ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
         throw;
     }
-    for (int row = 1; row <= kRows; ++row)
-        p.design[static_cast<size_t>(row)] = target.lines[static_cast<size_t>(row)];
-    p.field_map = target.map;
+    p.design = target.design;
     p.editor.row = target.row;
     p.editor.col = target.col;
-    for (int row = 1; row <= kRows; ++row)
-        RedrawLine(p, row);
+    RedrawDesign(p);
     NoteUnsavedChange(p);
 }
 
@@ -345,8 +343,7 @@ void UndoOrRedo(Program& p, bool undo)
 DesignState Snapshot(Program& p, bool with_positions)
 {
     DesignState state;
-    state.lines = p.design;
-    state.map = p.field_map;
+    state.design = p.design;
     state.row = p.editor.row;
     state.col = p.editor.col;
     state.with_positions = with_positions;
@@ -389,8 +386,7 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
 void StartHistory(Program& p)
 {
     p.changes.history.Clear();
-    p.changes.saved.fill(std::string(80, ' '));
-    p.changes.saved[0].clear();
+    p.changes.saved = Design{};
 }
 
 void NoteDesignSaved(Program& p)

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "fielddb/field_table.h"
+#include "editor/design.h"
 
 namespace zorbix {
 
@@ -20,8 +20,7 @@ struct Key;
 // What a change may alter. `positions` holds bytes 77-80 (Row Pos, Col Pos) of records 1, 2,
 // ... in a row, 4 bytes each; it is read only when `with_positions`.
 struct DesignState {
-    std::array<std::string, 26> lines;
-    FieldMap map;
+    Design design; // the lines and the field map
     std::string positions;
     bool with_positions = false;
     int row = 1, col = 1; // the cursor, given back with the step
@@ -84,7 +83,7 @@ struct RecoveryState {
 // The design's changes as undo and recovery follow them, kept beside the design.
 struct DesignChanges {
     History history;
-    std::array<std::string, 26> saved; // the lines last saved or loaded; blank at the start
+    Design saved; // the design as last saved or loaded; blank at the start (lines count)
     int loads = 0;                     // screen files read: each starts a new history
     RecoveryState recovery;
 };

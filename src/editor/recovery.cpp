@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdint>
 
-#include "editor/commands.h"
-#include "fielddb/choose_file.h"
+#include "editor/edit_screen.h"
+#include "editor/history.h"
+#include "editor/program.h"
+#include "editor/program_database.h"
 #include "platform/state_folder.h"
 #include "ui/msg_box.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
@@ -86,12 +89,20 @@ std::string Full(const std::string& line)
     return full;
 }
 
-bool SameDesign(const std::array<std::string, 26>& a, const std::array<std::string, 26>& b)
+bool SameLines(const Design& a, const Design& b)
 {
     for (int row = 1; row <= kRows; ++row)
-        if (Full(a[static_cast<size_t>(row)]) != Full(b[static_cast<size_t>(row)]))
+        if (a.Line(row) != b.Line(row))
             return false;
     return true;
+}
+
+std::array<std::string, 26> LinesOf(const Design& design)
+{
+    std::array<std::string, 26> lines;
+    for (int row = 1; row <= kRows; ++row)
+        lines[static_cast<size_t>(row)] = std::string(design.Line(row));
+    return lines;
 }
 
 } // namespace
@@ -190,11 +201,11 @@ void KeepRecovery(Program& p, bool quiet)
         const std::string name = RecoveryFileName(here, p.database_name);
         if (!r.written.empty() && r.written != name)
             folder.Remove(r.written); // a screen file of another database was loaded
-        if (SameDesign(p.design, p.changes.saved)) {
+        if (SameLines(p.design, p.changes.saved)) {
             folder.Remove(name);
             r.written.clear();
         } else {
-            RecoveredDesign design{here, p.database_name, p.design};
+            RecoveredDesign design{here, p.database_name, LinesOf(p.design)};
             folder.Write(name, EncodeRecovery(design));
             r.written = name;
         }
@@ -263,10 +274,9 @@ void StartChanges(Program& p)
         return;
     r.has_lines = false;
     for (int row = 1; row <= kRows; ++row)
-        p.design[static_cast<size_t>(row)] = r.lines[static_cast<size_t>(row)];
+        p.design.SetLine(row, r.lines[static_cast<size_t>(row)]);
     ReloadFieldTable(p); // the placeholders' cells come from their records
-    for (int row = 1; row <= kRows; ++row)
-        RedrawLine(p, row);
+    RedrawDesign(p);
     r.written = RecoveryFileName(CurrentFolder(), p.database_name); // it holds this design
 }
 

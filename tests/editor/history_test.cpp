@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "editor/history.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
@@ -61,7 +62,7 @@ struct UndoEditor : test::Harness {
         Place(2, 3, 8);
         Place(1, 5, 20);
         auto put = [&](int row, int col, const std::string& text) {
-            program.design[row].replace(col - 1, text.size(), text);
+            program.design.Write(row, col, text);
         };
         put(1, 1, "Top line");
         put(3, 2, "Name:");
@@ -83,7 +84,7 @@ struct UndoEditor : test::Harness {
 
     Moment Now() const
     {
-        return {screen, program.field_map, ReadFile("ABC.FLD"), ReadFile("ABC.SCR"),
+        return {screen, program.design.Map(), ReadFile("ABC.FLD"), ReadFile("ABC.SCR"),
                 program.editor.row, program.editor.col};
     }
 
@@ -217,13 +218,13 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         EXPECT_EQ(redone.scr, changed.scr) << "undo leaves screen files alone";
         EXPECT_EQ(ed.screen.bells, 0);
         if (c.map_follows_records) {
-            EXPECT_TRUE(SameMap(ed.MapFromRecords(), ed.program.field_map, 1, 25));
+            EXPECT_TRUE(SameMap(ed.MapFromRecords(), ed.program.design.Map(), 1, 25));
         }
         // And a last undo: the records and the map agree again as they did before.
         UndoEditor again;
         again.Run(Keys({c.moves, c.change, {kCtrlZ, kCtrlY, kCtrlZ}}), {before});
         ExpectSame(again.kept[0], again.kept[1], "undo after redo", c.cursor_at_start);
-        EXPECT_TRUE(SameMap(again.MapFromRecords(), again.program.field_map, 1, 25));
+        EXPECT_TRUE(SameMap(again.MapFromRecords(), again.program.design.Map(), 1, 25));
     }
 }
 
@@ -234,8 +235,8 @@ TEST(Undo, PlacingAFieldAndUndoingLeavesItUnplacedInItsRecord)
     const FieldRecord code(ed.program.files.database.Read(3));
     EXPECT_EQ(code.Get(kRowPos), "0 ");
     EXPECT_EQ(code.Get(kColPos), "0 ");
-    EXPECT_EQ(ed.program.design[20], std::string(80, ' '));
-    EXPECT_EQ(ed.program.field_map.At(20, 5), 0);
+    EXPECT_EQ(ed.program.design.Line(20), std::string(80, ' '));
+    EXPECT_EQ(ed.program.design.Map().At(20, 5), 0);
 }
 
 TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
@@ -272,8 +273,8 @@ TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
         for (Key k : c.keys)
             h.keys.Push(k);
         EXPECT_THROW(EditScreen(h.program), ScriptEnd);
-        EXPECT_EQ(h.program.design[1], c.line1);
-        EXPECT_EQ(h.program.design[2], c.line2);
+        EXPECT_EQ(h.program.design.Line(1), c.line1);
+        EXPECT_EQ(h.program.design.Line(2), c.line2);
         EXPECT_EQ(h.screen.bells, 0);
     }
 }
@@ -304,7 +305,7 @@ TEST(Undo, NothingToUndoOrRedoRingsTheBellOnly)
         h.keys.on_read = [&](const Screen& s) { shown = s; };
         EXPECT_THROW(EditScreen(h.program), ScriptEnd);
         EXPECT_EQ(h.screen.bells, c.bells);
-        EXPECT_EQ(h.program.design[1], c.line1);
+        EXPECT_EQ(h.program.design.Line(1), c.line1);
         EXPECT_EQ(test::Text(shown, 25, 1, 20), " ESC = cmds Ins=Off ");
     }
 }
@@ -322,7 +323,7 @@ TEST(Undo, AThousandStepsAreKeptAndTheOldestGoFirst)
         h.keys.Push(kCtrlZ);
     EXPECT_THROW(EditScreen(h.program), ScriptEnd);
     EXPECT_EQ(h.screen.bells, 5); // the five oldest steps are gone
-    EXPECT_EQ(h.program.design[1][0], 'e'); // what the fifth step typed
+    EXPECT_EQ(h.program.design.At(1, 1), 'e'); // what the fifth step typed
     EXPECT_EQ(h.program.changes.history.RedoSteps(), History::kMaxSteps);
 }
 
@@ -332,11 +333,11 @@ TEST(History, AThousandWholeDesignStepsStayUnder16MiB)
     History history;
     DesignState a, b;
     for (int row = 1; row <= 25; ++row) {
-        a.lines[row] = std::string(80, 'a');
-        b.lines[row] = std::string(80, 'b');
+        a.design.SetLine(row, std::string(80, 'a'));
+        b.design.SetLine(row, std::string(80, 'b'));
         for (int col = 0; col < FieldMap::kCols; ++col) {
-            a.map.At(row, col) = static_cast<int16_t>(col % 2 ? row : 0);
-            b.map.At(row, col) = static_cast<int16_t>(col % 2 ? 0 : row + 30);
+            a.design.Map().At(row, col) = static_cast<int16_t>(col % 2 ? row : 0);
+            b.design.Map().At(row, col) = static_cast<int16_t>(col % 2 ? 0 : row + 30);
         }
     }
     for (size_t i = 0; i < History::kMaxSteps; ++i)
@@ -347,8 +348,7 @@ TEST(History, AThousandWholeDesignStepsStayUnder16MiB)
     DesignState state = History::kMaxSteps % 2 ? b : a;
     while (history.Undo(state)) {
     }
-    EXPECT_EQ(state.lines, a.lines);
-    EXPECT_TRUE(SameMap(state.map, a.map));
+    EXPECT_TRUE(state.design == a.design);
 }
 
 TEST(Undo, ALoadedScreenFileStartsANewHistory)
@@ -359,7 +359,7 @@ TEST(Undo, ALoadedScreenFileStartsANewHistory)
                  {kCtrlZ}}),
            {});
     EXPECT_EQ(ed.screen.bells, 1);
-    EXPECT_EQ(ed.program.design[1].substr(0, 10), "abp line  ");
+    EXPECT_EQ(ed.program.design.Line(1).substr(0, 10), "abp line  ");
 }
 
 TEST(Undo, UndoNeverWritesTheSavedScreenFile)
@@ -371,7 +371,7 @@ TEST(Undo, UndoNeverWritesTheSavedScreenFile)
     UndoEditor again;
     again.Run(Keys({Typed("ab"), Menu('1', '2'), {kEnter}, {kCtrlZ, kCtrlY, kCtrlZ}}), {});
     EXPECT_EQ(ReadFile("ABC.SCR"), saved);
-    EXPECT_EQ(again.program.design[1].substr(0, 10), "Top line  ") << ScreenDump(again.screen);
+    EXPECT_EQ(again.program.design.Line(1).substr(0, 10), "Top line  ") << ScreenDump(again.screen);
 }
 
 } // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "editor/recovery.h"
 #include "platform/state_folder.h"
 #include "recfield/recfield_lib.h"
@@ -254,14 +255,14 @@ TEST(Recovery, TheQuestionAtTheStartAndYesPutsTheDesignBack)
             first = s;
     };
     EXPECT_THROW(EditScreen(k.program), ScriptEnd);
-    EXPECT_EQ(k.program.design[1], Line("Customer"));
-    EXPECT_EQ(k.program.design[2], k.Design().lines[2]);
+    EXPECT_EQ(k.program.design.Line(1), Line("Customer"));
+    EXPECT_EQ(k.program.design.Line(2), k.Design().lines[2]);
     EXPECT_EQ(Text(first, 1, 1, 9), "Customer ");
     EXPECT_EQ(Text(first, 2, 10, 6), std::string(5, kBlock) + " ");
     EXPECT_EQ(first.At(2, 10).attr, 0x17);
     // The field map comes from the record: the status line knows the field there.
     for (int c = 9; c <= 15; ++c)
-        EXPECT_EQ(k.program.field_map.At(2, c), c >= 10 && c <= 14 ? 1 : 0) << c;
+        EXPECT_EQ(k.program.design.Map().At(2, c), c >= 10 && c <= 14 ? 1 : 0) << c;
     EXPECT_TRUE(k.Kept()); // until it is saved
 }
 
@@ -273,7 +274,7 @@ TEST(Recovery, NoDeletesTheFileAndTheEditorStartsBlank)
     OfferRecovery(k.program);
     EXPECT_FALSE(k.Kept());
     EXPECT_THROW(EditScreen(k.program), ScriptEnd);
-    EXPECT_EQ(k.program.design[1], kBlank);
+    EXPECT_EQ(k.program.design.Line(1), kBlank);
 }
 
 TEST(Recovery, ADamagedOrHostileFileIsSetAsideWithAMessage)
@@ -349,7 +350,7 @@ TEST(Recovery, ALinkedStateFolderIsRefusedAndNothingIsWrittenThrough)
                             fs::directory_iterator()),
               1);
     EXPECT_EQ(ReadFile(k.decoy), kDecoyBytes);
-    EXPECT_EQ(k.program.design[1], Line("abc")); // editing goes on
+    EXPECT_EQ(k.program.design.Line(1), Line("abc")); // editing goes on
 }
 
 } // namespace
