@@ -286,7 +286,10 @@ void WritePositions(Program& p, const DesignState& from, const DesignState& to)
 {
     if (!to.with_positions || !p.files.database.IsOpen())
         return;
-    const size_t records = std::max(from.positions.size(), to.positions.size()) / kPositionBytes;
+    // Records the file no longer holds are not made up again.
+    const size_t records =
+        std::min(std::max(from.positions.size(), to.positions.size()) / kPositionBytes,
+                 static_cast<size_t>(std::max<int64_t>(p.files.database.Records(), 0)));
     std::vector<size_t> written;
     auto put = [&](size_t n, const std::string& bytes) {
         std::string record = p.files.database.Read(static_cast<int64_t>(n));
@@ -348,10 +351,17 @@ DesignState Snapshot(Program& p, bool with_positions)
     state.col = p.editor.col;
     state.with_positions = with_positions;
     if (with_positions && p.files.database.IsOpen()) {
-        const int64_t records = p.files.database.Records();
-        state.positions.reserve(static_cast<size_t>(records) * kPositionBytes);
-        for (int64_t n = 1; n <= records; ++n)
-            state.positions += p.files.database.Read(n).substr(kPositionOffset, kPositionBytes);
+        try {
+            const int64_t records = p.files.database.Records();
+            state.positions.reserve(static_cast<size_t>(records) * kPositionBytes);
+            for (int64_t n = 1; n <= records; ++n)
+                state.positions +=
+                    p.files.database.Read(n).substr(kPositionOffset, kPositionBytes);
+        } catch (const FileError&) {
+            // An unreadable field file must not stop the key: its step keeps the design only.
+            state.positions.clear();
+            state.with_positions = false;
+        }
     }
     return state;
 }

@@ -158,7 +158,9 @@ TEST(RecoveryFile, OneNameForEachFolderAndDatabase)
     EXPECT_NE(RecoveryFileName("/w", "SAMPLE.FLD"), RecoveryFileName("/v", "SAMPLE.FLD"));
     EXPECT_NE(RecoveryFileName("/w", "SAMPLE.FLD"), RecoveryFileName("/w", "OTHER.FLD"));
     EXPECT_EQ(RecoveryFileName("/w", "SAMPLE.FLD").substr(0, 11), "SAMPLE.FLD-");
-    for (const char* hostile : {"../../etc/passwd", "a/b", "x\ny", "", "..", std::string(300, 'A').c_str()}) {
+    const std::vector<std::string> hostile_names = {"../../etc/passwd", "a/b", "x\ny", "", "..",
+                                                    std::string(300, 'A')};
+    for (const std::string& hostile : hostile_names) {
         SCOPED_TRACE(hostile);
         const std::string name = RecoveryFileName("/w", hostile);
         EXPECT_EQ(name.find('/'), std::string::npos);
