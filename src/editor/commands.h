@@ -48,6 +48,16 @@ void SaveScreen(Program& p);
 // Writes design lines 1-25 as records 1-25 of name + ".SCR", keeping what lies beyond;
 // throws FileError.
 void WriteScreenLines(Program& p, const std::string& name);
+// A screen file's bytes as design lines 1-25 and record 26's database name, stripped; what
+// lies past the end reads as blanks.
+struct ScreenFileText {
+    std::array<std::string, 26> lines; // 0 stays empty
+    std::string database_name;
+};
+ScreenFileText SplitScreenFile(const std::string& data);
 void GenSub(Program& p);
+// Writes the SUB source of the design as name + ".bas", replacing any old file; throws
+// FileError. Gen Sub and the command line both write through it.
+void WriteSubSource(const Program& p, const std::string& name);
 
 } // namespace zorbix
