@@ -22,11 +22,13 @@ std::string Line(const ScreenFileText& screen, int row)
     return line;
 }
 
+// Character 255 shows as a blank but is not one: in a picture it is CP437's own no-break
+// space, so that trimming keeps it and a diff shows it.
 std::string Utf8Line(const std::string& line)
 {
     std::string text;
     for (char ch : line)
-        text += Cp437ToUtf8(static_cast<uint8_t>(ch));
+        text += ch == '\xFF' ? "\xC2\xA0" : Cp437ToUtf8(static_cast<uint8_t>(ch));
     return text;
 }
 
