@@ -3,7 +3,8 @@
 #include <ctime>
 #include <optional>
 
-#include "editor/commands.h"
+#include "editor/screen_file.h"
+#include "editor/sub_source.h"
 #include "export/picture.h"
 #include "platform/path_files.h"
 #include "version.h"
@@ -311,8 +312,8 @@ int GenSubCommand(const GenSubOptions& g)
     ScriptedKeyboard no_keys;
     Console console(cells, no_keys);
     Program program(console);
-    for (int row = 1; row <= 25; ++row)
-        program.design[static_cast<size_t>(row)] = screen.lines[static_cast<size_t>(row)];
+    for (int row = 1; row <= kDesignRows; ++row)
+        program.design.SetLine(row, screen.lines[static_cast<size_t>(row)]);
     program.sub_title = title; // asked as the editor asks it; not written to the file
     try {
         WriteSubSource(program, name);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/screen_file.h"
 
 namespace zorbix {
 

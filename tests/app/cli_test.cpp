@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/sub_source.h"
 #include "platform/files.h"
 #include "run_binary.h"
 #include "support/harness.h"
@@ -108,7 +109,7 @@ TEST(GenSubCommand, WritesTheEditorsSubSourceByteForByte)
             test::Harness h;
             ClearDesign(h.program);
             for (const auto& [row, text] : c.lines)
-                h.program.design[static_cast<size_t>(row)].replace(0, text.size(), text);
+                h.program.design.Write(row, 1, text);
             h.keys.Type(c.name);
             h.keys.Push(kEnter);
             h.keys.Type(c.title);
