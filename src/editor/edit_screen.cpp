@@ -1,6 +1,7 @@
 #include "editor/edit_screen.h"
 
 #include "editor/program_database.h"
+#include "editor/recovery.h"
 #include "editor/surface_keys.h"
 #include "ui/notice_box.h"
 #include "video/cells.h"
@@ -69,7 +70,7 @@ void ClearDesign(Program& p) { p.design.Clear(); }
 void HandleKey(Program& p, Key key)
 {
     try {
-        ActOnKey(p, key);
+        TrackKey(p, key, [&] { ActOnKey(p, key); });
     } catch (const FileError& error) {
         p.console.ShowCursor(false);
         NoticeBox(p.console, p.dg, error.what());
@@ -90,6 +91,8 @@ void EditScreen(Program& p)
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
     p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
+    StartChanges(p);
+    const KeepUnsavedWork keep(p);
 
     EditorState& e = p.editor;
     while (!e.change_program) {
@@ -97,7 +100,7 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        HandleKey(p, GetKey(p));
+        HandleKey(p, WaitForKey(p));
         if (e.change_program)
             break;
         Wrap(e);

@@ -64,18 +64,29 @@ std::string ReadScreenFile(Program& p, const std::string& name)
     } catch (const FileError& e) {
         return e.what();
     }
+    ScreenFileText text = SplitScreenFile(data);
     for (int row = 1; row <= kDesignRows; ++row)
-        p.design.SetLine(row, RecordOf(data, row));
-    std::string database = RecordOf(data, kNameRecord);
-    trim(database);
+        p.design.SetLine(row, text.lines[static_cast<size_t>(row)]);
+    const std::string& database = text.database_name;
     std::string reason;
     if (!database.empty())
         reason = OpenNamedDatabase(p, database);
     ReloadFieldTable(p);
+    NoteDesignLoaded(p);
     return reason;
 }
 
 } // namespace
+
+ScreenFileText SplitScreenFile(const std::string& data)
+{
+    ScreenFileText text;
+    for (int row = 1; row <= kDesignRows; ++row)
+        text.lines[static_cast<size_t>(row)] = RecordOf(data, row);
+    text.database_name = RecordOf(data, kNameRecord);
+    trim(text.database_name);
+    return text;
+}
 
 void WriteScreenLines(Program& p, const std::string& name)
 {
@@ -121,6 +132,7 @@ void SaveScreen(Program& p)
         return; // an emptied name saves nothing
     // A failed write leaves the design and the old file as they were.
     ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+    NoteDesignSaved(p);
 }
 
 } // namespace zorbix

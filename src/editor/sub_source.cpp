@@ -30,6 +30,11 @@ std::string SubText(const Program& p, const std::string& name)
 
 } // namespace
 
+void WriteSubSource(const Program& p, const std::string& name)
+{
+    ReplaceFile(name + ".bas", SubText(p, name), false);
+}
+
 void GenSub(Program& p)
 {
     Console& console = p.console;
@@ -64,7 +69,7 @@ void GenSub(Program& p)
                .placement = 1},
               p.sub_title, title_format, Exk);
 
-    ReplaceFile(name + ".bas", SubText(p, name), false);
+    WriteSubSource(p, name);
 }
 
 } // namespace zorbix
