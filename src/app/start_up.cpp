@@ -1,12 +1,13 @@
 #include "app/start_up.h"
 
-#include "editor/commands.h"
-#include "fielddb/choose_file.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
+#include "editor/start_sibling.h"
 #include "fielddb/select_recfield.h"
 #include "platform/files.h"
-#include "platform/hand_over.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 #include "ui/title.h"
 
 namespace zorbix {
@@ -32,16 +33,6 @@ int ChooseDatabase(Program& p)
     return choice;
 }
 
-// The program generator takes this program's place; back here only when it cannot start.
-void NewProgram(Program& p)
-{
-    p.files.CloseAll();
-    p.console.keyboard.Suspend();
-    const std::string reason = HandOver("tamrix71");
-    p.console.keyboard.Resume();
-    NoticeBox(p.console, p.dg, "Cannot start tamrix71: " + reason);
-}
-
 // Opens the key indexes and the field file of the program database; on a failure shows why,
 // leaves every file closed and returns false. Nothing is created.
 bool OpenDatabase(Program& p)
@@ -64,7 +55,9 @@ int RunProgram(Program& p)
             switch (ChooseDatabase(p)) {
             case kSample: p.database_name = "SAMPLE.FLD"; break;
             case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
-            case kNew: NewProgram(p); continue;
+            case kNew: // back here only when the program generator cannot start
+                StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
+                continue;
             default: continue;
             }
             if (p.database_name.empty() || !FileExists(p.database_name))

@@ -1,0 +1,11 @@
+// Gen Sub: the source of a BASIC SUB that redraws the design.
+#pragma once
+
+#include "editor/program.h"
+
+namespace zorbix {
+
+// Asks for the SUB's name and title and writes name + ".bas".
+void GenSub(Program& p);
+
+} // namespace zorbix
