@@ -79,7 +79,7 @@ void InsertField(Program& p)
             if (!saved)
                 saved.emplace(p.screen(), 1, 1, 25, 80);
             ShowFieldForm(p.screen(), p.record);
-            switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
+            switch (BarMenu(p.console, 25, 3, kFieldBar, {.colors = {0, 7}, .hot = 4}, kInsert)) {
             case kNext: StepIndex(p, "N", key, n, node); break;
             case kPrev: StepIndex(p, "P", key, n, node); break;
             case kSearch:

@@ -15,6 +15,8 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::ReadFile;
 using test::SameCells;
 using test::Text;
@@ -35,14 +37,6 @@ FieldDefinition Field(const std::string& name, const std::string& format)
 // as CODE, NAME, PRICE.
 const std::vector<FieldDefinition> kThreeFields = {
     Field("PRICE", "9999.99"), Field("NAME", "##########"), Field("CODE", "#####")};
-
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
