@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
         Screen screen;
         Console console(screen, terminal);
         Program program(console);
+        program.changes.recovery.folder = StateFolderPath(); // unsaved work is kept there
         try {
             return RunProgram(program);
         } catch (const Fatal& fatal) {
