@@ -129,7 +129,8 @@ TEST_F(IndexTest, CreateRefusesKeyLengthsOutside2To255)
     EXPECT_EQ(ReadFile("SAMPLE.key"), before);
 }
 
-TEST_F(IndexTest, OpenRewritesOnlyTheNextRecord)
+// Opening reads: a record past the tree, whatever it holds, stays as it is.
+TEST_F(IndexTest, OpenWritesNothing)
 {
     Make(2, 4);
     for (const char* key : {"C", "A", "E", "B", "D"})
@@ -142,9 +143,7 @@ TEST_F(IndexTest, OpenRewritesOnlyTheNextRecord)
     IndexManager other;
     other.IndexOpen(2, "SAMPLE.FLD");
     ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
-    std::string expected = bytes;
-    expected.replace(5 * 14, 14, std::string(14, '\0'));
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), expected);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), bytes);
     EXPECT_EQ(other.KeyCount(2), 5);
     EXPECT_EQ(other.IndexStatus(2), 1);
 }
