@@ -6,12 +6,12 @@
 
 #include "editor/commands.h"
 #include "fielddb/choose_file.h"
+#include "fielddb/database_check.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
 #include "ui/title.h"
 #include "video/cells.h"
-#include "video/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -54,12 +54,10 @@ void FillMap(FieldMap& map, int row, int col, int width, int16_t n)
 }
 
 // Next or Prev over the index the field was chosen from; at either end n stays.
-void StepIndex(Program& p, const char* letter, std::string& key, int16_t& n, int16_t& node)
+void StepIndex(Program& p, IndexOp op, std::string& key, int16_t& n, int16_t& node)
 {
-    std::string command = letter;
-    p.files.indexes.IndexCommand(command, kNameIndex, key, n, node);
-    if (p.files.indexes.Corrupt() || node == 0)
-        throw Fatal("Error: KUL Index Corrupt");
+    if (!RunIndex(p.files.indexes, op, kNameIndex, key, n, node) || node == 0)
+        throw IndexCorruptFatal(p.database_name);
 }
 
 // Field n's placeholder at the cursor; its record takes the position.
@@ -98,8 +96,8 @@ void InsertField(Program& p)
                 saved.emplace(p.screen(), 1, 1, 25, 79);
             ShowFieldForm(p.screen(), p.record);
             switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
-            case kNext: StepIndex(p, "N", key, n, node); break;
-            case kPrev: StepIndex(p, "P", key, n, node); break;
+            case kNext: StepIndex(p, IndexOp::Next, key, n, node); break;
+            case kPrev: StepIndex(p, IndexOp::Prev, key, n, node); break;
             case kSearch:
                 search = true; // the form stays until the next one or the end of F2
                 break;

@@ -5,6 +5,7 @@
 #include "fielddb/choose_file.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "ui/msg_line.h"
 
 namespace zorbix {
@@ -43,6 +44,10 @@ void GenSub(Program& p)
     trim(name);
     if (name.empty())
         return; // no name, no file: ".bas" alone is not a SUB source
+    if (const std::string fault = TypedNameFault(name); !fault.empty()) {
+        NoticeBox(console, p.dg, "Cannot write " + name + ".bas: " + fault);
+        return; // only files of the current folder are written
+    }
 
     console.ShowCursor(false);
     p.dg[1] = "Title this program ...";
