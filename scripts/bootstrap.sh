@@ -16,6 +16,7 @@ need_pkg tmux 'command -v tmux'
 need_pkg clang 'command -v clang++'
 need_pkg libclang-rt-14-dev 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 need_pkg procps 'command -v pgrep'
+need_pkg strace 'command -v strace'
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "zorbix: missing: ${missing[*]}" >&2

@@ -179,10 +179,10 @@ void WriteUsedField(Program& p, const UsedField& field)
 
 // Each field on a row of its own, centred: label in columns 4-20, placeholder from 22.
 // Fields that get no row (more than 25, or a blank name) are taken off the design, as by
-// F4, so that no record keeps a place the cleared design no longer shows.
-void LayOutFields(Program& p)
+// F4, so that no record keeps a place the cleared design no longer shows. Only the design
+// and the field map change here; the records are written by the caller.
+void LayOutFields(Program& p, std::vector<UsedField>& used)
 {
-    std::vector<UsedField> used = UsedFields(p);
     p.field_map.Clear(1, 1, 25, 80); // the reload marked the old places
     const int k = static_cast<int>(used.size());
     const int top = 12 - k / 2;
@@ -193,7 +193,6 @@ void LayOutFields(Program& p)
         const int row = top + i;
         if (Stripped(name).empty() || row < 1 || row > 25) {
             record.SetPosition(0, 0);
-            WriteUsedField(p, field);
             continue;
         }
         std::string& line = DesignLine(p, row);
@@ -202,7 +201,6 @@ void LayOutFields(Program& p)
         FillLine(line, kPlaceholderCol, record.PlaceholderWidth(), kFullBlock);
         FillMap(p.field_map, row, kPlaceholderCol, record.MapWidth(), field.number);
         record.SetPosition(row, kPlaceholderCol);
-        WriteUsedField(p, field);
     }
 }
 
@@ -214,11 +212,15 @@ void DefaultScreen(Program& p)
     ClearDesign(p);
     try {
         ReloadFieldTable(p);
-        LayOutFields(p);
+        std::vector<UsedField> used = UsedFields(p);
+        LayOutFields(p, used);
         std::string name = p.database_name.substr(0, p.database_name.find('.'));
         name = Stripped(name);
+        // The screen file first: when it cannot be written, no record has moved yet.
         if (!name.empty())
             WriteScreenLines(p, name);
+        for (const UsedField& field : used)
+            WriteUsedField(p, field);
     } catch (const FileError& e) {
         reason = e.what();
     }

@@ -1,5 +1,7 @@
 #include "fielddb/database_check.h"
 
+#include <sys/stat.h>
+
 #include "fielddb/field_record.h"
 #include "index/index_check.h"
 #include "index/index_file.h"
@@ -28,6 +30,10 @@ std::string FieldFileFault(const std::string& fld_name)
     if (!IsBareName(fld_name) || !EndsInFld(fld_name) ||
         fld_name.find_first_of("?*\\") != std::string::npos)
         return "Cannot open " + fld_name + ": not a .FLD file of the current folder";
+    // The field file is written (placing a field), so it is never reached through a link.
+    struct stat st {};
+    if (lstat(ResolveName(fld_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "Cannot open " + fld_name + ": it is a symbolic link";
     try {
         const RecordFile fld =
             RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);

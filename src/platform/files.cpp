@@ -118,6 +118,12 @@ std::string DirectoryPart(const std::string& name)
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+bool NameTaken(const std::string& name)
+{
+    struct stat st {};
+    return !name.empty() && lstat(ResolveName(name).c_str(), &st) == 0;
+}
+
 bool IsBareName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&

@@ -22,6 +22,8 @@ std::vector<std::string> ListFiles(const std::string& spec);
 bool FileExists(const std::string& spec);
 // The folder part of a path: "" or ending in '/'.
 std::string DirectoryPart(const std::string& name);
+// Whether anything (a file, a folder, a link, a FIFO) has the name `name`.
+bool NameTaken(const std::string& name);
 // A name with no directory in it: no '/', not empty, not "." or "..".
 bool IsBareName(const std::string& name);
 // The whole file, or nothing when it cannot be opened or read (or is no regular file).

@@ -1,0 +1,105 @@
+// recfield's changes killed, or failed with a full disk, at every write they make: after
+// each, `recfield check` passes and the database's files are byte for byte the old ones or
+// the new ones. The faults are injected by strace on the real binary.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+const char* const kFiles[] = {"S.FLD", "S.key", "S.F1", "S.F2"};
+
+std::map<std::string, std::string> Database()
+{
+    std::map<std::string, std::string> bytes;
+    for (const char* name : kFiles)
+        bytes[name] = FileExists(name) ? ReadFile(name) : "(missing)";
+    return bytes;
+}
+
+void Restore(const std::map<std::string, std::string>& bytes)
+{
+    for (const auto& [name, data] : bytes)
+        WriteFile(name, data);
+    std::remove("S.jnl");
+}
+
+// The exit status, or 128 + the signal that ended it.
+int Shell(const std::string& command)
+{
+    const int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return -1;
+}
+
+std::string Recfield(const std::string& arguments)
+{
+    return std::string("'") + RECFIELD_PATH + "' " + arguments;
+}
+
+bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+TEST(CrashSweep, EveryWriteKilledOrFailedLeavesTheOldOrTheNewDatabase)
+{
+    if (!HaveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/bootstrap.sh installs it)";
+    struct Case {
+        const char* command;
+    };
+    const Case cases[] = {
+        {"add S.FLD --name NEWFIELD --format '@@@@@@' --row 3 --col 4"},
+        {"delete S.FLD CITY"},
+        {"delete S.FLD NAME"}, // the root of index 2
+        {"repair S.FLD"},
+    };
+    const char* const faults[] = {"signal=SIGKILL", "error=ENOSPC"};
+    TempDir dir;
+    WriteFile("S.def", "NAME|A|U|Y|0|24|@@@@@@|Name\n"
+                       "AGE|N|A|N|0|2|99|Age\n"
+                       "CITY|A|U|N|0|20|@@@@@@@@|City\n"
+                       "ZIP|A|U|N|0|5|#####|Zip\n"
+                       "STREET|A|U|N|0|20|@@@@@@@@|Street\n");
+    ASSERT_EQ(Shell(Recfield("create S S.def")), 0);
+    const auto old_files = Database();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Restore(old_files);
+        ASSERT_EQ(Shell(Recfield(c.command)), 0) << ReadFile("err.txt");
+        const auto new_files = Database();
+        for (const char* fault : faults) {
+            // N counts the writes; past the last one the command runs to its end.
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message() << fault << " at write " << n);
+                Restore(old_files);
+                const int status =
+                    Shell("strace -f -o /dev/null -e inject=pwrite64:" + std::string(fault) +
+                        ":when=" + std::to_string(n) + " " + Recfield(c.command));
+                ASSERT_EQ(Shell(Recfield("check S.FLD")), 0) << ReadFile("out.txt");
+                const auto after = Database();
+                EXPECT_TRUE(after == old_files || after == new_files);
+                EXPECT_FALSE(NameTaken("S.jnl"));
+                if (status == 0) {
+                    EXPECT_EQ(after, new_files);
+                    break;
+                }
+                EXPECT_EQ(after, old_files);
+                ASSERT_LT(n, 1000) << "the command never ran to its end";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zorbix
