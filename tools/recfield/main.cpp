@@ -78,6 +78,9 @@ int List(const std::vector<std::string>& args)
                     Stripped(r.Name()).c_str(), Stripped(r.Format()).c_str(), r.RowPos(),
                     r.ColPos());
     }
+    if (const int64_t tail = file.Size() % kFieldRecordLength; tail != 0)
+        std::cerr << "recfield: " << args[0] << ": its last " << tail
+                  << " bytes are not a whole record; they are not listed\n";
     return 0;
 }
 
