@@ -1,11 +1,14 @@
 # make run: build and start zorbix in demo/ with the sample database.
 # make test: build and run every test.
+# make install PREFIX=DIR: install zorbix, recfield, their manual pages and documentation.
+# make package: build/zorbix_X.Y.Z_ARCH.deb.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz demo clean
+.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz demo install package clean
 
 all: build
 
@@ -40,6 +43,17 @@ test-fuzz: deps
 
 fuzz: deps
 	@bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
+
+# The prefix is set before building: the manual pages name the documentation folder.
+install: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --install $(BUILD)
+
+package: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz demo

@@ -16,6 +16,11 @@ need_pkg tmux 'command -v tmux'
 need_pkg clang 'command -v clang++'
 need_pkg libclang-rt-14-dev 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 need_pkg procps 'command -v pgrep'
+need_pkg libansilove-dev 'test -e /usr/include/ansilove.h'
+need_pkg libpng-dev 'test -e /usr/include/png.h'
+need_pkg mandoc 'command -v mandoc'
+need_pkg dpkg-dev 'command -v dpkg-shlibdeps'
+need_pkg file 'command -v file'
 need_pkg strace 'command -v strace'
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -13,7 +13,11 @@
 #include <unistd.h>
 
 #include "app/start_up.h"
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/field_keys.h"
+#include "editor/program_database.h"
+#include "editor/screen_file.h"
+#include "editor/sub_source.h"
 #include "index/index_file.h"
 #include "platform/files.h"
 #include "platform/journal.h"
@@ -100,7 +104,7 @@ struct Hostile : test::Harness {
         ASSERT_EQ(OpenProgramDatabase(program), "");
         ReloadFieldTable(program);
         ClearDesign(program);
-        program.design[1] = "a design";
+        program.design.SetLine(1, "a design");
         keys.Script(script);
         try {
             command(program);

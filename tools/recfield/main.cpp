@@ -11,6 +11,7 @@
 #include "index/index_rules.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
+#include "version.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr char kUsage[] =
     "  recfield repair NAME.FLD          rebuild both indexes from the field records,\n"
     "                                    keeping the old ones as NAME.key.bak, NAME.F1.bak,\n"
     "                                    NAME.F2.bak\n"
+    "  recfield --help | --version\n"
     "\n"
     "DEFINITION: one field per line, values separated by \"|\":\n"
     "  name | type | case | key | decimals | length | format | comment [| row | col]\n"
@@ -194,6 +196,10 @@ int main(int argc, char** argv)
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "recfield " << kVersion << '\n';
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
