@@ -25,10 +25,15 @@ std::string ScreenName(const std::string& name)
     std::string shown;
     for (size_t i = 0; i < name.size();) {
         const auto lead = static_cast<uint8_t>(name[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                        : (lead >> 3) == 30 ? 4 : 0;
-        char32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F)
-                                                                                     : (lead & 0x07);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? (lead & 0x1F)
+                      : length == 3 ? (lead & 0x0F)
+                                    : (lead & 0x07);
         bool valid = length > 0 && i + static_cast<size_t>(length) <= name.size();
         for (int k = 1; valid && k < length; ++k) {
             const auto next = static_cast<uint8_t>(name[i + static_cast<size_t>(k)]);

@@ -70,9 +70,9 @@ std::string OpeningFault(const std::string& fld_name)
             return check.faults.front() + hint;
         for (const IndexEntry& e : check.entries)
             if (e.record_number > fld.Records())
-                return key_name + " is damaged: index " + std::to_string(n) +
-                       " names record " + std::to_string(e.record_number) + ", but " +
-                       fld.Name() + " holds " + std::to_string(fld.Records()) + " records" + hint;
+                return key_name + " is damaged: index " + std::to_string(n) + " names record " +
+                       std::to_string(e.record_number) + ", but " + fld.Name() + " holds " +
+                       std::to_string(fld.Records()) + " records" + hint;
     }
     return "";
 }

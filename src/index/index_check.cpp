@@ -106,7 +106,8 @@ struct Walk {
         FreeChain();
         for (int r = 1; r < next; ++r)
             if (seen[static_cast<size_t>(r)] == kUnseen)
-                Fault("record " + std::to_string(r) + " is neither in the tree nor in the free chain");
+                Fault("record " + std::to_string(r) +
+                      " is neither in the tree nor in the free chain");
         return true;
     }
 };
@@ -164,7 +165,8 @@ IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_n
                                 std::to_string(c.next_record));
         return result;
     }
-    Walk walk{nodes, c.key_length, c.key_count, c.next_record, c.free_head, nodes.Name(), result, {}};
+    Walk walk{nodes,       c.key_length, c.key_count, c.next_record,
+              c.free_head, nodes.Name(), result,      {}};
     if (!walk.Run())
         return result;
     if (static_cast<int>(result.entries.size()) != c.key_count)

@@ -98,7 +98,8 @@ void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
         key.resize(static_cast<size_t>(key_length), ' ');
     try {
         if ((letter == 'A' || letter == 'D') && s.access == Access::Read)
-            throw FileError("Cannot change index " + std::to_string(n) + ": it is open for reading");
+            throw FileError("Cannot change index " + std::to_string(n) +
+                            ": it is open for reading");
         switch (letter) {
         case 'F': s.First(n, true, key, record_number, node); break;
         case 'L': s.First(n, false, key, record_number, node); break;
@@ -148,8 +149,8 @@ int IndexManager::FreeHead(int n) const
     return n >= 1 && n <= kMaxIndex ? state_->Word(FreeHeadOffset(n)) : 0;
 }
 
-bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key,
-              int16_t& record_number, int16_t& node)
+bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
+              int16_t& node)
 {
     std::string command(1, static_cast<char>(op));
     indexes.IndexCommand(command, n, key, record_number, node);

@@ -214,8 +214,7 @@ int OpenUnnamed(const std::string& folder, mode_t mode)
 // Gives the unnamed file `fd` the name `temp` (a fresh "PATH.~XXXXXX"); false with errno.
 bool NameUnnamed(int fd, std::string& temp)
 {
-    static const char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         uint64_t seed = static_cast<uint64_t>(getpid()) * 2654435761u ^

@@ -229,7 +229,8 @@ void Journal::Commit()
     SyncFolderOf(path_);
 }
 
-bool RollBackJournal(const std::string& path, const std::function<bool(const std::string&)>& allowed)
+bool RollBackJournal(const std::string& path,
+                     const std::function<bool(const std::string&)>& allowed)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {

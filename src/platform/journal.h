@@ -49,6 +49,7 @@ class Journal {
 // Rolls back the journal `path` when there is one; `allowed` says which bare names it may
 // change. Returns false when there was none. Throws FileError when it cannot be read or
 // applied, naming the journal; the journal then stays.
-bool RollBackJournal(const std::string& path, const std::function<bool(const std::string&)>& allowed);
+bool RollBackJournal(const std::string& path,
+                     const std::function<bool(const std::string&)>& allowed);
 
 } // namespace zorbix

@@ -2,13 +2,13 @@
 // what a user does, and checks the message and the bytes of every file of the folder and
 // of a decoy folder outside it, before and after. Nothing may block.
 #include <cstdlib>
-#include <iostream>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -267,13 +267,15 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
              Link("EVIL.FLD", d.victim);
          },
          load, "Cannot open EVIL.FLD: it is a symbolic link"},
-        {"a screen file naming a folder", [&](const Decoy&) {
+        {"a screen file naming a folder",
+         [&](const Decoy&) {
              screen_naming("DIR.FLD");
              mkdir("DIR.FLD", 0755);
          },
          load, "Cannot open DIR.FLD: not a regular file"},
-        {"Save over a link outside the folder", [](const Decoy& d) { Link("SAMPLE.SCR", d.victim); },
-         save, "Cannot write SAMPLE.SCR: it is a symbolic link"},
+        {"Save over a link outside the folder",
+         [](const Decoy& d) { Link("SAMPLE.SCR", d.victim); }, save,
+         "Cannot write SAMPLE.SCR: it is a symbolic link"},
         {"Save over a read-only file",
          [](const Decoy&) {
              WriteFile("SAMPLE.SCR", std::string(2080, 'o'));

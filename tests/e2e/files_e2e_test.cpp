@@ -36,22 +36,20 @@ TEST(HostileFilesE2e, SpecialAndDamagedDatabasesAreRefusedWithoutHanging)
          [] { WriteFile("SAMPLE.FLD", ReadFile("SAMPLE.FLD").substr(0, 500)); },
          "SAMPLE.FLD is damaged: its size, 500 bytes,"},
     };
-    {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            Zorbix z;
-            ASSERT_TRUE(z.sample_made);
-            ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
-            c.damage();
-            const std::string fld = ReadFile("SAMPLE.FLD");
-            z.tmux.Keys({"S"});
-            ASSERT_TRUE(z.tmux.WaitForText(c.message)) << z.tmux.Capture();
-            ASSERT_TRUE(z.tmux.WaitForText("Press any key to continue")) << z.tmux.Capture();
-            z.tmux.Keys({"Space"});
-            ASSERT_TRUE(z.tmux.WaitForRow(22, "Select Program Database")) << z.tmux.Capture();
-            EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "0");
-            EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Zorbix z;
+        ASSERT_TRUE(z.sample_made);
+        ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
+        c.damage();
+        const std::string fld = ReadFile("SAMPLE.FLD");
+        z.tmux.Keys({"S"});
+        ASSERT_TRUE(z.tmux.WaitForText(c.message)) << z.tmux.Capture();
+        ASSERT_TRUE(z.tmux.WaitForText("Press any key to continue")) << z.tmux.Capture();
+        z.tmux.Keys({"Space"});
+        ASSERT_TRUE(z.tmux.WaitForRow(22, "Select Program Database")) << z.tmux.Capture();
+        EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "0");
+        EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
     }
 }
 

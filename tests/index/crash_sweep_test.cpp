@@ -49,6 +49,9 @@ std::string Recfield(const std::string& arguments)
     return std::string("'") + RECFIELD_PATH + "' " + arguments;
 }
 
+// strace with the traced program's leak checker off: it refuses to run under ptrace.
+const std::string kTraced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
+
 bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
 TEST(CrashSweep, EveryWriteKilledOrFailedLeavesTheOldOrTheNewDatabase)
@@ -78,27 +81,34 @@ TEST(CrashSweep, EveryWriteKilledOrFailedLeavesTheOldOrTheNewDatabase)
         Restore(old_files);
         ASSERT_EQ(Shell(Recfield(c.command)), 0) << ReadFile("err.txt");
         const auto new_files = Database();
+        // The writes the command makes when nothing fails: the sweep covers each of them.
+        Restore(old_files);
+        ASSERT_EQ(Shell(kTraced + "-e trace=pwrite64 -o trace.txt " + Recfield(c.command)), 0);
+        const std::string trace = ReadFile("trace.txt");
+        int writes = 0;
+        for (size_t at = trace.find("pwrite64("); at != std::string::npos;
+             at = trace.find("pwrite64(", at + 1))
+            ++writes;
+        ASSERT_GT(writes, 0);
         for (const char* fault : faults) {
-            // N counts the writes; past the last one the command runs to its end.
-            for (int n = 1;; ++n) {
-                SCOPED_TRACE(testing::Message() << fault << " at write " << n);
+            for (int n = 1; n <= writes + 1; ++n) {
+                SCOPED_TRACE(testing::Message() << fault << " at write " << n << " of " << writes);
                 Restore(old_files);
                 const int status =
-                    Shell("strace -f -o /dev/null -e inject=pwrite64:" + std::string(fault) +
-                        ":when=" + std::to_string(n) + " " + Recfield(c.command));
+                    Shell(kTraced + "-o /dev/null -e inject=pwrite64:" + std::string(fault) +
+                          ":when=" + std::to_string(n) + " " + Recfield(c.command));
                 ASSERT_EQ(Shell(Recfield("check S.FLD")), 0) << ReadFile("out.txt");
                 const auto after = Database();
                 EXPECT_TRUE(after == old_files || after == new_files);
                 EXPECT_FALSE(NameTaken("S.jnl"));
-                if (status == 0) {
+                if (n > writes) { // nothing injected: the command runs to its end
+                    EXPECT_EQ(status, 0) << ReadFile("err.txt");
                     EXPECT_EQ(after, new_files);
-                    break;
-                }
-                // A failure reported is a change not made; a kill may come after the end.
-                if (status == 1) {
+                } else if (status == 1) { // a failure reported is a change not made
                     EXPECT_EQ(after, old_files) << ReadFile("err.txt");
+                } else { // killed, or an error met after the change had ended
+                    EXPECT_NE(status, 0);
                 }
-                ASSERT_LT(n, 1000) << "the command never ran to its end";
             }
         }
     }

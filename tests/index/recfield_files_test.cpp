@@ -40,10 +40,10 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
         if (name == "." || name == ".." || name == "out.txt" || name == "err.txt" ||
             lstat(path.c_str(), &st) != 0)
             continue;
-        seen[name] = S_ISREG(st.st_mode) ? "file:" + ReadFile(path)
-                     : S_ISLNK(st.st_mode) ? "link"
+        seen[name] = S_ISREG(st.st_mode)    ? "file:" + ReadFile(path)
+                     : S_ISLNK(st.st_mode)  ? "link"
                      : S_ISFIFO(st.st_mode) ? "fifo"
-                                             : "other";
+                                            : "other";
     }
     if (dir != nullptr)
         closedir(dir);
@@ -68,8 +68,8 @@ class RecfieldFiles : public testing::Test {
     // and shows as status 124.
     int Run(const std::string& arguments)
     {
-        const std::string command = std::string("timeout 10 '") + RECFIELD_PATH + "' " +
-                                    arguments + " >out.txt 2>err.txt </dev/null";
+        const std::string command = std::string("timeout 10 '") + RECFIELD_PATH + "' " + arguments +
+                                    " >out.txt 2>err.txt </dev/null";
         const int status = std::system(command.c_str());
         out_ = ReadFile("out.txt");
         err_ = ReadFile("err.txt");
@@ -97,17 +97,37 @@ TEST_F(RecfieldFiles, HostileFilesEndWithAMessageAndChangeNothing)
         const char* error; // on standard error
     };
     const Case cases[] = {
-        {"a FIFO .key: index", [](auto&, auto&) { std::remove("S.key"); mkfifo("S.key", 0644); },
+        {"a FIFO .key: index",
+         [](auto&, auto&) {
+             std::remove("S.key");
+             mkfifo("S.key", 0644);
+         },
          "index S.FLD 2", 1, "recfield: Cannot open S.key: not a regular file"},
-        {"a FIFO .key: check", [](auto&, auto&) { std::remove("S.key"); mkfifo("S.key", 0644); },
+        {"a FIFO .key: check",
+         [](auto&, auto&) {
+             std::remove("S.key");
+             mkfifo("S.key", 0644);
+         },
          "check S.FLD", 1, "recfield: S.FLD: 1 fault; recfield repair S.FLD"},
-        {"a FIFO .key: add", [](auto&, auto&) { std::remove("S.key"); mkfifo("S.key", 0644); },
+        {"a FIFO .key: add",
+         [](auto&, auto&) {
+             std::remove("S.key");
+             mkfifo("S.key", 0644);
+         },
          "add S.FLD --name TOWN --format @@", 1, "S.FLD is damaged, so it is not changed"},
-        {"a FIFO .FLD: list", [](auto&, auto&) { std::remove("S.FLD"); mkfifo("S.FLD", 0644); },
+        {"a FIFO .FLD: list",
+         [](auto&, auto&) {
+             std::remove("S.FLD");
+             mkfifo("S.FLD", 0644);
+         },
          "list S.FLD", 1, "recfield: Cannot open S.FLD: not a regular file"},
         {"a FIFO definition", [](auto&, auto&) { mkfifo("T.def", 0644); }, "create T T.def", 1,
          "recfield: Cannot read T.def: not a regular file"},
-        {"a FIFO node file: check", [](auto&, auto&) { std::remove("S.F2"); mkfifo("S.F2", 0644); },
+        {"a FIFO node file: check",
+         [](auto&, auto&) {
+             std::remove("S.F2");
+             mkfifo("S.F2", 0644);
+         },
          "check S.FLD", 1, "1 fault"},
         {"a .key naming another database's node file",
          [](RecfieldFiles& t, auto&) { t.SetNodeName(2, "O.F2"); }, "index S.FLD 2", 1,
@@ -132,8 +152,8 @@ TEST_F(RecfieldFiles, HostileFilesEndWithAMessageAndChangeNothing)
          [](auto&, auto&) { WriteFile("S.FLD", ReadFile("S.FLD").substr(0, 300)); },
          "delete S.FLD AGE", 1, "is damaged, so it is not changed"},
         {"a .FLD cut short: check",
-         [](auto&, auto&) { WriteFile("S.FLD", ReadFile("S.FLD").substr(0, 300)); },
-         "check S.FLD", 1, "recfield repair S.FLD"},
+         [](auto&, auto&) { WriteFile("S.FLD", ReadFile("S.FLD").substr(0, 300)); }, "check S.FLD",
+         1, "recfield repair S.FLD"},
         {"a .FLD linked outside: add",
          [](auto&, const Decoy& d) {
              WriteFile(d.victim, ReadFile("S.FLD"));
@@ -277,11 +297,11 @@ TEST_F(RecfieldFiles, AnUnfinishedChangeIsRolledBackByTheNextCommand)
     WriteFile("S.def", kDefinition);
     ASSERT_EQ(Run("create S S.def"), 0) << err_;
     const auto before = Snapshot(".");
-    const int status = std::system((std::string("strace -f -o /dev/null -e "
-                                                "inject=pwrite64:signal=SIGKILL:when=6 '") +
-                                    RECFIELD_PATH + "' add S.FLD --name TOWN --format @@ " +
-                                    ">/dev/null 2>&1")
-                                       .c_str());
+    const int status =
+        std::system((std::string("strace -f -o /dev/null -e "
+                                 "inject=pwrite64:signal=SIGKILL:when=6 '") +
+                     RECFIELD_PATH + "' add S.FLD --name TOWN --format @@ " + ">/dev/null 2>&1")
+                        .c_str());
     if (std::system("strace -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace is not installed";
     (void)status;

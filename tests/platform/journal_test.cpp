@@ -43,12 +43,14 @@ TEST(Journal, RollingBackGivesTheOldBytesAndSizes)
     const Case cases[] = {
         {"a record overwritten", [](RecordFile& f) { f.Write(2, "XXXX"); }},
         {"the file extended", [](RecordFile& f) { f.Write(9, "YYYY"); }},
-        {"one record twice", [](RecordFile& f) {
+        {"one record twice",
+         [](RecordFile& f) {
              f.Write(1, "AAAA");
              f.Write(1, "BBBB");
          }},
         {"the file cut", [](RecordFile& f) { f.Truncate(1); }},
-        {"cut, then grown again", [](RecordFile& f) {
+        {"cut, then grown again",
+         [](RecordFile& f) {
              f.Truncate(0);
              f.Write(3, "CCCC");
          }},
@@ -186,8 +188,7 @@ TEST(Journal, AChangeUnderWayIsNotRolledBack)
         RollBackJournal("D.jnl", Any);
         FAIL() << "rolled back a change under way";
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("being changed by another program"),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("being changed by another program"), std::string::npos)
             << e.what();
     }
     EXPECT_THROW(Journal("D.jnl"), FileError); // one change at a time

@@ -33,12 +33,14 @@ TEST(IsDosName, EightLettersAndAThreeLetterExtension)
         bool dos;
     };
     const Case cases[] = {
-        {"SAMPLE", true},       {"SAMPLE.FLD", true},   {"sample.fld", true},
-        {"PROGRAMS", true},     {"A", true},            {"_-$~!#%&", true},
-        {"@1.X", true},         {"VERYLONGNAME", false}, {"NINECHARS", false},
-        {"ABC.FLDX", false},    {"", false},            {".FLD", false},
-        {"A B", false},         {"A+B", false},         {"A.B.C", false},
-        {"\xC3\xA9T\xC3\xA9", false},
+        {"SAMPLE", true},     {"SAMPLE.FLD", true},
+        {"sample.fld", true}, {"PROGRAMS", true},
+        {"A", true},          {"_-$~!#%&", true},
+        {"@1.X", true},       {"VERYLONGNAME", false},
+        {"NINECHARS", false}, {"ABC.FLDX", false},
+        {"", false},          {".FLD", false},
+        {"A B", false},       {"A+B", false},
+        {"A.B.C", false},     {"\xC3\xA9T\xC3\xA9", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDosName(c.name), c.dos) << c.name;

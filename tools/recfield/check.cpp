@@ -86,8 +86,8 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
         RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
     if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
         faults.push_back(fld.Name() + ": its last " + std::to_string(tail) +
-                         " bytes are not a whole record of " +
-                         std::to_string(kFieldRecordLength) + " bytes");
+                         " bytes are not a whole record of " + std::to_string(kFieldRecordLength) +
+                         " bytes");
     const std::string key_name = KeyFileOf(fld_name);
     std::string directory;
     if (!ReadDirectoryRecord(key_name, directory, faults))

@@ -146,6 +146,4 @@ std::vector<FieldDefinition> ReadDefinitionFile(const std::string& path)
 
 void ValidateField(const FieldDefinition& field) { ValidateAt(field, "field " + field.name); }
 
-
-
 } // namespace zorbix

@@ -7,8 +7,8 @@
 
 #include "fielddb/field_record.h"
 #include "index/index_file.h"
-#include "platform/files.h"
 #include "index/index_rules.h"
+#include "platform/files.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
 #include "version.h"
@@ -147,8 +147,7 @@ int Add(const std::vector<std::string>& args)
         else if (option == "--format") {
             f.format = value;
             formatted = !Stripped(value).empty();
-        }
-        else if (option == "--comment")
+        } else if (option == "--comment")
             f.comment = value;
         else if (option == "--row")
             f.row = ParseNumber(value, option);
@@ -203,8 +202,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"create", Create}, {"list", List}, {"index", Index},
-        {"check", Check},   {"add", Add},   {"delete", Delete}, {"repair", Repair},
+        {"create", Create}, {"list", List},     {"index", Index},   {"check", Check},
+        {"add", Add},       {"delete", Delete}, {"repair", Repair},
     };
     const auto it = commands.find(args[0]);
     try {
