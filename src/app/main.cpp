@@ -5,6 +5,7 @@
 
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
@@ -16,6 +17,7 @@ int main()
         Screen screen;
         Console console(screen, terminal);
         Program program(console);
+        program.changes.recovery.folder = StateFolderPath(); // unsaved work is kept there
         try {
             return RunProgram(program);
         } catch (const Fatal& fatal) {

@@ -2,6 +2,7 @@
 
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
+#include "editor/recovery.h"
 #include "editor/start_sibling.h"
 #include "fielddb/select_recfield.h"
 #include "platform/files.h"
@@ -67,6 +68,7 @@ int RunProgram(Program& p)
             ReloadFieldTable(p);
             p.base_name = p.database_name.substr(0, p.database_name.find('.'));
             p.sub_title.clear(); // the Gen Sub title lasts one editor run
+            OfferRecovery(p);
             EditScreen(p);
             p.files.CloseAll();
         }

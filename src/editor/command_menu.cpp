@@ -8,6 +8,7 @@
 #include "editor/draw.h"
 #include "editor/field_keys.h"
 #include "editor/line_edit.h"
+#include "editor/recovery.h"
 #include "editor/screen_file.h"
 #include "editor/start_sibling.h"
 #include "editor/sub_source.h"
@@ -71,6 +72,7 @@ void ExitCommandOf(Program& p, int command)
 {
     if (command == kToEditor || !ConfirmExit(p))
         return;
+    KeepRecovery(p, false); // the unsaved design outlives this program
     switch (command) {
     // Back here only when the program could not start; the design is as it was.
     case kToTamrix: StartSibling(p, "tamrix71", AfterFailedHandOver::ReopenDatabase); break;

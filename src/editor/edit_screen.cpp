@@ -1,6 +1,7 @@
 #include "editor/edit_screen.h"
 
 #include "editor/program_database.h"
+#include "editor/recovery.h"
 #include "editor/surface_keys.h"
 #include "ui/notice_box.h"
 #include "video/cells.h"
@@ -80,6 +81,8 @@ void EditScreen(Program& p)
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
     p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
+    StartChanges(p);
+    const KeepUnsavedWork keep(p);
 
     EditorState& e = p.editor;
     while (!e.change_program) {
@@ -87,9 +90,9 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        const Key key = GetKey(p);
+        const Key key = WaitForKey(p);
         try {
-            ActOnKey(p, key);
+            TrackKey(p, key, [&] { ActOnKey(p, key); });
         } catch (const FileError& error) {
             // A command's file work failed: say why; the design stays as it is.
             console.ShowCursor(false);

@@ -200,8 +200,10 @@ void DefaultScreen(Program& p)
         LayOutFields(p);
         std::string name = p.database_name.substr(0, p.database_name.find('.'));
         name = Stripped(name);
-        if (!name.empty())
+        if (!name.empty()) {
             WriteScreenLines(p, name);
+            NoteDesignSaved(p);
+        }
     } catch (const FileError& e) {
         reason = e.what();
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/design.h"
+#include "editor/history.h"
 #include "fielddb/field_table.h"
 #include "index/index_manager.h"
 #include "platform/record_file.h"
@@ -61,6 +62,7 @@ struct Program {
     OpenFiles files;
 
     EditorState editor;
+    DesignChanges changes; // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
     Tokenizer tokenizer;       // NextToken's string and position, kept for the run

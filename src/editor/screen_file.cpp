@@ -72,6 +72,7 @@ std::string ReadScreenFile(Program& p, const std::string& name)
     if (!database.empty())
         reason = OpenNamedDatabase(p, database);
     ReloadFieldTable(p);
+    NoteDesignLoaded(p);
     return reason;
 }
 
@@ -114,6 +115,7 @@ void SaveScreen(Program& p)
         return; // an emptied name saves nothing
     try {
         ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+        NoteDesignSaved(p);
     } catch (const FileError& e) {
         NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
     }

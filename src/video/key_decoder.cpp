@@ -105,8 +105,9 @@ void KeyDecoder::Utf8(uint8_t byte)
     if (utf8_left_ > 0 && (byte & 0xC0) == 0x80) {
         code_point_ = (code_point_ << 6) | (byte & 0x3F);
         if (--utf8_left_ == 0) {
+            // A glyph whose code is a control key's (an arrow is Ctrl-Y's 25) is no key.
             auto code = UnicodeToCp437(code_point_);
-            if (code)
+            if (code && *code >= 32)
                 Emit(Char(*code));
         }
         return;
@@ -174,6 +175,8 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
     case 127: Emit(kBackspace); break;   // the Backspace key sends DEL
     case 8: Emit(kCtrlBackspace); break; // terminals send Ctrl-H for Ctrl-Backspace
     case 5: Emit(kCtrlE); break;
+    case 25: Emit(kCtrlY); break;
+    case 26: Emit(kCtrlZ); break;
     default: break; // other control keys mean nothing here
     }
 }

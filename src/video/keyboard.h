@@ -6,6 +6,7 @@
 #include <functional>
 #include <csignal>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,12 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Shows `screen`, then blocks until a key comes.
     virtual Key Read(const Screen& screen) = 0;
+    // As Read, but gives up after `milliseconds` without a key (the editor's idle work).
+    virtual std::optional<Key> ReadWithin(const Screen& screen, int milliseconds)
+    {
+        (void)milliseconds;
+        return Read(screen);
+    }
     // Hand-over: give the terminal back before another program runs, and take it again.
     virtual void Suspend() {}
     virtual void Resume() {}
@@ -57,14 +64,19 @@ class ScriptedKeyboard : public Keyboard {
         for (char ch : text)
             keys_.push_back(Char(static_cast<uint8_t>(ch)));
     }
+    // A pause: the next timed wait gives up; untimed reads pass over it.
+    void Pause() { keys_.push_back(Key{}); }
     size_t Left() const { return keys_.size(); }
     int reads = 0;
+    int pauses = 0; // pauses a timed wait gave up on
     int suspends = 0, resumes = 0;
     // Called with the screen as shown at each read, before the key is taken.
     std::function<void(const Screen&)> on_read;
 
     Key Read(const Screen& screen) override
     {
+        while (!keys_.empty() && keys_.front().length == 0)
+            keys_.pop_front();
         if (on_read)
             on_read(screen);
         for (;;) {
@@ -79,6 +91,15 @@ class ScriptedKeyboard : public Keyboard {
                 throw TerminalSignal(SIGINT);
             // as on the terminal: elsewhere Ctrl-C is no key
         }
+    }
+    std::optional<Key> ReadWithin(const Screen& screen, int) override
+    {
+        if (!keys_.empty() && keys_.front().length == 0) {
+            keys_.pop_front();
+            ++pauses;
+            return std::nullopt;
+        }
+        return Read(screen);
     }
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }

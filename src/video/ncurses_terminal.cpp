@@ -1,7 +1,9 @@
 #include "video/ncurses_terminal.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
@@ -372,11 +374,19 @@ void NcursesTerminal::Resume()
     refresh();
 }
 
-Key NcursesTerminal::Read(const Screen& screen)
+Key NcursesTerminal::Read(const Screen& screen) { return *Wait(screen, -1); }
+
+std::optional<Key> NcursesTerminal::ReadWithin(const Screen& screen, int milliseconds)
+{
+    return Wait(screen, std::max(milliseconds, 0));
+}
+
+std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
 {
     Impl& d = *impl_;
     bool shown = false;
     int empty_reads = 0; // getch found nothing though poll said input was ready
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
@@ -392,7 +402,15 @@ Key NcursesTerminal::Read(const Screen& screen)
         const int code = getch();
         if (code == ERR) {
             pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-            const int n = poll(fds, 2, -1);
+            int timeout = -1; // no timed wait: block until a key or a signal
+            if (milliseconds >= 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now());
+                if (left.count() <= 0)
+                    return std::nullopt;
+                timeout = static_cast<int>(left.count()) + 1;
+            }
+            const int n = poll(fds, 2, timeout);
             if (n < 0 && errno != EINTR)
                 throw TerminalError(std::string("cannot read the keyboard: ") +
                                     std::strerror(errno));

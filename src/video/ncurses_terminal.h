@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +27,7 @@ class NcursesTerminal : public Keyboard {
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     Key Read(const Screen& screen) override;
+    std::optional<Key> ReadWithin(const Screen& screen, int milliseconds) override;
     void Suspend() override;
     void Resume() override;
     // Shows the cells and the cursor now, without waiting for a key.
@@ -34,6 +36,8 @@ class NcursesTerminal : public Keyboard {
     void Restore();
 
   private:
+    // Waits for a key, for ever when `milliseconds` is negative.
+    std::optional<Key> Wait(const Screen& screen, int milliseconds);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
