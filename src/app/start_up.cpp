@@ -62,7 +62,7 @@ int RunProgram(Program& p)
                 continue;
             default: continue;
             }
-            if (p.database_name.empty() || !FileExists(p.database_name))
+            if (p.database_name.empty() || !NameTaken(p.database_name))
                 continue; // nothing chosen, or no such file: the choice again
             if (!OpenDatabase(p))
                 continue;

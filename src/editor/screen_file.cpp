@@ -5,8 +5,10 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "fielddb/choose_file.h"
+#include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
@@ -34,12 +36,12 @@ std::string RecordOf(const std::string& data, int n)
 }
 
 // Record 26 names the program database to open for reading and writing. It comes from a
-// file, so it must be a file of this directory that exists; otherwise the current one
-// stays. Returns the reason when it was not taken.
+// file, so it must be an existing regular .FLD file of this directory, of whole records;
+// otherwise the current one stays. Returns the reason when it was not taken.
 std::string OpenNamedDatabase(Program& p, const std::string& name)
 {
-    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos)
-        return "Cannot open " + name + ": not a file name of the current directory";
+    if (std::string fault = FieldFileFault(name); !fault.empty())
+        return fault;
     try {
         RecordFile database =
             RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
@@ -130,6 +132,10 @@ void SaveScreen(Program& p)
     trim(answer);
     if (answer.empty())
         return; // an emptied name saves nothing
+    if (const std::string fault = TypedNameFault(answer); !fault.empty()) {
+        NoticeBox(p.console, p.dg, "Cannot write " + answer + ".SCR: " + fault);
+        return; // only files of the current folder are written
+    }
     // A failed write leaves the design and the old file as they were.
     ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
     NoteDesignSaved(p);

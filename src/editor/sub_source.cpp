@@ -5,7 +5,9 @@
 #include "editor/edit_screen.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
@@ -55,6 +57,10 @@ void GenSub(Program& p)
     trim(name);
     if (name.empty())
         return; // no name, no file: ".bas" alone is not a SUB source
+    if (const std::string fault = TypedNameFault(name); !fault.empty()) {
+        NoticeBox(console, p.dg, "Cannot write " + name + ".bas: " + fault);
+        return; // only files of the current folder are written
+    }
 
     console.ShowCursor(false);
     p.dg[1] = "Title this program ...";

@@ -180,8 +180,10 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
         {"  DEF.FLD  ", "DEF.FLD", 2, ""},
         {"def.fld", "def.fld", 2, ""},
         {"GONE.FLD", "ABC.FLD", 1, "Cannot open GONE.FLD: No such file or directory"},
-        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a file name"},
-        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a file name"},
+        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a .FLD file of the current"},
+        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a .FLD file of the"},
+        {"ABC.key", "ABC.FLD", 1, "Cannot open ABC.key: not a .FLD file of the current"},
+        {"DEF.F2", "ABC.FLD", 1, "Cannot open DEF.F2: not a .FLD file of the current folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record26);
