@@ -209,28 +209,33 @@ TEST_F(IndexTest, SearchesInAChainToTheRight)
     }
 }
 
+// At either end Next and Prev put the caller's arguments back, but only when the record
+// number and the node were both set; otherwise they come back empty.
 TEST_F(IndexTest, NextAndPreviousAtTheEndsRestoreTheArguments)
 {
     Make(2, 16);
     Add("B", 1);
     Add("D", 2);
     Add("F", 3);
-    Result r = Run(IndexOp::Next, "anything", 3, 3);
-    EXPECT_EQ(r.node, 3);
-    EXPECT_EQ(r.record_number, 3);
-    EXPECT_EQ(r.key, "anything");
-    r = Run(IndexOp::Prev, "x", 1, 1);
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(r.key, "x");
-    r = Run(IndexOp::Next, "x", 5, 0);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    EXPECT_EQ(r.key, "");
-    r = Run(IndexOp::Prev, "x", 0, 3); // no record number to come back to
-    EXPECT_EQ(r.node, 2);
-    r = Run(IndexOp::Next, "x", 0, 3);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.key, "");
+    struct Case {
+        const char* name;
+        IndexOp op;
+        Result in, out;
+    };
+    const Case cases[] = {
+        {"next from the last", IndexOp::Next, {"anything", 3, 3}, {"anything", 3, 3}},
+        {"prev from the first", IndexOp::Prev, {"x", 1, 1}, {"x", 1, 1}},
+        {"next without a node", IndexOp::Next, {"x", 5, 0}, {"", 0, 0}},
+        {"prev without a record number moves on", IndexOp::Prev, {"x", 0, 3}, {Padded("D"), 2, 2}},
+        {"next from the last without a record number", IndexOp::Next, {"x", 0, 3}, {"", 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Run(c.op, c.in.key, c.in.record_number, c.in.node);
+        EXPECT_EQ(r.key, c.out.key);
+        EXPECT_EQ(r.record_number, c.out.record_number);
+        EXPECT_EQ(r.node, c.out.node);
+    }
 }
 
 TEST_F(IndexTest, EqualKeysFollowTheEarlierOne)
@@ -387,24 +392,34 @@ TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
     EXPECT_EQ(Node(1).key, Padded("Z"));
 }
 
+// A delete without a record number or a node is refused (node 0); one of a node that is not
+// in the tree finds nothing to do (status 1). Neither changes a file.
 TEST_F(IndexTest, DeleteRefusals)
 {
     Make(2, 16);
     Add("B", 1);
     Add("D", 2);
-    Result r = Run(IndexOp::Delete, "", 0, 2);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    r = Run(IndexOp::Delete, "", 2, 0);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    const std::string before = ReadFile("SAMPLE.F2");
-    r = Run(IndexOp::Delete, "", 2, 3); // record 3 is the blank next record, not in the tree
-    EXPECT_EQ(r.node, 1);
-    r = Run(IndexOp::Delete, "", 2, 900); // beyond the file
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
-    EXPECT_EQ(index_.KeyCount(2), 2);
+    const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
+    struct Case {
+        const char* name;
+        int16_t record_number, node;
+        Result out;
+    };
+    const Case cases[] = {
+        {"no record number", 0, 2, {"", 0, 0}},
+        {"no node", 2, 0, {"", 0, 0}},
+        {"the blank next record, not in the tree", 2, 3, {"", 2, 1}},
+        {"a node beyond the file", 2, 900, {"", 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Run(IndexOp::Delete, "", c.record_number, c.node);
+        EXPECT_EQ(r.node, c.out.node);
+        EXPECT_EQ(r.record_number, c.out.record_number);
+        EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
+        EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
+        EXPECT_EQ(index_.KeyCount(2), 2);
+    }
 }
 
 // An index created anew over an old node file keeps the old records behind record 1; one
