@@ -31,6 +31,29 @@ void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, in
         pnc(screen, lines[i], top + i + 1, left + Half(w - Length(lines[i])), fg, bg);
 }
 
+// A message box while it is open: the cursor hidden, the cells under the box and its shadow
+// saved, the lines shown in the box.
+class MessageWindow {
+  public:
+    MessageWindow(Screen& screen, std::span<std::string> lines, int n, const BoxArea& box,
+                  const MessageLook& look)
+        : hidden_(screen),
+          saved_(screen, box.row, box.col, box.row + box.height + 1, box.col + box.width + 1)
+    {
+        DrawBox(screen, box,
+                {.border = look.border,
+                 .frame = look.frame,
+                 .fill = 1,
+                 .inside = look.text,
+                 .shadow = true});
+        PrintLines(screen, lines, n, box.row, box.col, box.width, look.text.fg, look.text.bg);
+    }
+
+  private:
+    HiddenCursor hidden_;
+    SavedRegion saved_;
+};
+
 } // namespace
 
 void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look)
@@ -45,16 +68,8 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
     const int top = Maximum(1, Half(24 - h));
     const int left = Maximum(1, Half(80 - w));
 
-    Screen& screen = console.screen;
-    HiddenCursor hidden(screen);
-    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = look.border,
-             .frame = look.frame,
-             .fill = 1,
-             .inside = look.text,
-             .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    const MessageWindow window(console.screen, lines, n,
+                               {.row = top, .col = left, .width = w, .height = h}, look);
     console.ReadKey(); // any key closes it, extended keys too
 }
 
@@ -78,15 +93,8 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
     top = Maximum(1, top); // a box 23 or 24 high would start in row 0
 
     Screen& screen = console.screen;
-    HiddenCursor hidden(screen);
-    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = look.border,
-             .frame = look.frame,
-             .fill = 1,
-             .inside = look.text,
-             .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    const MessageWindow window(screen, lines, n, {.row = top, .col = left, .width = w, .height = h},
+                               look);
     pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), look.text.bg, look.text.fg);
     for (;;) {
         const Key key = console.ReadKey();
