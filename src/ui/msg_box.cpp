@@ -31,6 +31,46 @@ void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, in
         pnc(screen, lines[i], top + i + 1, left + Half(w - Length(lines[i])), fg, bg);
 }
 
+// Where a pick list stands: the first entry shown and the line of the highlight (1-based).
+struct ListPosition {
+    int first = 1, cur = 1;
+};
+
+// Up, Down, PgUp, PgDn, Home and End; whatever the key, the position is then kept inside the
+// window and the n entries.
+void MoveInList(ListPosition& at, Key key, int rows, int n)
+{
+    if (key == kUp) {
+        --at.cur;
+    } else if (key == kDown) {
+        ++at.cur;
+    } else if (key == kPgDn) {
+        at.first += rows;
+    } else if (key == kPgUp) {
+        at.first -= rows;
+    } else if (key == kEnd) {
+        at.first = n - rows + 1;
+        at.cur = rows;
+    } else if (key == kHome) {
+        at.first = 1;
+        at.cur = 1;
+    }
+    if (at.cur < 1) {
+        --at.first;
+        at.cur = 1;
+    }
+    if (at.cur > rows) {
+        ++at.first;
+        at.cur = rows;
+    }
+    if (at.first + rows - 1 > n)
+        at.first = n - rows + 1;
+    if (at.cur > n)
+        at.cur = n;
+    if (at.first < 1)
+        at.first = 1;
+}
+
 // A message box while it is open: the cursor hidden, the cells under the box and its shadow
 // saved, the lines shown in the box.
 class MessageWindow {
@@ -134,17 +174,17 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
     DrawBox(screen, {.row = top + 1, .col = left, .width = w + 2, .height = rows + 2},
             {.border = 2, .frame = {fg, bg}, .fill = 1, .inside = {fg, bg}, .shadow = true});
 
-    int cur = 1, first = 1;
+    ListPosition at;
     for (bool chosen = false; !chosen;) {
         for (int i = 1; i <= rows; ++i) {
-            const int entry = first + i - 1;
+            const int entry = at.first + i - 1;
             console.Locate(top + i + 1, left + 1);
             if (entry > n) {
                 console.Color(fg, bg);
                 console.Print(std::string(static_cast<size_t>(w), ' '));
                 continue;
             }
-            if (i == cur)
+            if (i == at.cur)
                 console.Color(bg + 8, highlight_bg);
             else
                 console.Color(fg, bg);
@@ -152,50 +192,11 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
             console.Print(list[entry].substr(0, static_cast<size_t>(w)));
         }
         const Key key = console.ReadKey();
-        if (key.length == 2) {
-            switch (key.code) {
-            case 72: // Up
-                --cur;
-                break;
-            case 80: // Down
-                ++cur;
-                break;
-            case 81: // PgDn
-                first += rows;
-                break;
-            case 73: // PgUp
-                first -= rows;
-                break;
-            case 79: // End
-                first = n - rows + 1;
-                cur = rows;
-                break;
-            case 71: // Home
-                first = 1;
-                cur = 1;
-                break;
-            default: break;
-            }
-        } else if (key.code == 13) {
-            chosen = true;
-        }
-        if (cur < 1) {
-            --first;
-            cur = 1;
-        }
-        if (cur > rows) {
-            ++first;
-            cur = rows;
-        }
-        if (first + rows - 1 > n)
-            first = n - rows + 1;
-        if (cur > n)
-            cur = n;
-        if (first < 1)
-            first = 1;
+        chosen = key.length != 2 && key.code == kEnter.code;
+        MoveInList(at, key, rows, n);
     }
     console.Color(7, 0);
-    return first + cur - 1;
+    return at.first + at.cur - 1;
 }
 
 } // namespace zorbix
