@@ -47,7 +47,6 @@ struct CommandEditor : Harness {
     std::string Line(int row) const { return std::string(program.design.Line(row)); }
 
     std::map<int, std::function<void()>> commands;
-    std::vector<Screen> shown;
     int editor_reads = 0;
     bool in_command = false;
 };
