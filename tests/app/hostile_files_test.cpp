@@ -323,6 +323,19 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
     }
 }
 
+// Opening reads: a sound database, opened and used in the editor, is byte for byte as it was,
+// records past the trees' next records included.
+TEST(HostileFiles, OpeningASoundDatabaseWritesNothing)
+{
+    Hostile h;
+    WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2") + std::string(26, 'x')); // left by an old tree
+    const auto before = Snapshot(".");
+    h.keys.Script({Char('S'), kF2, kEsc});
+    EXPECT_THROW(RunProgram(h.program), ScriptEnd);
+    EXPECT_TRUE(h.program.files.indexes.IsOpen(2));
+    EXPECT_EQ(Snapshot("."), before);
+}
+
 // A damaged database is refused before anything is used: no editor, the choice again.
 TEST(HostileFiles, ADamagedDatabaseLeadsBackToTheChoice)
 {

@@ -188,6 +188,19 @@ TEST_F(RecfieldFiles, HostileFilesEndWithAMessageAndChangeNothing)
     }
 }
 
+TEST_F(RecfieldFiles, ReadingCommandsWriteNothing)
+{
+    WriteFile("S.def", kDefinition);
+    ASSERT_EQ(Run("create S S.def"), 0) << err_;
+    WriteFile("S.F1", ReadFile("S.F1") + std::string(34, 'x')); // past the next record
+    const auto before = Snapshot(".");
+    for (const char* arguments : {"list S.FLD", "index S.FLD 1", "index S.FLD 2", "check S.FLD"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments), 0) << err_;
+        EXPECT_EQ(Snapshot("."), before);
+    }
+}
+
 TEST_F(RecfieldFiles, RepairRebuildsADamagedIndexAndKeepsTheOldFiles)
 {
     struct Case {
