@@ -183,6 +183,9 @@ TEST_F(RecfieldFiles, HostileFilesEndWithAMessageAndChangeNothing)
         EXPECT_EQ(Run(c.arguments), c.status) << err_;
         EXPECT_NE(err_.find(c.error), std::string::npos) << err_;
         EXPECT_EQ(err_.rfind("recfield: ", 0), 0u) << err_;
+        if (c.status != 0 && std::string(c.arguments).rfind("check", 0) != 0) {
+            EXPECT_EQ(out_, "") << "a failed command prints no partial result";
+        }
         EXPECT_EQ(Snapshot("."), before);
         EXPECT_EQ(Snapshot(decoy.path), decoy_before);
     }
