@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets, made with the program's own writers:
-// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index and DIR/screen.
+// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen and DIR/recovery.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "editor/recovery.h"
 #include "fielddb/field_record.h"
 #include "index/index_file.h"
 #include "index/index_manager.h"
@@ -135,5 +136,11 @@ int main(int argc, char** argv)
     name.resize(80, ' ');
     Put(dir / "screen", "full", screen + name);
     Put(dir / "screen", "short", screen.substr(0, 400));
+    RecoveredDesign design{"/work", "F.FLD", {}};
+    for (int row = 1; row <= 25; ++row)
+        design.lines[static_cast<size_t>(row)] = screen.substr(static_cast<size_t>(row - 1) * 80, 80);
+    design.lines[3].replace(10, 5, std::string(5, '\xDB'));
+    Put(dir / "recovery", "design", EncodeRecovery(design));
+    Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
     return 0;
 }

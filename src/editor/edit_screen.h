@@ -13,6 +13,9 @@ constexpr int kDesignFg = 7, kDesignBg = 1; // white on blue
 void EditScreen(Program& p);
 // Blank design lines 1-25 and an empty field map for them.
 void ClearDesign(Program& p);
+// Does what `key` does on the design surface. A file error in its work (a command's, a
+// field record's) is shown in a notice, and the design stays as the work left it.
+void HandleKey(Program& p, Key key);
 // Reads one key and keeps it as the editor's last key.
 Key GetKey(Program& p);
 std::string NumText(int n);

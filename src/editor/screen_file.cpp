@@ -121,7 +121,14 @@ void SaveScreen(Program& p)
     std::string answer = p.base_name;
     std::string format = "########";
     int Exk = 0;
-    DialogBox(p.console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, answer, format, Exk);
+    DialogBox(p.console, p.dg,
+              {.lines_above = 2,
+               .lines_below = 0,
+               .field_length = 8,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              answer, format, Exk);
     trim(answer);
     if (answer.empty())
         return; // an emptied name saves nothing
@@ -129,12 +136,9 @@ void SaveScreen(Program& p)
         NoticeBox(p.console, p.dg, "Cannot write " + answer + ".SCR: " + fault);
         return; // only files of the current folder are written
     }
-    try {
-        ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
-        NoteDesignSaved(p);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
-    }
+    // A failed write leaves the design and the old file as they were.
+    ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+    NoteDesignSaved(p);
 }
 
 } // namespace zorbix

@@ -117,7 +117,14 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
         spec = "*.*";
         std::string format;
         int Exk = 0;
-        DialogBox(console, dg, 1, 1, 12, 0, 7, 0, 7, 1, spec, format, Exk);
+        DialogBox(console, dg,
+                  {.lines_above = 1,
+                   .lines_below = 1,
+                   .field_length = 12,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = 1},
+                  spec, format, Exk);
     }
     const size_t dot = spec.find('.');
     const size_t name_part = dot == std::string::npos ? spec.size() : dot;

@@ -236,7 +236,8 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
         return;
     }
     SavedRegion saved(screen, 6, 30, 22, 55);
-    DrawBox(screen, 6, 30, 24, 14, 2, 14, 0, 1, 0, 7, 0);
+    DrawBox(screen, {.row = 6, .col = 30, .width = 24, .height = 14},
+            {.border = 2, .frame = {14, 0}, .fill = 1, .inside = {0, 7}});
     pnc(screen, std::string(22, static_cast<char>(kSingleLine)), 17, 31, 14, 0);
     pnc(screen, "FIELD NAME", 18, 37, 14, 0);
 
@@ -252,7 +253,14 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
             dg[2] = "An exact match is not needed.";
             std::string format;
             int Exk = 0;
-            DialogBox(console, dg, 1, 1, 20, 14, 0, 0, 7, 1, search_answer, format, Exk);
+            DialogBox(console, dg,
+                      {.lines_above = 1,
+                       .lines_below = 1,
+                       .field_length = 20,
+                       .frame = {14, 0},
+                       .text = {0, 7},
+                       .placement = 1},
+                      search_answer, format, Exk);
             console.ShowCursor(false);
             key = search_answer; // whatever key ended the dialog
             list.Search();

@@ -15,6 +15,8 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::ReadFile;
 using test::SameCells;
 using test::Text;
@@ -35,14 +37,6 @@ FieldDefinition Field(const std::string& name, const std::string& format)
 // as CODE, NAME, PRICE.
 const std::vector<FieldDefinition> kThreeFields = {
     Field("PRICE", "9999.99"), Field("NAME", "##########"), Field("CODE", "#####")};
-
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
@@ -191,6 +185,30 @@ TEST(InsertField, FormatsInformationThenTheFormAgain)
     EXPECT_EQ(Text(last, 25, 3, 8), "    Next");
     EXPECT_EQ(f.program.design.Line(4).substr(3, 5), std::string(5, kBlock));
     EXPECT_EQ(Text(f.screen, 2, 1, 5), "Hello"); // Insert gave the design back first
+}
+
+// The title screen's frame reaches column 80; the design there must come back with the rest.
+TEST(InsertField, AfterTheInformationPagesColumn80IsTheDesignAgain)
+{
+    const struct {
+        const char* what;
+        Key last;
+    } cases[] = {{"Quit", Char('Q')}, {"Insert", Char('I')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldKeys f;
+        f.At(4, 4);
+        f.Run(InsertField, {kEnter, Char('F'), kEnter, kEnter, kEnter, c.last});
+        ASSERT_NE(f.shown.back().At(1, 80), f.before.At(1, 80)); // the title screen was there
+        for (int row = 1; row <= 24; ++row) { // row 25 is the editor's to redraw
+            if (row == 4)
+                continue; // Insert put the placeholder here
+            EXPECT_EQ(RowText(f.screen, row), RowText(f.before, row)) << row;
+            for (int col = 1; col <= 80; ++col)
+                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr) << row << "," << col;
+        }
+        EXPECT_EQ(f.screen.At(4, 80), f.before.At(4, 80));
+    }
 }
 
 TEST(InsertField, EmptyDatabaseShowsTheNotice)

@@ -14,19 +14,13 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::SameCells;
 using test::TempDir;
 using test::WriteFile;
 
 // The first row showing `text`, or 0.
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
-
 class ChooseFileTest : public testing::Test {
   protected:
     void SetUp() override
