@@ -67,14 +67,19 @@ void RedrawDesign(Program& p)
 
 void ClearDesign(Program& p) { p.design.Clear(); }
 
-void HandleKey(Program& p, Key key)
+void ShowingFileErrors(Program& p, const std::function<void()>& work)
 {
     try {
-        TrackKey(p, key, [&] { ActOnKey(p, key); });
+        work();
     } catch (const FileError& error) {
         p.console.ShowCursor(false);
         NoticeBox(p.console, p.dg, error.what());
     }
+}
+
+void HandleKey(Program& p, Key key)
+{
+    ShowingFileErrors(p, [&] { TrackKey(p, key, [&] { ActOnKey(p, key); }); });
 }
 
 Key GetKey(Program& p)

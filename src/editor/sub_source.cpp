@@ -8,6 +8,7 @@
 #include "platform/names.h"
 #include "ui/notice_box.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
