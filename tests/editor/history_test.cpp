@@ -239,6 +239,42 @@ TEST(Undo, PlacingAFieldAndUndoingLeavesItUnplacedInItsRecord)
     EXPECT_EQ(ed.program.design.Map().At(20, 5), 0);
 }
 
+TEST(Undo, AFailedRecordWriteSaysWhyAndKeepsTheStep)
+{
+    UndoEditor ed;
+    const std::vector<Key> place = Keys({To(20, 5), {kF2, kEnter, kEnter}});
+    const size_t undo = place.size();
+    Screen told;
+    std::string record_when_told;
+    std::string line_when_told;
+    for (Key k : Keys({place, {kCtrlZ, Char('x'), kCtrlZ}}))
+        ed.keys.Push(k);
+    size_t reads = 0;
+    ed.keys.on_read = [&](const Screen& s) {
+        if (reads == 0)
+            ed.Seed();
+        if (reads == undo) // the field file can no longer be written
+            ed.program.files.database =
+                RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (reads == undo + 1) {
+            told = s;
+            record_when_told = ed.program.files.database.Read(3);
+            line_when_told = std::string(ed.program.design.Line(20));
+            ed.program.files.database =
+                RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        }
+        ++reads;
+    };
+    EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+    EXPECT_NE(ScreenDump(told).find("Cannot write"), std::string::npos) << ScreenDump(told);
+    EXPECT_EQ(FieldRecord(record_when_told).Get(kRowPos), "20");
+    EXPECT_EQ(line_when_told.substr(4, 6), std::string(5, kBlock) + " ");
+    // Tried again once the file can be written: the placement is undone after all.
+    EXPECT_EQ(FieldRecord(ed.program.files.database.Read(3)).Get(kRowPos), "0 ");
+    EXPECT_EQ(ed.program.design.Line(20), std::string(80, ' '));
+    EXPECT_EQ(ed.screen.bells, 0);
+}
+
 TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
 {
     struct Case {
