@@ -99,7 +99,8 @@ Script MixedEdits(int edits)
         else if (pick < 99)
             s.Add(kEdit, {kF1, Char('2'), Char('6')}); // delete column
         else
-            s.Add(kEdit, {kF1, Char('3'), Char('1'), Char('Y'), kRight, kRight, kDown, kEnter, kEnter});
+            s.Add(kEdit,
+                  {kF1, Char('3'), Char('1'), Char('Y'), kRight, kRight, kDown, kEnter, kEnter});
     }
     return s;
 }
@@ -136,7 +137,8 @@ void BM_TenThousandEditsUndoneAndRedone(benchmark::State& state)
         Program p(console);
         p.files.indexes.IndexOpen(1, "BENCH.FLD");
         p.files.indexes.IndexOpen(2, "BENCH.FLD");
-        p.files.database = RecordFile::Open("BENCH.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        p.files.database =
+            RecordFile::Open("BENCH.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         p.database_name = "BENCH.FLD";
         ReloadFieldTable(p);
 

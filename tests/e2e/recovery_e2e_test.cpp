@@ -254,8 +254,8 @@ TEST(Recovery, AClosedTerminalLeavesTheDesignToRecover)
 // The line `recfield list` prints for the field NAME.
 std::string ListedName(const Folder& folder)
 {
-    std::istringstream lines(Shell("cd " + folder.dir.Path() + " && " + RECFIELD_BIN +
-                                   " list SAMPLE.FLD"));
+    std::istringstream lines(
+        Shell("cd " + folder.dir.Path() + " && " + RECFIELD_BIN + " list SAMPLE.FLD"));
     for (std::string line; std::getline(lines, line);)
         if (line.find(" NAME ") != std::string::npos)
             return line;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
-#include "editor/program_database.h"
 #include "editor/history.h"
+#include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 
@@ -84,8 +84,12 @@ struct UndoEditor : test::Harness {
 
     Moment Now() const
     {
-        return {screen, program.design.Map(), ReadFile("ABC.FLD"), ReadFile("ABC.SCR"),
-                program.editor.row, program.editor.col};
+        return {screen,
+                program.design.Map(),
+                ReadFile("ABC.FLD"),
+                ReadFile("ABC.SCR"),
+                program.editor.row,
+                program.editor.col};
     }
 
     void Run(const std::vector<Key>& script, const std::vector<size_t>& at)
@@ -164,7 +168,10 @@ std::vector<Key> Typed(const std::string& text)
 }
 
 // Moves from (1, 1) to (row, col).
-std::vector<Key> To(int row, int col) { return Keys({Repeat(kDown, row - 1), Repeat(kRight, col - 1)}); }
+std::vector<Key> To(int row, int col)
+{
+    return Keys({Repeat(kDown, row - 1), Repeat(kRight, col - 1)});
+}
 
 std::vector<Key> Menu(char group, char command) { return {kF1, Char(group), Char(command)}; }
 
@@ -192,12 +199,18 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         {"delete line moves fields up", To(1, 1), Menu('2', '4'), true},
         {"insert column", To(1, 2), Menu('2', '5'), true},
         {"delete column", To(1, 1), Menu('2', '6'), true},
-        {"find and replace", {}, Keys({Menu('2', '7'), Typed("Hello"), {kEnter}, Typed("Bye"), {kEnter}}), true},
+        {"find and replace",
+         {},
+         Keys({Menu('2', '7'), Typed("Hello"), {kEnter}, Typed("Bye"), {kEnter}}),
+         true},
         {"clear", To(7, 7), Menu('2', '8'), false},
         {"box", To(12, 10),
-         Keys({Menu('3', '1'), {Char('Y')}, Repeat(kRight, 5), Repeat(kDown, 3), {kEnter, kEnter}}), true, false},
-        {"vertical line", To(12, 10), Keys({Menu('3', '2'), {Char('Y')}, Repeat(kDown, 4), {kEnter, kEnter}}), true, false},
-        {"horizontal line", To(12, 10), Keys({Menu('3', '3'), {Char('Y')}, Repeat(kRight, 6), {kEnter, kEnter}}), true, false},
+         Keys({Menu('3', '1'), {Char('Y')}, Repeat(kRight, 5), Repeat(kDown, 3), {kEnter, kEnter}}),
+         true, false},
+        {"vertical line", To(12, 10),
+         Keys({Menu('3', '2'), {Char('Y')}, Repeat(kDown, 4), {kEnter, kEnter}}), true, false},
+        {"horizontal line", To(12, 10),
+         Keys({Menu('3', '3'), {Char('Y')}, Repeat(kRight, 6), {kEnter, kEnter}}), true, false},
         {"F2 places a field", To(20, 5), {kF2, kEnter, kEnter}, true},
         {"F2 over another field", To(3, 10), {kF2, kEnter, kEnter}, false},
         {"F4 takes a field off", To(3, 8), {kF4}, true},
@@ -286,16 +299,16 @@ TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
     auto line = [&](const std::string& start) { return start + blank.substr(start.size()); };
     const std::vector<Case> cases = {
         {"one run of typing", Keys({Typed("abc"), {kCtrlZ}}), blank, blank},
-        {"a move ends the step", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ}}),
-         line("abc"), blank},
+        {"a move ends the step", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ}}), line("abc"),
+         blank},
         {"two undos for two steps", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ, kCtrlZ}}),
          blank, blank},
         {"a new row is a new step", Keys({Typed("ab"), {kEnter}, Typed("cd"), {kCtrlZ}}),
          line("ab"), blank},
-        {"Ins between ends the step", Keys({Typed("ab"), {kIns}, Typed("cd"), {kCtrlZ}}), line("ab"),
-         blank},
-        {"Backspace is a step of its own", Keys({Typed("ab"), {kBackspace, kBackspace, kCtrlZ}}), line("ab"),
-         blank},
+        {"Ins between ends the step", Keys({Typed("ab"), {kIns}, Typed("cd"), {kCtrlZ}}),
+         line("ab"), blank},
+        {"Backspace is a step of its own", Keys({Typed("ab"), {kBackspace, kBackspace, kCtrlZ}}),
+         line("ab"), blank},
         {"redo brings the whole run back", Keys({Typed("abc"), {kCtrlZ, kCtrlY}}), line("abc"),
          blank},
         {"typing after an undo starts anew", Keys({Typed("ab"), {kCtrlZ}, Typed("x"), {kCtrlZ}}),
@@ -328,8 +341,8 @@ TEST(Undo, NothingToUndoOrRedoRingsTheBellOnly)
         {"undo at the start", {kCtrlZ}, 1, blank},
         {"redo at the start", {kCtrlY}, 1, blank},
         {"redo with nothing undone", Keys({Typed("a"), {kCtrlY}}), 1, "a" + blank.substr(1)},
-        {"a change after an undo drops the redo", Keys({Typed("a"), {kRight, kCtrlZ}, Typed("b"), {kCtrlY}}),
-         1, "b" + blank.substr(1)},
+        {"a change after an undo drops the redo",
+         Keys({Typed("a"), {kRight, kCtrlZ}, Typed("b"), {kCtrlY}}), 1, "b" + blank.substr(1)},
         {"undo past the first step", Keys({Typed("a"), {kCtrlZ, kCtrlZ}}), 1, blank},
     };
     for (const Case& c : cases) {
@@ -358,7 +371,7 @@ TEST(Undo, AThousandStepsAreKeptAndTheOldestGoFirst)
     for (int i = 0; i < steps; ++i)
         h.keys.Push(kCtrlZ);
     EXPECT_THROW(EditScreen(h.program), ScriptEnd);
-    EXPECT_EQ(h.screen.bells, 5); // the five oldest steps are gone
+    EXPECT_EQ(h.screen.bells, 5);              // the five oldest steps are gone
     EXPECT_EQ(h.program.design.At(1, 1), 'e'); // what the fifth step typed
     EXPECT_EQ(h.program.changes.history.RedoSteps(), History::kMaxSteps);
 }
@@ -391,7 +404,12 @@ TEST(Undo, ALoadedScreenFileStartsANewHistory)
 {
     UndoEditor ed;
     // Type, save as ABC, type again, load ABC.SCR: nothing to undo afterwards.
-    ed.Run(Keys({Typed("ab"), Menu('1', '2'), {kEnter}, Typed("cd"), Menu('1', '1'), {kEnter},
+    ed.Run(Keys({Typed("ab"),
+                 Menu('1', '2'),
+                 {kEnter},
+                 Typed("cd"),
+                 Menu('1', '1'),
+                 {kEnter},
                  {kCtrlZ}}),
            {});
     EXPECT_EQ(ed.screen.bells, 1);
