@@ -24,8 +24,14 @@ int ChooseDatabase(Program& p)
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
     int row = 0, col = 0;
-    return PopMenu(p.console, p.tokenizer, row, col,
-                   "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0, 7, 4, 0);
+    // Without the program generator and without a database the choice would hold the user
+    // for ever: Ctrl-C in this menu ends the program (status 130).
+    p.console.keyboard.CtrlCEnds(true);
+    const int choice = PopMenu(p.console, p.tokenizer, row, col,
+                               "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0,
+                               7, 4, 0);
+    p.console.keyboard.CtrlCEnds(false);
+    return choice;
 }
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,

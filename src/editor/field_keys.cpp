@@ -77,7 +77,7 @@ void InsertField(Program& p)
         for (bool search = false; !search;) {
             ReadFieldRecord(p, n);
             if (!saved)
-                saved.emplace(p.screen(), 1, 1, 25, 79);
+                saved.emplace(p.screen(), 1, 1, 25, 80);
             ShowFieldForm(p.screen(), p.record);
             switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
             case kNext: StepIndex(p, "N", key, n, node); break;
@@ -102,7 +102,7 @@ void InsertField(Program& p)
 
 void DisplayField(Program& p)
 {
-    SavedRegion saved(p.screen(), 1, 1, 25, 79);
+    SavedRegion saved(p.screen(), 1, 1, 25, 80);
     ReadFieldRecord(p, p.design.FieldAt(p.editor.row, p.editor.col));
     p.console.ShowCursor(false);
     ShowFieldForm(p.screen(), p.record);

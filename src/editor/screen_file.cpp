@@ -64,10 +64,10 @@ std::string ReadScreenFile(Program& p, const std::string& name)
     } catch (const FileError& e) {
         return e.what();
     }
+    ScreenFileText text = SplitScreenFile(data);
     for (int row = 1; row <= kDesignRows; ++row)
-        p.design.SetLine(row, RecordOf(data, row));
-    std::string database = RecordOf(data, kNameRecord);
-    trim(database);
+        p.design.SetLine(row, text.lines[static_cast<size_t>(row)]);
+    const std::string& database = text.database_name;
     std::string reason;
     if (!database.empty())
         reason = OpenNamedDatabase(p, database);
@@ -77,6 +77,16 @@ std::string ReadScreenFile(Program& p, const std::string& name)
 }
 
 } // namespace
+
+ScreenFileText SplitScreenFile(const std::string& data)
+{
+    ScreenFileText text;
+    for (int row = 1; row <= kDesignRows; ++row)
+        text.lines[static_cast<size_t>(row)] = RecordOf(data, row);
+    text.database_name = RecordOf(data, kNameRecord);
+    trim(text.database_name);
+    return text;
+}
 
 void WriteScreenLines(Program& p, const std::string& name)
 {

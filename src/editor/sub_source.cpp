@@ -31,6 +31,11 @@ std::string SubText(const Program& p, const std::string& name)
 
 } // namespace
 
+void WriteSubSource(const Program& p, const std::string& name)
+{
+    ReplaceFile(name + ".bas", SubText(p, name), false);
+}
+
 void GenSub(Program& p)
 {
     Console& console = p.console;
@@ -52,7 +57,7 @@ void GenSub(Program& p)
     DialogBox(console, p.dg, 2, 0, 50, 0, 7, 0, 7, 1, p.sub_title, title_format, Exk);
 
     try {
-        ReplaceFile(name + ".bas", SubText(p, name), false);
+        WriteSubSource(p, name);
     } catch (const FileError& e) {
         NoticeBox(console, p.dg, e.what());
     }

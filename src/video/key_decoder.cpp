@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cwchar>
 
 #include "video/cp437.h"
 
@@ -94,6 +95,13 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
 
 void KeyDecoder::Utf8(uint8_t byte)
 {
+    if (!utf8_ && byte >= 0x80) {
+        const wint_t wide = btowc(byte);
+        if (wide != WEOF)
+            if (auto code = UnicodeToCp437(static_cast<char32_t>(wide)))
+                Emit(Char(*code));
+        return;
+    }
     if (utf8_left_ > 0 && (byte & 0xC0) == 0x80) {
         code_point_ = (code_point_ << 6) | (byte & 0x3F);
         if (--utf8_left_ == 0) {

@@ -46,6 +46,8 @@ class KeyDecoder {
     // came: a lone Esc is a key, an Esc with bytes right behind it starts a sequence.
     void Byte(uint8_t byte, bool more_follows);
     void Term(TermKey key);
+    // Off: bytes of 128 and above are characters of the locale's own single-byte set.
+    void UseUtf8(bool on) { utf8_ = on; }
     // The next decoded key, if any.
     std::optional<Key> Next();
     bool Empty() const { return keys_.empty(); }
@@ -59,6 +61,7 @@ class KeyDecoder {
     std::string params_;
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
+    bool utf8_ = true;
     std::deque<Key> keys_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <csignal>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +14,19 @@
 #include "video/screen.h"
 
 namespace zorbix {
+
+// A termination signal, a hang-up or a Ctrl-C that ends the program arrived while waiting for
+// a key; the key loop unwinds to main, which ends with 128 + signo.
+struct TerminalSignal : std::runtime_error {
+    explicit TerminalSignal(int number)
+        : std::runtime_error("terminated by signal " + std::to_string(number)), signo(number)
+    {
+    }
+    int signo;
+};
+
+// Ctrl-C as a key: ends the program only where a way out is wanted (`CtrlCEnds`).
+constexpr Key kCtrlC = Char(3);
 
 class Keyboard {
   public:
@@ -28,6 +42,12 @@ class Keyboard {
     // Hand-over: give the terminal back before another program runs, and take it again.
     virtual void Suspend() {}
     virtual void Resume() {}
+    // While on, Ctrl-C throws TerminalSignal(SIGINT) from Read; elsewhere it is no key.
+    void CtrlCEnds(bool on) { ctrl_c_ends_ = on; }
+    bool CtrlCEndsNow() const { return ctrl_c_ends_; }
+
+  private:
+    bool ctrl_c_ends_ = false;
 };
 
 // Thrown by the scripted keyboard when its keys have run out.
@@ -59,12 +79,18 @@ class ScriptedKeyboard : public Keyboard {
             keys_.pop_front();
         if (on_read)
             on_read(screen);
-        if (keys_.empty())
-            throw ScriptEnd();
-        ++reads;
-        const Key key = keys_.front();
-        keys_.pop_front();
-        return key;
+        for (;;) {
+            if (keys_.empty())
+                throw ScriptEnd();
+            ++reads;
+            const Key key = keys_.front();
+            keys_.pop_front();
+            if (key != kCtrlC)
+                return key;
+            if (CtrlCEndsNow())
+                throw TerminalSignal(SIGINT);
+            // as on the terminal: elsewhere Ctrl-C is no key
+        }
     }
     std::optional<Key> ReadWithin(const Screen& screen, int) override
     {

@@ -12,16 +12,7 @@
 
 namespace zorbix {
 
-// A termination signal arrived while waiting for a key; the key loop unwinds to main.
-struct TerminalSignal : std::runtime_error {
-    explicit TerminalSignal(int number)
-        : std::runtime_error("terminated by signal " + std::to_string(number)), signo(number)
-    {
-    }
-    int signo;
-};
-
-// The set-up could not be done (no terminal, unknown TERM).
+// The set-up could not be done (no terminal, a TERM that cannot address the cursor).
 struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -193,6 +193,30 @@ TEST(InsertField, FormatsInformationThenTheFormAgain)
     EXPECT_EQ(Text(f.screen, 2, 1, 5), "Hello"); // Insert gave the design back first
 }
 
+// The title screen's frame reaches column 80; the design there must come back with the rest.
+TEST(InsertField, AfterTheInformationPagesColumn80IsTheDesignAgain)
+{
+    const struct {
+        const char* what;
+        Key last;
+    } cases[] = {{"Quit", Char('Q')}, {"Insert", Char('I')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldKeys f;
+        f.At(4, 4);
+        f.Run(InsertField, {kEnter, Char('F'), kEnter, kEnter, kEnter, c.last});
+        ASSERT_NE(f.shown.back().At(1, 80), f.before.At(1, 80)); // the title screen was there
+        for (int row = 1; row <= 24; ++row) { // row 25 is the editor's to redraw
+            if (row == 4)
+                continue; // Insert put the placeholder here
+            EXPECT_EQ(RowText(f.screen, row), RowText(f.before, row)) << row;
+            for (int col = 1; col <= 80; ++col)
+                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr) << row << "," << col;
+        }
+        EXPECT_EQ(f.screen.At(4, 80), f.before.At(4, 80));
+    }
+}
+
 TEST(InsertField, EmptyDatabaseShowsTheNotice)
 {
     FieldKeys f(std::vector<FieldDefinition>{});

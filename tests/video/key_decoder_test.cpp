@@ -70,5 +70,18 @@ TEST(KeyDecoder, TerminalKeysMapToScanCodes)
     EXPECT_EQ(decoder.Next(), std::nullopt);
 }
 
+// Under a single-byte locale a typed byte is that locale's character; under C it is nothing.
+TEST(KeyDecoder, SingleByteLocale)
+{
+    KeyDecoder decoder;
+    decoder.UseUtf8(false);
+    for (uint8_t byte : {uint8_t{'a'}, uint8_t{0xE9}, uint8_t{0xC3}, uint8_t{0xA9}})
+        decoder.Byte(byte, false);
+    std::vector<Key> keys;
+    while (auto key = decoder.Next())
+        keys.push_back(*key);
+    EXPECT_EQ(keys, std::vector<Key>{Char('a')}); // the C locale has no character 0xE9
+}
+
 } // namespace
 } // namespace zorbix
