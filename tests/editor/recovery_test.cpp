@@ -216,6 +216,19 @@ TEST(Recovery, GoneWhenTheDesignIsAsLastSavedOrLoaded)
     }
 }
 
+TEST(Recovery, NothingIsKeptForAWorkingFolderThatIsGone)
+{
+    Keeping k;
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(k.dir.Path() + "/gone");
+    k.Edit(Keys({Typed("abc"), {kPause, kRight}}));
+    EXPECT_EQ(k.program.design.Line(1), Line("abc"));
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.state, ec), fs::directory_iterator()), 0);
+    fs::current_path(k.dir.Path());
+}
+
 TEST(Recovery, ALoadedScreenFileTakesTheRecoveryFileAway)
 {
     Keeping k;
