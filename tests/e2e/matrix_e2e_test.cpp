@@ -110,8 +110,10 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     WriteFile("keys.json", ScriptOf(journey));
     int status = 0;
     const std::string log =
-        Shell(std::string("sh ") + E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR + " run keys.json " +
-                  type.term + " " + type.locale + " " + dir.Path() + " " + ZORBIX_BIN + " 2>&1",
+        // Unsaved work goes to the test's folder, never the user's own state folder.
+        Shell("XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
+                  TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
+                  dir.Path() + " " + ZORBIX_BIN + " 2>&1",
               &status);
     ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
     const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
