@@ -1,6 +1,8 @@
 #include "video/painter.h"
 
 #include <climits>
+#include <cstdlib>
+#include <termios.h>
 #include <cwchar>
 #include <map>
 #include <vector>
@@ -74,9 +76,9 @@ struct Painter::Impl {
     std::string buf;
     size_t last_bytes = 0;
     // Capabilities.
-    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cr, el, ech, rep, clear;
+    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cud1, cr, el, ech, rep, clear;
     std::string smacs, rmacs, enacs, sgr0, setaf, setab, bold, blink;
-    bool colours = false, many_colours = false, erase_ok = false;
+    bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
     // What the terminal shows, as far as known.
     bool known = false;
     std::array<Cell, kScreenCells> shown{};
@@ -99,6 +101,12 @@ struct Painter::Impl {
         cud = Cap("cud");
         cuf1 = Cap("cuf1");
         cub1 = Cap("cub1");
+        // A line feed moves straight down only where the terminal does not add a return.
+        cud1 = Cap("cud1");
+        termios modes{};
+        if (cud1 == "\n" && (tcgetattr(fileno(out), &modes) != 0 ||
+                              ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))))
+            cud1.clear();
         cr = Cap("cr");
         el = Cap("el");
         ech = Cap("ech");
@@ -122,6 +130,9 @@ struct Painter::Impl {
         // REP repeats the character before it; its form must be that character, then the rest.
         if (!rep.empty() && Param(rep, 'x', 5).rfind('x', 0) != 0)
             rep.clear();
+        // The terminal repeats any character, as xterm does; tmux and screen, which may run
+        // under such a TERM, repeat only a one-byte one.
+        rep_wide = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
     }
 
     Pen PenOf(const Cell& cell) const
@@ -223,25 +234,42 @@ struct Painter::Impl {
             if (!s.empty() && s.size() < best.size())
                 best = s;
         };
-        if (at_row == r && at_col > 0) {
-            if (c > at_col) {
-                if (c == at_col + 1)
-                    consider(cuf1);
-                consider(Param(cuf, c - at_col));
-            } else {
-                std::string back;
-                for (int i = 0; i < at_col - c && !cub1.empty(); ++i)
-                    back += cub1;
-                consider(back);
-                consider(Param(cub, at_col - c));
-            }
-            if (!cr.empty())
-                consider(c == 1 ? cr : cr + Param(cuf, c - 1));
+        if (at_row == r) {
+            consider(Across(at_col, c));
+        } else if (at_row > 0) {
+            // Down or up first, then along the row.
+            std::string vertical = r < at_row ? Param(cuu, at_row - r) : Param(cud, r - at_row);
+            if (r == at_row + 1 && !cud1.empty() && (vertical.empty() || cud1.size() < vertical.size()))
+                vertical = cud1;
+            if (!vertical.empty())
+                consider(vertical + (at_col == c ? std::string() : Across(at_col, c)));
         }
-        if (at_row == r)
-            consider(Param(hpa, c - 1));
-        if (at_col == c && at_row > 0)
-            consider(r < at_row ? Param(cuu, at_row - r) : Param(cud, r - at_row));
+        return best;
+    }
+
+    // Along the row from column `from` (-1 not known) to `to`; "" when there is no way.
+    std::string Across(int from, int to) const
+    {
+        std::string best;
+        auto consider = [&best](const std::string& s) {
+            if (!s.empty() && (best.empty() || s.size() < best.size()))
+                best = s;
+        };
+        if (from > 0 && to > from) {
+            if (to == from + 1)
+                consider(cuf1);
+            consider(Param(cuf, to - from));
+        } else if (from > 0 && to < from) {
+            std::string back;
+            for (int i = 0; i < from - to && !cub1.empty() && i < 4; ++i)
+                back += cub1;
+            if (from - to <= 4)
+                consider(back);
+            consider(Param(cub, from - to));
+        }
+        if (!cr.empty())
+            consider(to == 1 ? cr : cr + Param(cuf, to - 1));
+        consider(Param(hpa, to - 1));
         return best;
     }
 
@@ -276,6 +304,46 @@ struct Painter::Impl {
     void Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs)
     {
         buf.clear();
+        Compose(screen, glyphs);
+        // Where most of the screen changes, clearing it first may be shorter.
+        if (known_before && erase_ok && changed_count > kScreenCells / 5) {
+            Impl fresh = *this;
+            fresh.Restore(before);
+            fresh.known = false;
+            fresh.buf.clear();
+            fresh.Compose(screen, glyphs);
+            if (fresh.buf.size() < buf.size())
+                *this = std::move(fresh);
+        }
+        last_bytes = buf.size();
+        if (!buf.empty()) {
+            std::fwrite(buf.data(), 1, buf.size(), out);
+            std::fflush(out);
+        }
+    }
+
+    // The terminal state before a frame, to compose it a second way.
+    struct State {
+        Pen pen;
+        bool pen_known, acs_on;
+        int row, col;
+    };
+    State before{};
+    bool known_before = false;
+    int changed_count = 0;
+    void Restore(const State& s)
+    {
+        pen = s.pen;
+        pen_known = s.pen_known;
+        acs_on = s.acs_on;
+        row = s.row;
+        col = s.col;
+    }
+
+    void Compose(const Screen& screen, const std::array<Glyph, 256>& glyphs)
+    {
+        before = {pen, pen_known, acs_on, row, col};
+        known_before = known;
         for (int i = 0; i < kScreenCells; ++i) {
             want_glyph[static_cast<size_t>(i)] = glyphs[screen.cells[static_cast<size_t>(i)].ch];
             want_pen[static_cast<size_t>(i)] = PenOf(screen.cells[static_cast<size_t>(i)]);
@@ -320,17 +388,15 @@ struct Painter::Impl {
                     changed[static_cast<size_t>(i)] = !(was == now);
             }
         }
+        changed_count = 0;
+        for (bool c : changed)
+            changed_count += c ? 1 : 0;
         for (int r = 1; r <= kScreenRows; ++r)
             PaintRow(r, changed);
         shown = screen.cells;
         known = true;
         if (screen.cursor.visible)
             MoveTo(screen.cursor.row, screen.cursor.col);
-        last_bytes = buf.size();
-        if (!buf.empty()) {
-            std::fwrite(buf.data(), 1, buf.size(), out);
-            std::fflush(out);
-        }
     }
 
     size_t Index(int r, int c) const { return static_cast<size_t>(Screen::Index(r, c)); }
@@ -425,29 +491,32 @@ struct Painter::Impl {
                    want_glyph[i + static_cast<size_t>(same)].ch == g.ch &&
                    want_glyph[i + static_cast<size_t>(same)].acs == g.acs)
                 ++same;
-            if (Blank(g) && erase_ok && !ech.empty() && same >= 6 && c + same <= kScreenCols) {
-                const std::string erase = Param(ech, same);
-                if (erase.size() + MoveFrom(r, c, r, c + same).size() < static_cast<size_t>(same)) {
-                    if (row != r || col != c)
-                        MoveTo(r, c);
-                    UsePen(p, true);
-                    buf += erase;
-                    c += same;
-                    continue;
-                }
+            // A stretch of one glyph: erased (blanks, where erasing gives their colour), or
+            // repeated, whichever is shorter than writing it out.
+            const size_t plain = static_cast<size_t>(same - 1) * GlyphBytes(g).size();
+            std::string erase, repeat;
+            if (Blank(g) && erase_ok && !ech.empty() && same >= 4 && c + same <= kScreenCols)
+                erase = Param(ech, same) + MoveFrom(r, c, r, c + same);
+            if (!rep.empty() && !g.acs && (g.ch < 0x80 || rep_wide) && same >= 3)
+                repeat = Param(rep, 'x', same).substr(1);
+            const bool use_erase =
+                !erase.empty() && erase.size() < plain + 1 &&
+                (repeat.empty() || erase.size() < repeat.size() + GlyphBytes(g).size());
+            if (use_erase) {
+                if (row != r || col != c)
+                    MoveTo(r, c);
+                UsePen(p, true);
+                buf += Param(ech, same);
+                c += same;
+                continue;
             }
-            // REP takes one byte for its character (terminfo's %c), and terminals such as tmux
-            // repeat only a plain one.
-            if (!rep.empty() && !g.acs && g.ch < 0x80 && same >= 3) {
-                const std::string tail = Param(rep, 'x', same).substr(1);
-                if (tail.size() < (static_cast<size_t>(same) - 1) * GlyphBytes(g).size()) {
-                    Write(r, c);
-                    buf += tail;
-                    for (int k = 1; k < same; ++k)
-                        Advance();
-                    c += same;
-                    continue;
-                }
+            if (!repeat.empty() && repeat.size() < plain) {
+                Write(r, c);
+                buf += repeat;
+                for (int k = 1; k < same; ++k)
+                    Advance();
+                c += same;
+                continue;
             }
             Write(r, c);
             ++c;
