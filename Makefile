@@ -1,12 +1,15 @@
 # make run: build zorbix and recfield and start zorbix in demo/ with the sample database.
 # make test: build everything and run every test (plain, then under sanitizers, then fuzzing).
+# make install PREFIX=DIR: install zorbix, recfield, their manual pages and documentation.
+# make package: build/zorbix_X.Y.Z_ARCH.deb.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps deps-test build build-all run test test-plain test-sanitize test-fuzz fuzz demo \
-	demo-reset bench-terminal clean
+.PHONY: all deps deps-test deps-package build build-all run test test-plain test-sanitize \
+	test-fuzz fuzz demo demo-reset bench-terminal install package clean
 
 all: build
 
@@ -16,6 +19,9 @@ deps:
 
 deps-test:
 	@bash scripts/bootstrap.sh test
+
+deps-package:
+	@bash scripts/bootstrap.sh package
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -54,6 +60,17 @@ test-fuzz: deps-test
 
 fuzz: deps-test
 	@bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
+
+# The prefix is set before building: the manual pages name the documentation folder.
+install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
+	@cmake --install $(BUILD)
+
+package: deps-package build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
+	@cd $(BUILD) && cpack -G DEB
 
 # The terminal output against the fewest bytes possible, by the shared independent recorder.
 bench-terminal: build

@@ -2,6 +2,7 @@
 # Checks what building, running or testing needs and installs only what is missing.
 #   bootstrap.sh run    what building and running zorbix and recfield need
 #   bootstrap.sh test   that, and the tools the tests use
+#   bootstrap.sh package  that, and what building the Debian package needs
 # With nothing missing it does nothing else (no network). Root installs with apt-get; another
 # user is told the exact command (or it runs through sudo where that needs no password).
 set -u
@@ -14,6 +15,7 @@ RUN_NEEDS=(
     'a C++ compiler|command -v g++ || command -v c++|g++'
     'pkg-config|command -v pkg-config|pkg-config'
     'ncursesw|pkg-config --exists ncursesw|libncurses-dev'
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev'
 )
 TEST_NEEDS=(
     'googletest|pkg-config --exists gtest gtest_main|libgtest-dev'
@@ -27,14 +29,22 @@ TEST_NEEDS=(
     'python3|command -v python3|python3'
     'Node.js|command -v node|nodejs'
     'npm|command -v npm|npm'
+    'libpng|pkg-config --exists libpng|libpng-dev'
+    'mandoc|command -v mandoc|mandoc'
+    'strace|command -v strace|strace'
+)
+PACKAGE_NEEDS=(
+    'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
+    'file|command -v file|file'
 )
 
 level=${1:-run}
 case $level in
 run) needs=("${RUN_NEEDS[@]}") ;;
 test) needs=("${RUN_NEEDS[@]}" "${TEST_NEEDS[@]}") ;;
+package) needs=("${RUN_NEEDS[@]}" "${PACKAGE_NEEDS[@]}") ;;
 *)
-    echo "usage: bootstrap.sh run|test" >&2
+    echo "usage: bootstrap.sh run|test|package" >&2
     exit 2
     ;;
 esac

@@ -2,16 +2,21 @@
 // only place that ends the program with a message.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
+#include "app/cli.h"
 #include "app/start_up.h"
 #include "editor/program.h"
 #include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace zorbix;
+    const CommandLine command = ParseCommandLine({argv + 1, argv + argc});
+    if (command.action != Action::FullScreen)
+        return RunCommand(command, std::cout, std::cerr); // no terminal needed
     try {
         NcursesTerminal terminal;
         Screen screen;
