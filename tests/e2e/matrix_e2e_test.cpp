@@ -99,8 +99,11 @@ void ThroughTmux(const Journey& journey, const TermType& type)
 
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
 {
-    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"))
-        << "the shared tools belong beside the repository: " << TERMBYTES_DIR;
+    // The recorder lives beside the repository, as it does in CI; a lone clone skips it there.
+    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR;
+        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;
+    }
     const std::vector<Key> keys = KeysOf(journey);
     const ModelRun model = RunModel(keys);
     TempDir dir;
@@ -109,8 +112,10 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     WriteFile("keys.json", ScriptOf(journey));
     int status = 0;
     const std::string log =
-        Shell(std::string("sh ") + E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR + " run keys.json " +
-                  type.term + " " + type.locale + " " + dir.Path() + " " + ZORBIX_BIN + " 2>&1",
+        // Unsaved work goes to the test's folder, never the user's own state folder.
+        Shell("XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
+                  TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
+                  dir.Path() + " " + ZORBIX_BIN + " 2>&1",
               &status);
     ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
     const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
