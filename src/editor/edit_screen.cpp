@@ -67,6 +67,21 @@ void RedrawDesign(Program& p)
 
 void ClearDesign(Program& p) { p.design.Clear(); }
 
+void ShowingFileErrors(Program& p, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const FileError& error) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, p.dg, error.what());
+    }
+}
+
+void HandleKey(Program& p, Key key)
+{
+    ShowingFileErrors(p, [&] { TrackKey(p, key, [&] { ActOnKey(p, key); }); });
+}
+
 Key GetKey(Program& p)
 {
     p.editor.key = p.console.ReadKey();
@@ -90,14 +105,7 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        const Key key = WaitForKey(p);
-        try {
-            TrackKey(p, key, [&] { ActOnKey(p, key); });
-        } catch (const FileError& error) {
-            // A command's file work failed: say why; the design stays as it is.
-            console.ShowCursor(false);
-            NoticeBox(console, p.dg, error.what());
-        }
+        HandleKey(p, WaitForKey(p));
         if (e.change_program)
             break;
         Wrap(e);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/box.h"
 #include "video/console.h"
 
 namespace zorbix {
@@ -21,13 +22,20 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
 // Writes `menu` at (row, col); each capital letter starts an item and is its hot key.
 // Left/Right move the highlight (wrapping), Enter or a hot key chooses; returns 1 ...
 // Throws Fatal when length + col > 80.
-int BarMenu(Console& console, int row, int col, const std::string& menu, int fg, int bg, int hot,
+// How a menu looks: its colours and its hot keys' colour, which is also the background of
+// the highlighted item.
+struct MenuLook {
+    Colors colors{};
+    int hot = 4;
+};
+
+int BarMenu(Console& console, int row, int col, const std::string& menu, const MenuLook& look,
             int start);
 
 // Items separated by "\"; a row or column of 0 or 1 centres the menu; the position used is
 // written back into `row` and `col`. Up/Down move (wrapping), Enter or an item's first
 // character chooses; Esc gives 0 when escape_allowed is 1. The screen is restored on return.
 int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
-            const std::string& title, int fg, int bg, int hot, int escape_allowed);
+            const std::string& title, const MenuLook& look, int escape_allowed);
 
 } // namespace zorbix

@@ -385,8 +385,8 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
 {
     Impl& d = *impl_;
     bool shown = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int empty_reads = 0; // getch found nothing though poll said input was ready
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);

@@ -97,8 +97,11 @@ void ThroughTmux(const Journey& journey, const TermType& type)
 
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
 {
-    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"))
-        << "the shared tools belong beside the repository: " << TERMBYTES_DIR;
+    // The recorder lives beside the repository, as it does in CI; a lone clone skips it there.
+    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR;
+        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;
+    }
     const std::vector<Key> keys = KeysOf(journey);
     const ModelRun model = RunModel(keys);
     TempDir dir;
