@@ -14,6 +14,7 @@ scripts=("$@")
 [ ${#scripts[@]} -gt 0 ] || scripts=("$root"/bench/terminal/scripts/*.json)
 work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME=$work/state # unsaved work of the runs never reaches the user's own
 
 # One run: prints "ratio worst_key p99 idle".
 measure() { # NAME SCRIPT PROGRAM
