@@ -1,6 +1,8 @@
 // zorbix: the screen designer. main owns the terminal and the program state, and is the
 // only place that ends the program with a message.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 #include "app/start_up.h"
@@ -8,11 +10,25 @@
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
-int main()
+namespace {
+
+// `--no-mouse` or ZORBIX_MOUSE=0 leave the mouse to the terminal.
+bool MouseWanted(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no-mouse") == 0)
+            return false;
+    const char* env = std::getenv("ZORBIX_MOUSE");
+    return env == nullptr || std::strcmp(env, "0") != 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     using namespace zorbix;
     try {
-        NcursesTerminal terminal;
+        NcursesTerminal terminal(MouseWanted(argc, argv));
         Screen screen;
         Console console(screen, terminal);
         Program program(console);

@@ -9,6 +9,10 @@ namespace zorbix {
 void EditScreen(Program& p);
 void ClearDesign(Program& p);
 Key GetKey(Program& p);
+// As GetKey, or a mouse report.
+Input GetInput(Program& p);
+// A mouse report on the design surface.
+void MouseOnDesign(Program& p, const Mouse& mouse);
 std::string NumText(int n);
 // Writes design line `row` to the screen in the design colours.
 void RedrawLine(Program& p, int row);

@@ -208,6 +208,14 @@ Key GetKey(Program& p)
     return p.editor.key;
 }
 
+Input GetInput(Program& p)
+{
+    const Input input = p.console.ReadInput();
+    if (!input.is_mouse)
+        p.editor.key = input.key;
+    return input;
+}
+
 void ReadFieldRecord(Program& p, int n)
 {
     p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
@@ -262,9 +270,12 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        const Key key = GetKey(p);
+        const Input input = GetInput(p);
         try {
-            ActOnKey(p, key);
+            if (input.is_mouse)
+                MouseOnDesign(p, input.mouse);
+            else
+                ActOnKey(p, input.key);
         } catch (const FileError& error) {
             // A command's file work failed: say why; the design stays as it is.
             console.ShowCursor(false);

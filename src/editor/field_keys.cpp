@@ -9,6 +9,7 @@
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
+#include "ui/msg_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
 #include "video/fatal.h"
@@ -29,7 +30,7 @@ void PressAnyKey(Console& console, int row, int fg, int bg)
 {
     SavedRegion saved(console.screen, row, 1, row, 80);
     pnc(console.screen, "Press any key to continue", row, 28, fg, bg);
-    console.ReadKey();
+    WaitForKeyOrClick(console);
 }
 
 // Line `row` as 80 characters, whatever it held before.

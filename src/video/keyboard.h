@@ -1,5 +1,6 @@
 // Where keys come from: the terminal, or a script in tests. Showing the screen is part of
-// waiting for a key.
+// waiting for a key. Mouse reports go only to the routines that read with ReadInput; Read
+// passes over them.
 #pragma once
 
 #include <deque>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "video/key.h"
+#include "video/mouse.h"
 #include "video/screen.h"
 
 namespace zorbix {
@@ -18,6 +20,8 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Shows `screen`, then blocks until a key comes.
     virtual Key Read(const Screen& screen) = 0;
+    // As Read, but a mouse report comes back too. Without a mouse: a key.
+    virtual Input ReadInput(const Screen& screen) { return Read(screen); }
     // Hand-over: give the terminal back before another program runs, and take it again.
     virtual void Suspend() {}
     virtual void Resume() {}
@@ -30,8 +34,10 @@ struct ScriptEnd : std::runtime_error {
 
 class ScriptedKeyboard : public Keyboard {
   public:
-    void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+    void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     void Push(Key key) { keys_.push_back(key); }
+    // A mouse report, given to ReadInput; Read passes over it as the terminal does.
+    void Push(const Mouse& mouse) { keys_.push_back(mouse); }
     void Type(const std::string& text) // each byte as a key of length 1
     {
         for (char ch : text)
@@ -45,20 +51,28 @@ class ScriptedKeyboard : public Keyboard {
 
     Key Read(const Screen& screen) override
     {
+        for (;;) {
+            const Input input = ReadInput(screen);
+            if (!input.is_mouse)
+                return input.key;
+        }
+    }
+    Input ReadInput(const Screen& screen) override
+    {
         if (on_read)
             on_read(screen);
         if (keys_.empty())
             throw ScriptEnd();
         ++reads;
-        const Key key = keys_.front();
+        const Input input = keys_.front();
         keys_.pop_front();
-        return key;
+        return input;
     }
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }
 
   private:
-    std::deque<Key> keys_;
+    std::deque<Input> keys_;
 };
 
 } // namespace zorbix

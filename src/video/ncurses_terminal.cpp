@@ -39,6 +39,12 @@ void OnSignal(int signo)
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
+// xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
+// has no limit on the column. A terminal without the SGR form ignores it and reports in the
+// legacy form; the decoder reads both.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
 // DOS colour numbers to ANSI ones.
 constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -77,6 +83,10 @@ struct NcursesTerminal::Impl {
     int bells_seen = 0;
     std::optional<Screen> written; // the cells the window holds, once it holds all of them
     int shape_set = -1; // DECSCUSR value last sent, -1 none
+    bool mouse_wanted = true;
+    bool mouse_on = false;    // reports asked for from the terminal, to be switched off again
+    bool mouse_sgr = false;   // the terminal's own mouse key is the SGR report's start
+    DoubleClicks clicks;
     struct sigaction old_actions[4];
 
     short PairFor(short fg, short bg)
@@ -109,6 +119,7 @@ struct NcursesTerminal::Impl {
         meta(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         leaveok(stdscr, FALSE);
+        StartMouse();
         if (has_colors()) {
             start_color();
             many_colours = COLORS >= 16;
@@ -147,10 +158,36 @@ struct NcursesTerminal::Impl {
         shape_set = -1;
     }
 
+    // Only a terminal that names a mouse key reports the mouse.
+    void StartMouse()
+    {
+        mouse_on = false;
+        if (!mouse_wanted)
+            return;
+        char name[] = "kmous";
+        const char* kmous = tigetstr(name);
+        if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1) || *kmous == '\0')
+            return;
+        mouse_sgr = std::strcmp(kmous, "\033[<") == 0;
+        keyok(KEY_MOUSE, FALSE); // the reports come to the decoder as bytes
+        mouse_on = true;
+        SendMouseMode(true);
+    }
+
+    // Straight to the terminal, as the cursor shape: not held back in a buffer.
+    void SendMouseMode(bool on)
+    {
+        if (!mouse_on)
+            return;
+        fputs(on ? kMouseOn : kMouseOff, out);
+        fflush(out);
+    }
+
     void Stop()
     {
         if (!active)
             return;
+        SendMouseMode(false);
         ResetShape();
         curs_set(1);
         endwin();
@@ -228,14 +265,18 @@ struct NcursesTerminal::Impl {
         if (c.visible)
             SendShape(block ? 2 : 4); // steady block, steady underline
     }
+
+    // Shows the screen and waits for a key or, when `take_mouse`, a mouse report.
+    Input Wait(const Screen& screen, bool take_mouse);
 };
 
-NcursesTerminal::NcursesTerminal() : NcursesTerminal(stdin, stdout) {}
+NcursesTerminal::NcursesTerminal(bool mouse) : NcursesTerminal(stdin, stdout, mouse) {}
 
-NcursesTerminal::NcursesTerminal(FILE* in, FILE* out) : impl_(std::make_unique<Impl>())
+NcursesTerminal::NcursesTerminal(FILE* in, FILE* out, bool mouse) : impl_(std::make_unique<Impl>())
 {
     impl_->in = in;
     impl_->out = out;
+    impl_->mouse_wanted = mouse;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0)
@@ -279,22 +320,32 @@ void NcursesTerminal::Resume()
         return;
     impl_->active = true;
     reset_prog_mode();
+    impl_->SendMouseMode(true);
     clearok(curscr, TRUE);
     impl_->shape_set = -1;
     refresh();
 }
 
-Key NcursesTerminal::Read(const Screen& screen)
+Key NcursesTerminal::Read(const Screen& screen) { return impl_->Wait(screen, false).key; }
+
+Input NcursesTerminal::ReadInput(const Screen& screen) { return impl_->Wait(screen, true); }
+
+Input NcursesTerminal::Impl::Wait(const Screen& screen, bool take_mouse)
 {
-    Impl& d = *impl_;
+    Impl& d = *this;
     bool shown = false;
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
-        if (auto key = d.decoder.Next()) {
-            if (!d.TooSmall())
-                return *key;
-            continue; // keys typed over the notice are dropped
+        if (auto input = d.decoder.NextInput()) {
+            if (d.TooSmall())
+                continue; // keys typed over the notice are dropped
+            if (!input->is_mouse)
+                return *input;
+            if (!take_mouse)
+                continue; // the mouse means nothing to this reader
+            d.clicks.Mark(input->mouse, DoubleClicks::Clock::now());
+            return *input;
         }
         if (!shown) {
             d.Present(screen);
@@ -317,6 +368,10 @@ Key NcursesTerminal::Read(const Screen& screen)
         }
         if (code == KEY_RESIZE) {
             shown = false; // show again at the new size
+            continue;
+        }
+        if (code == KEY_MOUSE) { // should the terminal library still match the report's start
+            d.decoder.MousePrefix(d.mouse_sgr);
             continue;
         }
         if (code >= KEY_MIN) {

@@ -27,14 +27,17 @@ struct TerminalError : std::runtime_error {
 
 class NcursesTerminal : public Keyboard {
   public:
-    NcursesTerminal();
+    // `mouse`: ask the terminal for mouse reports, where it has them; without, the mouse is
+    // left to the terminal (its own text selection).
+    explicit NcursesTerminal(bool mouse = true);
     // On other terminal streams than the standard ones (a pseudo-terminal, in benchmarks).
-    NcursesTerminal(FILE* in, FILE* out);
+    NcursesTerminal(FILE* in, FILE* out, bool mouse = true);
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     Key Read(const Screen& screen) override;
+    Input ReadInput(const Screen& screen) override;
     void Suspend() override;
     void Resume() override;
     // Shows the cells and the cursor now, without waiting for a key.
