@@ -38,6 +38,7 @@ class ScriptedKeyboard : public Keyboard {
     void Push(Key key) { keys_.push_back(key); }
     // A mouse report, given to ReadInput; Read passes over it as the terminal does.
     void Push(const Mouse& mouse) { keys_.push_back(mouse); }
+    void Push(const Input& input) { keys_.push_back(input); }
     void Type(const std::string& text) // each byte as a key of length 1
     {
         for (char ch : text)
