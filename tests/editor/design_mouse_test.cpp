@@ -4,6 +4,7 @@
 
 #include "editor/commands.h"
 #include "support/editor_harness.h"
+#include "ui/title.h"
 
 namespace zorbix {
 namespace {
@@ -142,6 +143,64 @@ TEST(DesignMouse, DoubleClickCompletesALineAlongItsRow)
     EXPECT_EQ(ed.Line(20), std::string(80, ' '));
     EXPECT_EQ(ed.program.editor.row, 4);
     EXPECT_EQ(ed.program.editor.col, 9);
+}
+
+} // namespace
+} // namespace zorbix
+
+namespace zorbix {
+namespace {
+
+// The boxes that wait for a key: the help box, a field's form under "Press any key to
+// continue", the information pages; a click closes them, a release or the wheel does not.
+TEST(DesignMouse, BoxesThatWaitForAKeyCloseOnAClick)
+{
+    Editor ed;
+    test::OpenFieldFile(ed.program, {{1, "NAME", "XXXXXX", 6, 20}});
+    ed.commands[0] = [&] {
+        ed.program.design[6].replace(19, 6, std::string(6, '\xDB'));
+        for (int col = 20; col <= 25; ++col)
+            ed.program.field_map.At(6, col) = 1;
+        RedrawLine(ed.program, 6);
+    };
+    Script(ed, {kEsc, Mouse{Mouse::Action::Release, 1, 3, 3}, WheelDown(3, 3),
+                Mouse{Mouse::Action::Press, 3, 3, 3}, LeftClick(6, 21), kF3,
+                WheelUp(24, 30), LeftClick(24, 30), Char('x')});
+    ed.Run(NoKeys());
+    const std::vector<Screen>& s = ed.shown;
+    ASSERT_EQ(s.size(), 10u);
+    for (size_t i : {1, 2, 3}) // the help box, still open after the release and the wheel
+        EXPECT_NE(test::Text(s[i], 6, 1, 80).find("Function Key Commands"), std::string::npos)
+            << i;
+    EXPECT_EQ(test::Text(s[4], 6, 1, 80), ed.Line(6)); // closed by the right click
+    EXPECT_EQ(s[5].cursor.col, 21);                              // the click moved the cursor
+    for (size_t i : {6, 7})
+        EXPECT_EQ(test::Text(s[i], 24, 28, 25), "Press any key to continue") << i;
+    EXPECT_EQ(test::Text(s[8], 24, 28, 25), std::string(25, ' ')); // the form closed
+    EXPECT_EQ(ed.program.editor.row, 6); // the click that closed the form moved nothing
+    EXPECT_EQ(ed.program.editor.col, 21);
+    EXPECT_EQ(ed.Line(6)[20], '\xDB'); // and x was not typed over the placeholder
+}
+
+TEST(DesignMouse, InformationPagesTurnOnAClick)
+{
+    Screen screen;
+    ScriptedKeyboard keys;
+    Console console{screen, keys};
+    std::vector<Screen> shown;
+    keys.on_read = [&](const Screen& s) { shown.push_back(s); };
+    keys.Push(WheelDown(5, 5));
+    keys.Push(LeftClick(5, 5));
+    keys.Push(Mouse{Mouse::Action::Release, 1, 5, 5});
+    keys.Push(DoubleClick(5, 5));
+    keys.Push(Char(' '));
+    FormatsInformation(console);
+    EXPECT_EQ(keys.Left(), 0u);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_TRUE(test::SameCells(shown[0], shown[1])); // the wheel did not turn the page
+    EXPECT_FALSE(test::SameCells(shown[1], shown[2]));
+    EXPECT_TRUE(test::SameCells(shown[2], shown[3])); // nor the release
+    EXPECT_FALSE(test::SameCells(shown[3], shown[4]));
 }
 
 } // namespace
