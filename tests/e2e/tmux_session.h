@@ -38,6 +38,8 @@ class TmuxSession {
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(8000)) const;
     bool WaitForText(const std::string& text) const;
     bool WaitForRow(int row, const std::string& text) const;
+    // The server's socket name, for `tmux -L`.
+    const std::string& Socket() const { return socket_; }
 
   private:
     std::string Tmux(const std::string& args) const;
