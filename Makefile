@@ -1,19 +1,39 @@
-# make run: build and start zorbix in demo/ with the sample database.
-# make test: build and run every test.
+# make run: build zorbix and recfield and start zorbix in demo/ with the sample database.
+# make test: build everything and run every test (plain, then under sanitizers, then fuzzing).
+# make install PREFIX=DIR: install zorbix, recfield, their manual pages and documentation.
+# make package: build/zorbix_X.Y.Z_ARCH.deb.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test test-plain test-sanitize test-fuzz fuzz demo clean
+.PHONY: all deps deps-test deps-package build build-all run test test-plain test-sanitize \
+	test-fuzz fuzz demo demo-reset bench-terminal install package clean
 
 all: build
 
+# What building and running need; the test tools are checked by the test targets only.
 deps:
-	@bash scripts/bootstrap.sh
+	@bash scripts/bootstrap.sh run
 
-build: deps
+deps-test:
+	@bash scripts/bootstrap.sh test
+
+deps-package:
+	@bash scripts/bootstrap.sh package
+
+$(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# Only the two programs, quietly: the log is shown when the build fails.
+build: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >$(BUILD)/make-build.log 2>&1 || \
+		{ cat $(BUILD)/make-build.log; exit 1; }
+
+build-all: deps-test $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -26,20 +46,37 @@ run: demo
 # target briefly on its seed corpus.
 test: test-plain test-sanitize test-fuzz
 
-test-plain: build
+test-plain: build-all
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: deps-test
 	@cmake -S . -B build-asan -DZORBIX_SANITIZE=ON -DZORBIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
-test-fuzz: deps
+test-fuzz: deps-test
 	@bash scripts/run_fuzz.sh 5 build-fuzz
 
-fuzz: deps
+fuzz: deps-test
 	@bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
 
+# The prefix is set before building: the manual pages name the documentation folder.
+install: build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
+	@cmake --install $(BUILD)
+
+package: deps-package build
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
+	@cd $(BUILD) && cpack -G DEB
+
+# Build output only: demo/ holds the user's designs and databases.
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz demo
+	rm -rf $(BUILD) build-asan build-fuzz
+
+# A fresh demo/ with only the sample database: the user's work there is lost.
+demo-reset: build
+	rm -rf demo
+	@bash scripts/make_demo.sh $(BUILD)

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/screen_file.h"
 #include "fuzz_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"

@@ -1,33 +1,87 @@
 #!/usr/bin/env bash
-# Checks the tools and libraries the build needs and installs what is missing where it can.
+# Checks what building, running or testing needs and installs only what is missing.
+#   bootstrap.sh run    what building and running zorbix and recfield need
+#   bootstrap.sh test   that, and the tools the tests use
+#   bootstrap.sh package  that, and what building the Debian package needs
+# With nothing missing it does nothing else (no network). Root installs with apt-get; another
+# user is told the exact command (or it runs through sudo where that needs no password).
 set -u
-missing=()
-need_pkg() { # package, test
-    if ! eval "$2" >/dev/null 2>&1; then missing+=("$1"); fi
-}
-need_pkg cmake 'command -v cmake'
-need_pkg g++ 'command -v g++'
-need_pkg pkg-config 'command -v pkg-config'
-need_pkg libncurses-dev 'test -e /usr/include/ncursesw/curses.h || test -e /usr/include/ncurses.h'
-need_pkg googletest 'test -e /usr/include/gtest/gtest.h'
-need_pkg libgtest-dev 'ls /usr/lib/*/libgtest.a /usr/lib/libgtest.a'
-need_pkg libbenchmark-dev 'test -e /usr/include/benchmark/benchmark.h'
-need_pkg tmux 'command -v tmux'
-need_pkg clang 'command -v clang++'
-need_pkg libclang-rt-14-dev 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
-need_pkg procps 'command -v pgrep'
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "zorbix: missing: ${missing[*]}" >&2
-if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+# One line per need: what | check (run by bash, true when it is there) | Debian package.
+# Add a need to the list it belongs to; nothing else has to change.
+RUN_NEEDS=(
+    'cmake|command -v cmake|cmake'
+    'make|command -v make|make'
+    'a C++ compiler|command -v g++ || command -v c++|g++'
+    'pkg-config|command -v pkg-config|pkg-config'
+    'ncursesw|pkg-config --exists ncursesw|libncurses-dev'
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev'
+)
+TEST_NEEDS=(
+    'googletest|pkg-config --exists gtest gtest_main|libgtest-dev'
+    'Google Benchmark|pkg-config --exists benchmark|libbenchmark-dev'
+    'tmux|command -v tmux|tmux'
+    'clang|command -v clang++|clang'
+    'libFuzzer|compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"|libclang-rt-dev'
+    'pgrep|command -v pgrep|procps'
+    'tic|command -v tic|ncurses-bin'
+    'flock and setpriv|command -v flock && command -v setpriv|util-linux'
+    'python3|command -v python3|python3'
+    'Node.js|command -v node|nodejs'
+    'npm|command -v npm|npm'
+    'libpng|pkg-config --exists libpng|libpng-dev'
+    'mandoc|command -v mandoc|mandoc'
+    'strace|command -v strace|strace'
+)
+PACKAGE_NEEDS=(
+    'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
+    'file|command -v file|file'
+)
+
+level=${1:-run}
+case $level in
+run) needs=("${RUN_NEEDS[@]}") ;;
+test) needs=("${RUN_NEEDS[@]}" "${TEST_NEEDS[@]}") ;;
+package) needs=("${RUN_NEEDS[@]}" "${PACKAGE_NEEDS[@]}") ;;
+*)
+    echo "usage: bootstrap.sh run|test|package" >&2
+    exit 2
+    ;;
+esac
+# Extra lines in the same form, for trying the checks out.
+extra=${ZORBIX_EXTRA_RUN_NEEDS:-}
+[ "$level" = test ] && extra+=$'\n'${ZORBIX_EXTRA_TEST_NEEDS:-}
+while IFS= read -r line; do [ -n "$line" ] && needs+=("$line"); done <<<"$extra"
+
+missing_what=() missing_pkgs=()
+for need in "${needs[@]}"; do
+    IFS='|' read -r what check package <<<"$need"
+    if ! bash -c "$check" >/dev/null 2>&1; then
+        missing_what+=("$what")
+        case " ${missing_pkgs[*]} " in *" $package "*) ;; *) missing_pkgs+=("$package") ;; esac
+    fi
+done
+[ ${#missing_pkgs[@]} -eq 0 ] && exit 0
+
+list=$(printf ', %s' "${missing_what[@]}")
+echo "zorbix: missing: ${list#, }" >&2
+command="apt-get install -y ${missing_pkgs[*]}"
+install() { # [sudo -n]: install, updating the package lists only when that alone fails
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null && exit 0
-    echo "zorbix: apt-get could not install them" >&2
-    exit 1
+    "$@" apt-get install -y -qq "${missing_pkgs[@]}" >/dev/null 2>&1 && return 0
+    "$@" apt-get update -qq >/dev/null 2>&1 && "$@" apt-get install -y -qq "${missing_pkgs[@]}" >/dev/null
+}
+if command -v apt-get >/dev/null 2>&1; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "zorbix: installing: ${missing_pkgs[*]}" >&2
+        install && exit 0
+        echo "zorbix: apt-get could not install them; try: $command" >&2
+        exit 1
+    fi
+    if command -v sudo >/dev/null 2>&1 && sudo -n true >/dev/null 2>&1; then
+        echo "zorbix: installing with sudo: ${missing_pkgs[*]}" >&2
+        install sudo -n && exit 0
+    fi
 fi
-if command -v sudo >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
-    echo "zorbix: installing with sudo" >&2
-    sudo apt-get update -qq && sudo apt-get install -y "${missing[@]}" && exit 0
-fi
-echo "zorbix: install them with: sudo apt-get install ${missing[*]}" >&2
+echo "zorbix: install them with: sudo $command" >&2
 exit 1

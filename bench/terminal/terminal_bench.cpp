@@ -19,7 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "editor/program.h"
 #include "recfield/recfield_lib.h"
 #include "video/cp437.h"

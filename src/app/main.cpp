@@ -4,22 +4,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 
+#include "app/cli.h"
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
 namespace {
 
-// `--no-mouse` or ZORBIX_MOUSE=0 leave the mouse to the terminal.
-bool MouseWanted(int argc, char** argv)
+// `--no-mouse`, or ZORBIX_MOUSE=0 in the environment, leave the mouse to the terminal.
+bool MouseWanted(const zorbix::FullScreenOptions& options)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--no-mouse") == 0)
-            return false;
     const char* env = std::getenv("ZORBIX_MOUSE");
-    return env == nullptr || std::strcmp(env, "0") != 0;
+    return options.mouse && (env == nullptr || std::strcmp(env, "0") != 0);
 }
 
 } // namespace
@@ -27,11 +27,15 @@ bool MouseWanted(int argc, char** argv)
 int main(int argc, char** argv)
 {
     using namespace zorbix;
+    const CommandLine command = ParseCommandLine({argv + 1, argv + argc});
+    if (command.action != Action::FullScreen)
+        return RunCommand(command, std::cout, std::cerr); // no terminal needed
     try {
-        NcursesTerminal terminal(MouseWanted(argc, argv));
+        NcursesTerminal terminal(MouseWanted(command.full_screen));
         Screen screen;
         Console console(screen, terminal);
         Program program(console);
+        program.changes.recovery.folder = StateFolderPath(); // unsaved work is kept there
         try {
             return RunProgram(program);
         } catch (const Fatal& fatal) {

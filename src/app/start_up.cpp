@@ -1,12 +1,14 @@
 #include "app/start_up.h"
 
-#include "editor/commands.h"
-#include "fielddb/choose_file.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
+#include "editor/recovery.h"
+#include "editor/start_sibling.h"
 #include "fielddb/select_recfield.h"
 #include "platform/files.h"
-#include "platform/hand_over.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 #include "ui/title.h"
 
 namespace zorbix {
@@ -22,18 +24,14 @@ int ChooseDatabase(Program& p)
     DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
     int row = 0, col = 0;
-    return PopMenu(p.console, p.tokenizer, row, col,
-                   "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0, 7, 4, 0);
-}
-
-// The program generator takes this program's place; back here only when it cannot start.
-void NewProgram(Program& p)
-{
-    p.files.CloseAll();
-    p.console.keyboard.Suspend();
-    const std::string reason = HandOver("tamrix71");
-    p.console.keyboard.Resume();
-    NoticeBox(p.console, p.dg, "Cannot start tamrix71: " + reason);
+    // Without the program generator and without a database the choice would hold the user
+    // for ever: Ctrl-C in this menu ends the program (status 130).
+    p.console.keyboard.CtrlCEnds(true);
+    const int choice = PopMenu(p.console, p.tokenizer, row, col,
+                               "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0,
+                               7, 4, 0);
+    p.console.keyboard.CtrlCEnds(false);
+    return choice;
 }
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,
@@ -58,7 +56,9 @@ int RunProgram(Program& p)
             switch (ChooseDatabase(p)) {
             case kSample: p.database_name = "SAMPLE.FLD"; break;
             case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
-            case kNew: NewProgram(p); continue;
+            case kNew: // back here only when the program generator cannot start
+                StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
+                continue;
             default: continue;
             }
             if (p.database_name.empty() || !FileExists(p.database_name))
@@ -68,6 +68,7 @@ int RunProgram(Program& p)
             ReloadFieldTable(p);
             p.base_name = p.database_name.substr(0, p.database_name.find('.'));
             p.sub_title.clear(); // the Gen Sub title lasts one editor run
+            OfferRecovery(p);
             EditScreen(p);
             p.files.CloseAll();
         }

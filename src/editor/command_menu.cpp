@@ -1,13 +1,17 @@
-// Esc's help box, F1's two-level command menu, and the Exit group's hand-over to the sibling
+// The menu's groups and commands by their numbers; the Exit group hands over to the sibling
 // programs of the family.
+#include "editor/command_menu.h"
+
 #include <cassert>
 #include <string>
 
-#include "editor/commands.h"
-#include "fielddb/choose_file.h"
-#include "fielddb/field_record.h"
-#include "platform/file_error.h"
-#include "platform/hand_over.h"
+#include "editor/draw.h"
+#include "editor/field_keys.h"
+#include "editor/line_edit.h"
+#include "editor/recovery.h"
+#include "editor/screen_file.h"
+#include "editor/start_sibling.h"
+#include "editor/sub_source.h"
 #include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
@@ -64,35 +68,15 @@ bool ConfirmExit(Program& p)
     return keys == "Y";
 }
 
-// Opens the program database's key indexes and field file again after a hand-over that did
-// not happen. Returns why that failed, or "" (also when no database was open); on a failure
-// every file stays closed, so the editor works on without field records.
-std::string ReopenDatabase(Program& p)
-{
-    return p.database_name.empty() ? "" : OpenProgramDatabase(p);
-}
-
-// The named program takes this one's place. Returns only when it could not be started: then
-// the terminal and the database are back, and the design is as it was.
-void StartSibling(Program& p, const std::string& program)
-{
-    p.files.CloseAll();
-    p.console.keyboard.Suspend();
-    const std::string reason = HandOver(program);
-    p.console.keyboard.Resume();
-    const std::string reopen_failure = ReopenDatabase(p);
-    NoticeBox(p.console, p.dg, "Cannot start " + program + ": " + reason);
-    if (!reopen_failure.empty())
-        NoticeBox(p.console, p.dg, reopen_failure);
-}
-
 void ExitCommandOf(Program& p, int command)
 {
     if (command == kToEditor || !ConfirmExit(p))
         return;
+    KeepRecovery(p, false); // the unsaved design outlives this program
     switch (command) {
-    case kToTamrix: StartSibling(p, "tamrix71"); break;
-    case kToMolvek: StartSibling(p, "molvek71"); break;
+    // Back here only when the program could not start; the design is as it was.
+    case kToTamrix: StartSibling(p, "tamrix71", AfterFailedHandOver::ReopenDatabase); break;
+    case kToMolvek: StartSibling(p, "molvek71", AfterFailedHandOver::ReopenDatabase); break;
     case kToDos: p.files.CloseAll(); throw EndProgram{0};
     }
 }
@@ -111,8 +95,8 @@ void RunCommand(Program& p, int group, int command)
         case kDefaultScreen: DefaultScreen(p); break;
         }
         break;
-    case kEdit: EditCommand(p, command); break;
-    case kDraw: StartDraw(p, command); break;
+    case kEdit: EditCommand(p, static_cast<EditCommandId>(command)); break;
+    case kDraw: StartDraw(p, static_cast<FigureKind>(command)); break;
     case kColorSetup: DefineAttributes(p); break;
     case kExit: ExitCommandOf(p, command); break;
     }

@@ -1,6 +1,8 @@
 // The mouse on the design surface: a left click puts the cursor on the cell, as the arrow keys
 // would get it there; in draw mode a double click completes the figure, as Enter.
-#include "editor/commands.h"
+#include "editor/design_mouse.h"
+
+#include "editor/draw.h"
 
 namespace zorbix {
 

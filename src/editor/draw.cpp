@@ -1,16 +1,15 @@
 // Boxes and lines drawn with the cursor from an anchor, and the character choice of F8.
-#include "editor/commands.h"
+#include "editor/draw.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
 
+#include "editor/edit_screen.h"
 #include "ui/msg_box.h"
 
 namespace zorbix {
 namespace {
-
-constexpr int kBox = 1, kVertical = 2, kHorizontal = 3;
 
 // The characters of one box style, chosen by the first character of its list item.
 struct BoxStyle {
@@ -37,14 +36,6 @@ uint8_t ChooseStyle(Program& p, std::span<const char* const> items, int rows, in
     return static_cast<uint8_t>(p.list_items[static_cast<size_t>(chosen)][0]);
 }
 
-void Put(Program& p, int row, int col, uint8_t ch)
-{
-    std::string& line = p.design[row];
-    if (line.size() < static_cast<size_t>(col))
-        line.resize(static_cast<size_t>(col), ' '); // a short line grows to hold the figure
-    line[static_cast<size_t>(col - 1)] = static_cast<char>(ch);
-}
-
 const BoxStyle& BoxStyleFor(uint8_t b)
 {
     for (const BoxStyle& style : kBoxStyles)
@@ -55,10 +46,10 @@ const BoxStyle& BoxStyleFor(uint8_t b)
 
 } // namespace
 
-void StartDraw(Program& p, int kind)
+void StartDraw(Program& p, FigureKind kind)
 {
     p.console.ShowCursor(false);
-    if (kind == kBox) {
+    if (kind == FigureKind::Box) {
         p.dg[1] = "To draw a box, move to the opposite";
         p.dg[2] = "corner and press return, continue?";
     } else {
@@ -70,12 +61,11 @@ void StartDraw(Program& p, int kind)
     if (answer != "Y")
         return;
     EditorState& e = p.editor;
-    if (kind == kBox)
-        e.draw_box = true;
-    else if (kind == kVertical)
-        e.draw_vertical = true;
-    else if (kind == kHorizontal)
-        e.draw_horizontal = true;
+    switch (kind) {
+    case FigureKind::Box: e.draw_box = true; break;
+    case FigureKind::VerticalLine: e.draw_vertical = true; break;
+    case FigureKind::HorizontalLine: e.draw_horizontal = true; break;
+    }
     e.draw_mode = true;
     e.anchor_row = e.row;
     e.anchor_col = e.col;
@@ -93,7 +83,7 @@ void CompleteFigure(Program& p)
             "\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD", "-----", "_____", "=====", "     "};
         const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
         for (int col = left; col <= right; ++col)
-            Put(p, r, col, ch);
+            p.design.Put(r, col, ch);
         RedrawLine(p, r);
         e.draw_horizontal = false;
     }
@@ -101,7 +91,7 @@ void CompleteFigure(Program& p)
         static constexpr const char* kStyles[] = {"\xB3", "\xBA", "|", " "};
         const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
         for (int row = top; row <= bottom; ++row) {
-            Put(p, row, c, ch);
+            p.design.Put(row, c, ch);
             RedrawLine(p, row);
         }
         e.draw_vertical = false;
@@ -111,18 +101,18 @@ void CompleteFigure(Program& p)
                                                   "\xC9\xCD\xBB", "   "};
         const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
         for (int col = left + 1; col <= right - 1; ++col) {
-            Put(p, top, col, s.edge);
-            Put(p, bottom, col, s.edge);
+            p.design.Put(top, col, s.edge);
+            p.design.Put(bottom, col, s.edge);
         }
         for (int row = top + 1; row <= bottom - 1; ++row) {
-            Put(p, row, left, s.side);
-            Put(p, row, right, s.side);
+            p.design.Put(row, left, s.side);
+            p.design.Put(row, right, s.side);
         }
         // In this order, so that a box one row or one column thin keeps its later corners.
-        Put(p, top, left, s.top_left);
-        Put(p, bottom, left, s.bottom_left);
-        Put(p, top, right, s.top_right);
-        Put(p, bottom, right, s.bottom_right);
+        p.design.Put(top, left, s.top_left);
+        p.design.Put(bottom, left, s.bottom_left);
+        p.design.Put(top, right, s.top_right);
+        p.design.Put(bottom, right, s.bottom_right);
         for (int row = top; row <= bottom; ++row)
             RedrawLine(p, row);
         e.draw_box = false;

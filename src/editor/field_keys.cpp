@@ -1,15 +1,19 @@
-// F2, F3, F4 and Default Screen: placeholders of the program database's fields on the design,
-// kept in step with the field map and with the Row Pos and Col Pos of their records.
+// Placeholders are kept in step with the field map and with the Row Pos and Col Pos of their
+// records.
+#include "editor/field_keys.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "editor/commands.h"
-#include "fielddb/choose_file.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
+#include "editor/screen_file.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
+#include "ui/notice_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
 #include "video/fatal.h"
@@ -17,7 +21,6 @@
 namespace zorbix {
 namespace {
 
-constexpr char kFullBlock = '\xDB';
 constexpr int kNameIndex = 2; // the field list browses the index by field name
 constexpr int kLabelCol = 4, kPlaceholderCol = 22;
 // Character 255 keeps "Formats information" one item: capitals start items, blanks divide.
@@ -31,27 +34,6 @@ void PressAnyKey(Console& console, int row, int fg, int bg)
     SavedRegion saved(console.screen, row, 1, row, 80);
     pnc(console.screen, "Press any key to continue", row, 28, fg, bg);
     WaitForKeyOrClick(console);
-}
-
-// Line `row` as 80 characters, whatever it held before.
-std::string& DesignLine(Program& p, int row)
-{
-    p.design[row].resize(80, ' ');
-    return p.design[row];
-}
-
-// Characters col .. col + width - 1 of `line` become `ch`, cut at column 80.
-void FillLine(std::string& line, int col, int width, char ch)
-{
-    for (int c = col; c <= std::min(80, col + width - 1); ++c)
-        line[static_cast<size_t>(c - 1)] = ch;
-}
-
-// Field-map cells (row, col) .. (row, col + width - 1) become n; never past column 80.
-void FillMap(FieldMap& map, int row, int col, int width, int16_t n)
-{
-    for (int c = col; c <= std::min(80, col + width - 1); ++c)
-        map.At(row, c) = n;
 }
 
 // Next or Prev over the index the field was chosen from; at either end n stays.
@@ -69,8 +51,8 @@ void PlaceField(Program& p, int16_t n)
     const int row = p.editor.row, col = p.editor.col;
     p.record.SetPosition(row, col);
     WriteFieldRecord(p, n); // first: a failed write leaves the design as it was
-    FillLine(DesignLine(p, row), col, p.record.PlaceholderWidth(), kFullBlock);
-    FillMap(p.field_map, row, col, p.record.MapWidth(), n);
+    p.design.Fill(row, col, p.record.PlaceholderWidth(), kFullBlock);
+    p.design.MarkField(row, col, p.record.MapWidth(), n);
     RedrawLine(p, row);
 }
 
@@ -96,7 +78,7 @@ void InsertField(Program& p)
         for (bool search = false; !search;) {
             ReadFieldRecord(p, n);
             if (!saved)
-                saved.emplace(p.screen(), 1, 1, 25, 79);
+                saved.emplace(p.screen(), 1, 1, 25, 80);
             ShowFieldForm(p.screen(), p.record);
             switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
             case kNext: StepIndex(p, "N", key, n, node); break;
@@ -121,8 +103,8 @@ void InsertField(Program& p)
 
 void DisplayField(Program& p)
 {
-    SavedRegion saved(p.screen(), 1, 1, 25, 79);
-    ReadFieldRecord(p, p.field_map.At(p.editor.row, p.editor.col));
+    SavedRegion saved(p.screen(), 1, 1, 25, 80);
+    ReadFieldRecord(p, p.design.FieldAt(p.editor.row, p.editor.col));
     p.console.ShowCursor(false);
     ShowFieldForm(p.screen(), p.record);
     PressAnyKey(p.console, 24, 7, 1);
@@ -131,13 +113,13 @@ void DisplayField(Program& p)
 void DeleteField(Program& p)
 {
     const int row = p.editor.row, col = p.editor.col;
-    const int16_t n = p.field_map.At(row, col);
+    const int16_t n = p.design.FieldAt(row, col);
     ReadFieldRecord(p, n);
     p.record.SetPosition(0, 0); // "0 ": not on the design
     WriteFieldRecord(p, n);
     // From the cursor's column, which need not be the placeholder's first cell.
-    FillLine(DesignLine(p, row), col, p.record.PlaceholderWidth(), ' ');
-    FillMap(p.field_map, row, col, p.record.MapWidth(), 0);
+    p.design.Fill(row, col, p.record.PlaceholderWidth(), ' ');
+    p.design.MarkField(row, col, p.record.MapWidth(), 0);
     RedrawLine(p, row);
 }
 
@@ -186,7 +168,7 @@ void WriteUsedField(Program& p, const UsedField& field)
 void LayOutFields(Program& p)
 {
     std::vector<UsedField> used = UsedFields(p);
-    p.field_map.Clear(1, 1, 25, 80); // the reload marked the old places
+    p.design.Map().Clear(1, 1, kDesignRows, kDesignCols); // the reload marked the old places
     const int k = static_cast<int>(used.size());
     const int top = 12 - k / 2;
     for (int i = 1; i <= k; ++i) {
@@ -199,11 +181,10 @@ void LayOutFields(Program& p)
             WriteUsedField(p, field);
             continue;
         }
-        std::string& line = DesignLine(p, row);
-        line = std::string(80, ' ');
-        line.replace(kLabelCol - 1, 17, name + ":");
-        FillLine(line, kPlaceholderCol, record.PlaceholderWidth(), kFullBlock);
-        FillMap(p.field_map, row, kPlaceholderCol, record.MapWidth(), field.number);
+        p.design.SetLine(row, "");
+        p.design.Write(row, kLabelCol, name + ":");
+        p.design.Fill(row, kPlaceholderCol, record.PlaceholderWidth(), kFullBlock);
+        p.design.MarkField(row, kPlaceholderCol, record.MapWidth(), field.number);
         record.SetPosition(row, kPlaceholderCol);
         WriteUsedField(p, field);
     }
@@ -220,13 +201,14 @@ void DefaultScreen(Program& p)
         LayOutFields(p);
         std::string name = p.database_name.substr(0, p.database_name.find('.'));
         name = Stripped(name);
-        if (!name.empty())
+        if (!name.empty()) {
             WriteScreenLines(p, name);
+            NoteDesignSaved(p);
+        }
     } catch (const FileError& e) {
         reason = e.what();
     }
-    for (int row = 1; row <= 25; ++row)
-        RedrawLine(p, row);
+    RedrawDesign(p);
     if (!reason.empty())
         NoticeBox(p.console, p.dg, reason);
 }

@@ -1,15 +1,17 @@
-#include "editor/commands.h"
+#include "editor/field_positions.h"
+
+#include "editor/program_database.h"
 
 namespace zorbix {
 
 void RecordFieldPositions(Program& p)
 {
-    for (int row = 1; row <= 25; ++row) {
-        if (p.design[row].find('\xDB') == std::string::npos)
+    for (int row = 1; row <= kDesignRows; ++row) {
+        if (!p.design.HasPlaceholder(row))
             continue; // rows without a placeholder character are skipped, map or not
         int prev = 0;
-        for (int col = 1; col <= 80; ++col) {
-            const int v = p.field_map.At(row, col);
+        for (int col = 1; col <= kDesignCols; ++col) {
+            const int v = p.design.FieldAt(row, col);
             if (v != 0 && v != prev) {
                 ReadFieldRecord(p, v);
                 p.record.SetPosition(row, col);

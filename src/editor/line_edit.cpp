@@ -1,97 +1,64 @@
-// The Edit menu: copying, centring, inserting and deleting lines and columns, find and
-// replace, and clearing the design. Placeholders that move take their field-map cells and
-// their field records along.
-#include "editor/commands.h"
+// Placeholders that move take their field-map cells and their field records along.
+#include "editor/line_edit.h"
 
 #include <algorithm>
 
+#include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "fieldedit/two_field_dialog.h"
 #include "ui/msg_line.h"
 
 namespace zorbix {
 namespace {
 
-constexpr int kRows = 25, kCols = 80;
 constexpr int kMaxReplacements = 80; // per line: a replacement holding the find text ends here
-
-const std::string kBlankLine(kCols, ' ');
-
-bool HasPlaceholder(const std::string& line) { return line.find('\xDB') != std::string::npos; }
-
-// A design line of exactly 80 characters, whatever length it had.
-std::string Full(const std::string& line)
-{
-    std::string full = line.substr(0, kCols);
-    full.resize(kCols, ' ');
-    return full;
-}
 
 void CopyAboveLine(Program& p)
 {
     EditorState& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
-    p.design[e.row] = p.design[e.row - 1];
+    p.design.SetLine(e.row, p.design.Line(e.row - 1));
     RedrawLine(p, e.row);
     ++e.row; // row 26 is wrapped to 1 by the editor loop
 }
 
 void CenterLine(Program& p)
 {
-    std::string text = Full(p.design[p.editor.row]);
+    std::string text(p.design.Line(p.editor.row));
     trim(text);
-    const int n = static_cast<int>(text.size());
-    const int k = Half(kCols - n);
-    p.design[p.editor.row] = std::string(static_cast<size_t>(k), ' ') + text +
-                             std::string(static_cast<size_t>(kCols - k - n), ' ');
+    const int k = Half(kDesignCols - static_cast<int>(text.size()));
+    p.design.SetLine(p.editor.row, std::string(static_cast<size_t>(k), ' ') + text);
     RedrawLine(p, p.editor.row);
 }
 
 void InsertBlankLine(Program& p)
 {
     const int r = p.editor.row;
-    for (int t = kRows; t > r; --t)
-        p.design[t] = p.design[t - 1];
-    p.design[r] = kBlankLine;
-    for (int t = kRows; t >= r; --t)
+    p.design.InsertLine(r);
+    for (int t = kDesignRows; t >= r; --t)
         RedrawLine(p, t);
-    for (int t = kRows; t > r; --t)
-        for (int col = 1; col <= kCols; ++col)
-            p.field_map.At(t, col) = p.field_map.At(t - 1, col);
-    p.field_map.Clear(r, 1, r, kCols);
     RecordFieldPositions(p);
 }
 
 void DeleteLine(Program& p)
 {
     const int r = p.editor.row;
-    for (int t = r; t < kRows; ++t)
-        p.design[t] = p.design[t + 1];
-    p.design[kRows] = kBlankLine;
-    for (int t = r; t <= kRows; ++t)
+    p.design.DeleteLine(r);
+    for (int t = r; t <= kDesignRows; ++t)
         RedrawLine(p, t);
-    for (int t = r; t < kRows; ++t)
-        for (int col = 1; col <= kCols; ++col)
-            p.field_map.At(t, col) = p.field_map.At(t + 1, col);
-    p.field_map.Clear(kRows, 1, kRows, kCols);
     RecordFieldPositions(p);
 }
 
 void InsertColumn(Program& p)
 {
     const int c = p.editor.col;
-    for (int t = 1; t <= kRows; ++t) {
-        std::string line = Full(p.design[t]);
-        line.insert(static_cast<size_t>(c - 1), 1, ' ');
-        p.design[t] = line.substr(0, kCols);
-        RedrawLine(p, t);
-    }
-    for (int t = 1; t <= kRows; ++t) {
-        if (!HasPlaceholder(p.design[t]))
+    p.design.InsertColumn(c);
+    RedrawDesign(p);
+    for (int t = 1; t <= kDesignRows; ++t) {
+        if (!p.design.HasPlaceholder(t))
             continue;
-        for (int col = kCols; col > c; --col)
-            p.field_map.At(t, col) = p.field_map.At(t, col - 1);
-        p.field_map.At(t, c) = 0;
+        p.design.ShiftMapRight(t, c);
         RecordFieldPositions(p); // per row: the pass reloads the map the next row shifts
     }
 }
@@ -99,23 +66,17 @@ void InsertColumn(Program& p)
 void DeleteColumn(Program& p)
 {
     const int c = p.editor.col;
-    for (int t = 1; t <= kRows; ++t) {
-        std::string line = Full(p.design[t]);
-        line.erase(static_cast<size_t>(c - 1), 1);
-        p.design[t] = line + ' ';
-        RedrawLine(p, t);
-    }
-    for (int t = 1; t <= kRows; ++t) {
-        if (!HasPlaceholder(p.design[t]))
+    p.design.DeleteColumn(c);
+    RedrawDesign(p);
+    for (int t = 1; t <= kDesignRows; ++t) {
+        if (!p.design.HasPlaceholder(t))
             continue;
-        for (int col = c; col < kCols; ++col)
-            p.field_map.At(t, col) = p.field_map.At(t, col + 1);
         // Column 80 is left empty: carrying column c's field round to it would make the
         // position pass move that field's record to column 80.
-        p.field_map.At(t, kCols) = 0;
+        p.design.ShiftMapLeft(t, c);
         RecordFieldPositions(p);
     }
-    p.field_map.Clear(1, kCols, kRows, kCols);
+    p.design.Map().Clear(1, kDesignCols, kDesignRows, kDesignCols);
 }
 
 void FindAndReplace(Program& p)
@@ -134,13 +95,14 @@ void FindAndReplace(Program& p)
     const size_t length = std::max(find.size(), replacement.size());
     find.resize(length, ' ');
     replacement.resize(length, ' ');
-    for (int t = 1; t <= kRows; ++t) {
-        std::string& line = p.design[t];
+    for (int t = 1; t <= kDesignRows; ++t) {
+        std::string line(p.design.Line(t));
         size_t at = line.find(find);
         for (int count = 0; count < kMaxReplacements && at != std::string::npos; ++count) {
             line.replace(at, length, replacement); // the padded find text is as long
             at = line.find(find);                  // again from the start of the line
         }
+        p.design.SetLine(t, line);
         RedrawLine(p, t);
     }
 }
@@ -148,24 +110,22 @@ void FindAndReplace(Program& p)
 void Clear(Program& p)
 {
     ClearDesign(p); // the field records keep their positions
-    for (int t = 1; t <= kRows; ++t)
-        RedrawLine(p, t);
+    RedrawDesign(p);
 }
 
 } // namespace
 
-void EditCommand(Program& p, int command)
+void EditCommand(Program& p, EditCommandId command)
 {
     switch (command) {
-    case 1: CopyAboveLine(p); break;
-    case 2: CenterLine(p); break;
-    case 3: InsertBlankLine(p); break;
-    case 4: DeleteLine(p); break;
-    case 5: InsertColumn(p); break;
-    case 6: DeleteColumn(p); break;
-    case 7: FindAndReplace(p); break;
-    case 8: Clear(p); break;
-    default: break; // not an Edit command
+    case EditCommandId::CopyAboveLine: CopyAboveLine(p); break;
+    case EditCommandId::CenterLine: CenterLine(p); break;
+    case EditCommandId::InsertBlankLine: InsertBlankLine(p); break;
+    case EditCommandId::DeleteLine: DeleteLine(p); break;
+    case EditCommandId::InsertColumn: InsertColumn(p); break;
+    case EditCommandId::DeleteColumn: DeleteColumn(p); break;
+    case EditCommandId::FindAndReplace: FindAndReplace(p); break;
+    case EditCommandId::Clear: Clear(p); break;
     }
 }
 

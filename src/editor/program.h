@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "editor/design.h"
+#include "editor/history.h"
 #include "fielddb/field_table.h"
 #include "index/index_manager.h"
 #include "platform/record_file.h"
@@ -15,8 +17,8 @@ namespace zorbix {
 
 // The editor's own state, reset each time EditScreen starts.
 struct EditorState {
-    int row = 1, col = 1;            // the cursor, 1-25 and 1-80 between keys
-    std::string insert_text = "Off"; // "Off" overwrite, "On " insert
+    int row = 1, col = 1;     // the cursor, 1-25 and 1-80 between keys
+    bool insert_mode = false; // typing pushes the line right instead of overwriting
     bool draw_mode = false;
     bool draw_box = false, draw_vertical = false, draw_horizontal = false;
     int anchor_row = 0, anchor_col = 0;
@@ -44,13 +46,12 @@ struct OpenFiles {
 };
 
 struct Program {
-    explicit Program(Console& a_console) : console(a_console) { design.fill(""); }
+    explicit Program(Console& a_console) : console(a_console) {}
 
     Console& console;
     Screen& screen() { return console.screen; }
 
-    std::array<std::string, 26> design; // design lines 1-25; 0 stays empty
-    FieldMap field_map;
+    Design design;      // the design lines and the field map
     FieldTable fields;  // with the field count
     FieldRecord record; // the field record buffer
     std::array<std::string, 71> list_items;
@@ -61,6 +62,7 @@ struct Program {
     OpenFiles files;
 
     EditorState editor;
+    DesignChanges changes; // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
     Tokenizer tokenizer;       // NextToken's string and position, kept for the run

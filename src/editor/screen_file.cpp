@@ -1,33 +1,27 @@
-#include "editor/commands.h"
+#include "editor/screen_file.h"
 
 #include <algorithm>
 
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "fielddb/choose_file.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 #include "ui/title.h"
 
 namespace zorbix {
 namespace {
 
-constexpr int kLineLength = 80;
-constexpr int kDesignLines = 25;
+constexpr int kLineLength = kDesignCols;
 constexpr int kNameRecord = 26;
-
-// A design line or the database name as one record: padded with blanks or cut to 80.
-std::string Record(const std::string& text)
-{
-    std::string record = text.substr(0, kLineLength);
-    record.resize(kLineLength, ' ');
-    return record;
-}
 
 std::string DesignRecords(const Program& p)
 {
     std::string data;
-    for (int row = 1; row <= kDesignLines; ++row)
-        data += Record(p.design[row]);
+    for (int row = 1; row <= kDesignRows; ++row)
+        data += p.design.Line(row);
     return data;
 }
 
@@ -36,7 +30,7 @@ std::string DesignRecords(const Program& p)
 std::string RecordOf(const std::string& data, int n)
 {
     const size_t offset = static_cast<size_t>(n - 1) * kLineLength;
-    return Record(offset < data.size() ? data.substr(offset, kLineLength) : std::string());
+    return DesignLineOf(offset < data.size() ? data.substr(offset, kLineLength) : std::string());
 }
 
 // Record 26 names the program database to open for reading and writing. It comes from a
@@ -57,12 +51,6 @@ std::string OpenNamedDatabase(Program& p, const std::string& name)
     return "";
 }
 
-void RedrawDesign(Program& p)
-{
-    for (int row = 1; row <= kDesignLines; ++row)
-        RedrawLine(p, row);
-}
-
 // Reads the chosen screen file into the design; returns the reason when it could not.
 std::string ReadScreenFile(Program& p, const std::string& name)
 {
@@ -76,18 +64,29 @@ std::string ReadScreenFile(Program& p, const std::string& name)
     } catch (const FileError& e) {
         return e.what();
     }
-    for (int row = 1; row <= kDesignLines; ++row)
-        p.design[row] = RecordOf(data, row);
-    std::string database = RecordOf(data, kNameRecord);
-    trim(database);
+    ScreenFileText text = SplitScreenFile(data);
+    for (int row = 1; row <= kDesignRows; ++row)
+        p.design.SetLine(row, text.lines[static_cast<size_t>(row)]);
+    const std::string& database = text.database_name;
     std::string reason;
     if (!database.empty())
         reason = OpenNamedDatabase(p, database);
     ReloadFieldTable(p);
+    NoteDesignLoaded(p);
     return reason;
 }
 
 } // namespace
+
+ScreenFileText SplitScreenFile(const std::string& data)
+{
+    ScreenFileText text;
+    for (int row = 1; row <= kDesignRows; ++row)
+        text.lines[static_cast<size_t>(row)] = RecordOf(data, row);
+    text.database_name = RecordOf(data, kNameRecord);
+    trim(text.database_name);
+    return text;
+}
 
 void WriteScreenLines(Program& p, const std::string& name)
 {
@@ -125,7 +124,8 @@ void SaveScreen(Program& p)
     if (answer.empty())
         return; // an emptied name saves nothing
     try {
-        ReplaceFile(answer + ".SCR", DesignRecords(p) + Record(p.database_name), true);
+        ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+        NoteDesignSaved(p);
     } catch (const FileError& e) {
         NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
     }

@@ -1,11 +1,12 @@
-#include "editor/commands.h"
+#include "editor/sub_source.h"
 
 #include <vector>
 
-#include "fielddb/choose_file.h"
+#include "editor/edit_screen.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
@@ -15,12 +16,12 @@ std::string SubText(const Program& p, const std::string& name)
 {
     std::vector<std::string> lines;
     lines.push_back("  sub " + name + ".frame static");
-    for (int row = 1; row <= 25; ++row) {
-        std::string text = p.design[row];
+    for (int row = 1; row <= kDesignRows; ++row) {
+        std::string text(p.design.Line(row));
         trim(text);
         if (text.empty())
             continue;
-        const int col = static_cast<int>(p.design[row].find_first_not_of(' ')) + 1;
+        const int col = static_cast<int>(p.design.Line(row).find_first_not_of(' ')) + 1;
         lines.push_back("        pnc \"" + text + "\"," + NumText(row) + "," + NumText(col) +
                         ",fg,bg");
     }
@@ -29,6 +30,11 @@ std::string SubText(const Program& p, const std::string& name)
 }
 
 } // namespace
+
+void WriteSubSource(const Program& p, const std::string& name)
+{
+    ReplaceFile(name + ".bas", SubText(p, name), false);
+}
 
 void GenSub(Program& p)
 {
@@ -51,7 +57,7 @@ void GenSub(Program& p)
     DialogBox(console, p.dg, 2, 0, 50, 0, 7, 0, 7, 1, p.sub_title, title_format, Exk);
 
     try {
-        ReplaceFile(name + ".bas", SubText(p, name), false);
+        WriteSubSource(p, name);
     } catch (const FileError& e) {
         NoticeBox(console, p.dg, e.what());
     }

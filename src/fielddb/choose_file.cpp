@@ -7,12 +7,12 @@
 #include "platform/files.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
 
 constexpr int kListRows = 10;
-constexpr int kMaxLine = 76; // a message box line with its frame and margins fills 80 columns
 
 // "SAMPLE.FLD" gives "SAMPLE  .FLD": the base widened to 8, so names sort before extensions.
 std::string ListEntry(const std::string& name)
@@ -24,11 +24,6 @@ std::string ListEntry(const std::string& name)
     if (base.size() < 8)
         base.resize(8, ' ');
     return base + name.substr(dot);
-}
-
-void ShowLines(Console& console, std::array<std::string, 21>& dg, int n)
-{
-    MsgBox(console, dg, n, 3, 0, 15, 0, 7);
 }
 
 } // namespace
@@ -85,10 +80,7 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
     const size_t name_part = dot == std::string::npos ? spec.size() : dot;
     const size_t extension_part = dot == std::string::npos ? 0 : spec.size() - dot - 1;
     if (spec.empty() || name_part > 8 || extension_part > 3) {
-        dg[1] = "You didn't enter a valid file specification.";
-        dg[2] = "";
-        dg[3] = "Press any key to continue";
-        ShowLines(console, dg, 3);
+        NoticeBox(console, dg, "You didn't enter a valid file specification.");
         return "";
     }
 
@@ -96,10 +88,7 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
     std::vector<std::string> names = ListFiles(spec);
     const int n = static_cast<int>(names.size());
     if (n == 0) {
-        dg[1] = "No files could be found.";
-        dg[2] = "";
-        dg[3] = "Press any key to continue";
-        ShowLines(console, dg, 3);
+        NoticeBox(console, dg, "No files could be found.");
         return "";
     }
 
@@ -120,26 +109,6 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
         if (ListEntry(name) == sorted[index])
             return name.find('.') == std::string::npos ? name + "." : name;
     return "";
-}
-
-void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text)
-{
-    int n = 0;
-    std::string rest = text;
-    while (!rest.empty() && n < 17) {
-        size_t cut = rest.size();
-        if (cut > kMaxLine) {
-            cut = rest.rfind(' ', kMaxLine);
-            if (cut == std::string::npos || cut == 0)
-                cut = kMaxLine;
-        }
-        dg[++n] = rest.substr(0, cut);
-        rest = rest.substr(cut);
-        trim(rest);
-    }
-    dg[++n] = "";
-    dg[++n] = "Press any key to continue";
-    ShowLines(console, dg, n);
 }
 
 } // namespace zorbix

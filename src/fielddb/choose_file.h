@@ -1,5 +1,5 @@
 // The file chooser: the sorted pick list of the files matching a DOS specification, the
-// count of matches and the sort it uses; and the read-only notice box they share.
+// count of matches and the sort it uses.
 #pragma once
 
 #include <array>
@@ -18,9 +18,5 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
 int CountFiles(const std::string& spec);
 // Sorts entries 1 ... n in ascending order of their character codes.
 void SortList(std::span<std::string> list, int n);
-
-// A message the user only has to read: `text` (wrapped at blanks to fit), an empty line and
-// "Press any key to continue", until a key. Uses dg lines 1 onwards.
-void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text);
 
 } // namespace zorbix

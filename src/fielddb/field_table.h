@@ -29,6 +29,7 @@ class FieldMap {
         return row >= 0 && row < kRows && col >= 0 && col < kCols;
     }
     void Clear(int row1, int col1, int row2, int col2);
+    bool operator==(const FieldMap&) const = default;
 
   private:
     static size_t Slot(int row, int col) { return static_cast<size_t>(row * kCols + col); }

@@ -15,6 +15,7 @@ constexpr Key Char(uint8_t code) { return {1, code}; }
 constexpr Key Scan(uint8_t code) { return {2, code}; }
 
 constexpr Key kCtrlE = Char(5);
+constexpr Key kCtrlY = Char(25), kCtrlZ = Char(26); // redo and undo on the design surface
 constexpr Key kBackspace = Char(8);
 constexpr Key kTab = Char(9);
 constexpr Key kEnter = Char(13);

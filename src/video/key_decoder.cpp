@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cwchar>
 
 #include "video/cp437.h"
 
@@ -186,11 +187,19 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
 
 void KeyDecoder::Utf8(uint8_t byte)
 {
+    if (!utf8_ && byte >= 0x80) {
+        const wint_t wide = btowc(byte);
+        if (wide != WEOF)
+            if (auto code = UnicodeToCp437(static_cast<char32_t>(wide)))
+                Emit(Char(*code));
+        return;
+    }
     if (utf8_left_ > 0 && (byte & 0xC0) == 0x80) {
         code_point_ = (code_point_ << 6) | (byte & 0x3F);
         if (--utf8_left_ == 0) {
+            // A glyph whose code is a control key's (an arrow is Ctrl-Y's 25) is no key.
             auto code = UnicodeToCp437(code_point_);
-            if (code)
+            if (code && *code >= 32)
                 Emit(Char(*code));
         }
         return;
@@ -272,6 +281,8 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
     case 127: Emit(kBackspace); break;   // the Backspace key sends DEL
     case 8: Emit(kCtrlBackspace); break; // terminals send Ctrl-H for Ctrl-Backspace
     case 5: Emit(kCtrlE); break;
+    case 25: Emit(kCtrlY); break;
+    case 26: Emit(kCtrlZ); break;
     default: break; // other control keys mean nothing here
     }
 }

@@ -51,6 +51,8 @@ class KeyDecoder {
     // The terminal library matched the start of a mouse report by itself ("ESC [ <" when
     // `sgr`, else "ESC [ M"); the rest of the report follows as bytes.
     void MousePrefix(bool sgr);
+    // Off: bytes of 128 and above are characters of the locale's own single-byte set.
+    void UseUtf8(bool on) { utf8_ = on; }
     // The next decoded key, if any; mouse reports on the way are dropped.
     std::optional<Key> Next();
     // The next key or mouse report, if any.
@@ -69,6 +71,7 @@ class KeyDecoder {
     bool overlong_ = false; // a sequence with more parameters than any of ours: dropped
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
+    bool utf8_ = true;
     std::deque<Input> keys_;
 };
 

@@ -5,7 +5,9 @@
 
 #include <deque>
 #include <functional>
+#include <csignal>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -15,16 +17,47 @@
 
 namespace zorbix {
 
+// A termination signal, a hang-up or a Ctrl-C that ends the program arrived while waiting for
+// a key; the key loop unwinds to main, which ends with 128 + signo.
+struct TerminalSignal : std::runtime_error {
+    explicit TerminalSignal(int number)
+        : std::runtime_error("terminated by signal " + std::to_string(number)), signo(number)
+    {
+    }
+    int signo;
+};
+
+// Ctrl-C as a key: ends the program only where a way out is wanted (`CtrlCEnds`).
+constexpr Key kCtrlC = Char(3);
+
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
     // Shows `screen`, then blocks until a key comes.
     virtual Key Read(const Screen& screen) = 0;
-    // As Read, but a mouse report comes back too. Without a mouse: a key.
+    // As Read, but gives up after `milliseconds` without a key (the editor's idle work).
+    virtual std::optional<Key> ReadWithin(const Screen& screen, int milliseconds)
+    {
+        (void)milliseconds;
+        return Read(screen);
+    }
+    // As Read and ReadWithin, but a mouse report comes back too. Without a mouse: a key.
     virtual Input ReadInput(const Screen& screen) { return Read(screen); }
+    virtual std::optional<Input> ReadInputWithin(const Screen& screen, int milliseconds)
+    {
+        if (auto key = ReadWithin(screen, milliseconds))
+            return Input(*key);
+        return std::nullopt;
+    }
     // Hand-over: give the terminal back before another program runs, and take it again.
     virtual void Suspend() {}
     virtual void Resume() {}
+    // While on, Ctrl-C throws TerminalSignal(SIGINT) from Read; elsewhere it is no key.
+    void CtrlCEnds(bool on) { ctrl_c_ends_ = on; }
+    bool CtrlCEndsNow() const { return ctrl_c_ends_; }
+
+  private:
+    bool ctrl_c_ends_ = false;
 };
 
 // Thrown by the scripted keyboard when its keys have run out.
@@ -34,7 +67,10 @@ struct ScriptEnd : std::runtime_error {
 
 class ScriptedKeyboard : public Keyboard {
   public:
-    void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    void Script(std::initializer_list<Key> keys)
+    {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
     void Push(Key key) { keys_.push_back(key); }
     // A mouse report, given to ReadInput; Read passes over it as the terminal does.
     void Push(const Mouse& mouse) { keys_.push_back(mouse); }
@@ -44,8 +80,11 @@ class ScriptedKeyboard : public Keyboard {
         for (char ch : text)
             keys_.push_back(Char(static_cast<uint8_t>(ch)));
     }
+    // A pause: the next timed wait gives up; untimed reads pass over it.
+    void Pause() { keys_.push_back(Key{}); }
     size_t Left() const { return keys_.size(); }
     int reads = 0;
+    int pauses = 0; // pauses a timed wait gave up on
     int suspends = 0, resumes = 0;
     // Called with the screen as shown at each read, before the key is taken.
     std::function<void(const Screen&)> on_read;
@@ -60,19 +99,48 @@ class ScriptedKeyboard : public Keyboard {
     }
     Input ReadInput(const Screen& screen) override
     {
+        while (!keys_.empty() && IsPause(keys_.front()))
+            keys_.pop_front();
         if (on_read)
             on_read(screen);
-        if (keys_.empty())
-            throw ScriptEnd();
-        ++reads;
-        const Input input = keys_.front();
-        keys_.pop_front();
-        return input;
+        for (;;) {
+            if (keys_.empty())
+                throw ScriptEnd();
+            ++reads;
+            const Input input = keys_.front();
+            keys_.pop_front();
+            if (input.is_mouse || input.key != kCtrlC)
+                return input;
+            if (CtrlCEndsNow())
+                throw TerminalSignal(SIGINT);
+            // as on the terminal: elsewhere Ctrl-C is no key
+        }
+    }
+    std::optional<Key> ReadWithin(const Screen& screen, int) override
+    {
+        if (TakePause())
+            return std::nullopt;
+        return Read(screen);
+    }
+    std::optional<Input> ReadInputWithin(const Screen& screen, int) override
+    {
+        if (TakePause())
+            return std::nullopt;
+        return ReadInput(screen);
     }
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }
 
   private:
+    static bool IsPause(const Input& input) { return !input.is_mouse && input.key.length == 0; }
+    bool TakePause()
+    {
+        if (keys_.empty() || !IsPause(keys_.front()))
+            return false;
+        keys_.pop_front();
+        ++pauses;
+        return true;
+    }
     std::deque<Input> keys_;
 };
 

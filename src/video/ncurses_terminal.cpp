@@ -1,6 +1,12 @@
 #include "video/ncurses_terminal.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cwchar>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -70,6 +76,39 @@ TermKey TermKeyOf(int code)
     }
 }
 
+// Refuses, before anything is drawn, a terminal that cannot show the screen: no TERM, a
+// TERM without a terminfo entry, or an entry without cursor addressing.
+void CheckTerminalType(int out_fd)
+{
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0')
+        throw TerminalError("TERM is not set; ZORBIX needs a full-screen terminal, such as "
+                            "xterm-256color");
+    const std::string type = name;
+    int error = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(type.c_str(), out_fd, &error) != OK)
+        throw TerminalError("cannot use the terminal type \"" + type +
+                            "\": it is unknown here or cannot move the cursor; ZORBIX needs "
+                            "a full-screen terminal, such as xterm-256color");
+    char cup[] = "cup";
+    const char* move_to = tigetstr(cup);
+    const bool usable = move_to != nullptr && move_to != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    set_curterm(saved);
+    if (!usable)
+        throw TerminalError("cannot use the terminal type \"" + type +
+                            "\": it cannot move the cursor; ZORBIX needs a full-screen "
+                            "terminal, such as xterm-256color");
+}
+
+bool HasString(const char* cap)
+{
+    std::string name = cap;
+    const char* value = tigetstr(name.data());
+    return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
 } // namespace
 
 struct NcursesTerminal::Impl {
@@ -78,16 +117,51 @@ struct NcursesTerminal::Impl {
     FILE* in = stdin;
     bool active = false;
     bool many_colours = false;
+    bool utf8 = true; // the locale's character set is Unicode
     std::map<std::pair<short, short>, short> pairs;
     KeyDecoder decoder;
     int bells_seen = 0;
     std::optional<Screen> written; // the cells the window holds, once it holds all of them
-    int shape_set = -1; // DECSCUSR value last sent, -1 none
+    int shape_set = -1;   // DECSCUSR value last sent, -1 none
+    int visible_set = -1; // curs_set value last given, -1 not known
+    bool has_shape = false;
+    struct Glyph {
+        wchar_t ch;
+        attr_t attrs;
+    };
+    std::array<Glyph, 256> glyphs{};
     bool mouse_wanted = true;
-    bool mouse_on = false;    // reports asked for from the terminal, to be switched off again
-    bool mouse_sgr = false;   // the terminal's own mouse key is the SGR report's start
+    bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
+    bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
     DoubleClicks clicks;
     struct sigaction old_actions[4];
+
+    // What each code shows as on this terminal in this locale.
+    void MakeGlyphs()
+    {
+        for (int code = 0; code < 256; ++code) {
+            const auto c = static_cast<uint8_t>(code);
+            const char32_t u = Cp437ToUnicode(c);
+            Glyph& g = glyphs[static_cast<size_t>(code)];
+            char bytes[MB_LEN_MAX];
+            std::mbstate_t state{};
+            if (u < 0x80 ||
+                (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
+                              static_cast<size_t>(-1) &&
+                          wcwidth(static_cast<wchar_t>(u)) == 1))) {
+                g = {static_cast<wchar_t>(u), A_NORMAL};
+                continue;
+            }
+            const NarrowGlyph narrow = NarrowGlyphOf(c);
+            // ncurses' table gives the terminal's line-drawing glyph, or its own ASCII
+            // fallback where the terminal has none.
+            const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
+            if (acs != 0 && (acs & A_ALTCHARSET) != 0)
+                g = {static_cast<wchar_t>(acs & A_CHARTEXT), A_ALTCHARSET};
+            else
+                g = {static_cast<wchar_t>(narrow.stand_in), A_NORMAL};
+        }
+    }
 
     short PairFor(short fg, short bg)
     {
@@ -104,6 +178,7 @@ struct NcursesTerminal::Impl {
 
     void Start()
     {
+        CheckTerminalType(fileno(out));
         term = newterm(nullptr, out, in);
         if (term == nullptr)
             throw TerminalError("cannot set up the terminal (is TERM set?)");
@@ -129,16 +204,28 @@ struct NcursesTerminal::Impl {
             pairs.emplace(std::make_pair(short{COLOR_BLACK}, short{COLOR_WHITE}), short{0});
         }
         shape_set = -1;
+        visible_set = -1;
+        has_shape = HasString("Ss");
+        MakeGlyphs();
+    }
+
+    // Visibility only when it changes: the normal-visibility string shows the cursor in every
+    // terminal type, while the "very visible" one does not undo a hide in some.
+    void SetVisible(bool visible)
+    {
+        const int want = visible ? 1 : 0;
+        if (want == visible_set)
+            return;
+        curs_set(want);
+        visible_set = want;
     }
 
     void SendShape(int shape)
     {
-        if (shape == shape_set)
+        if (shape == shape_set || !has_shape)
             return;
         char name[] = "Ss";
         const char* ss = tigetstr(name);
-        if (ss == nullptr || ss == reinterpret_cast<char*>(-1))
-            return;
         fputs(tiparm(ss, shape), out);
         fflush(out);
         shape_set = shape;
@@ -190,6 +277,7 @@ struct NcursesTerminal::Impl {
         SendMouseMode(false);
         ResetShape();
         curs_set(1);
+        visible_set = -1;
         endwin();
         active = false;
     }
@@ -217,7 +305,7 @@ struct NcursesTerminal::Impl {
             if (!rest.empty() && rest[0] == ' ')
                 rest.erase(0, 1);
         }
-        curs_set(0);
+        SetVisible(false);
         refresh();
     }
 
@@ -235,8 +323,9 @@ struct NcursesTerminal::Impl {
                 const Cell cell = screen.At(row, col);
                 if (!all && cell == written->At(row, col))
                     continue;
-                wchar_t wch[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
-                attr_t attrs = A_NORMAL;
+                const Glyph& glyph = glyphs[cell.ch];
+                wchar_t wch[2] = {glyph.ch, 0};
+                attr_t attrs = glyph.attrs;
                 const int fg = cell.attr & 15;
                 short fg_ansi = kAnsi[fg & 7];
                 if (fg >= 8) {
@@ -257,7 +346,7 @@ struct NcursesTerminal::Impl {
         const Cursor& c = screen.cursor;
         move(c.row - 1, c.col - 1);
         const bool block = c.first <= 1 && c.last >= 7;
-        curs_set(c.visible ? (block ? 2 : 1) : 0);
+        SetVisible(c.visible);
         if (screen.bells > bells_seen)
             beep();
         bells_seen = screen.bells;
@@ -265,9 +354,6 @@ struct NcursesTerminal::Impl {
         if (c.visible)
             SendShape(block ? 2 : 4); // steady block, steady underline
     }
-
-    // Shows the screen and waits for a key or, when `take_mouse`, a mouse report.
-    Input Wait(const Screen& screen, bool take_mouse);
 };
 
 NcursesTerminal::NcursesTerminal(bool mouse) : NcursesTerminal(stdin, stdout, mouse) {}
@@ -279,8 +365,8 @@ NcursesTerminal::NcursesTerminal(FILE* in, FILE* out, bool mouse) : impl_(std::m
     impl_->mouse_wanted = mouse;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0)
-        std::setlocale(LC_ALL, "C.UTF-8");
+    impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    impl_->decoder.UseUtf8(impl_->utf8);
     if (!isatty(fileno(in)) || !isatty(fileno(out)))
         throw TerminalError("standard input and output must be a terminal");
     set_escdelay(25);
@@ -323,17 +409,34 @@ void NcursesTerminal::Resume()
     impl_->SendMouseMode(true);
     clearok(curscr, TRUE);
     impl_->shape_set = -1;
+    impl_->visible_set = -1;
     refresh();
 }
 
-Key NcursesTerminal::Read(const Screen& screen) { return impl_->Wait(screen, false).key; }
+Key NcursesTerminal::Read(const Screen& screen) { return Wait(screen, -1, false)->key; }
 
-Input NcursesTerminal::ReadInput(const Screen& screen) { return impl_->Wait(screen, true); }
-
-Input NcursesTerminal::Impl::Wait(const Screen& screen, bool take_mouse)
+std::optional<Key> NcursesTerminal::ReadWithin(const Screen& screen, int milliseconds)
 {
-    Impl& d = *this;
+    const auto input = Wait(screen, std::max(milliseconds, 0), false);
+    if (!input)
+        return std::nullopt;
+    return input->key;
+}
+
+Input NcursesTerminal::ReadInput(const Screen& screen) { return *Wait(screen, -1, true); }
+
+std::optional<Input> NcursesTerminal::ReadInputWithin(const Screen& screen, int milliseconds)
+{
+    return Wait(screen, std::max(milliseconds, 0), true);
+}
+
+std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int milliseconds,
+                                           bool take_mouse)
+{
+    Impl& d = *impl_;
     bool shown = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int empty_reads = 0; // getch found nothing though poll said input was ready
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
@@ -354,7 +457,15 @@ Input NcursesTerminal::Impl::Wait(const Screen& screen, bool take_mouse)
         const int code = getch();
         if (code == ERR) {
             pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-            const int n = poll(fds, 2, -1);
+            int timeout = -1; // no timed wait: block until a key or a signal
+            if (milliseconds >= 0) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now());
+                if (left.count() <= 0)
+                    return std::nullopt;
+                timeout = static_cast<int>(left.count()) + 1;
+            }
+            const int n = poll(fds, 2, timeout);
             if (n < 0 && errno != EINTR)
                 throw TerminalError(std::string("cannot read the keyboard: ") +
                                     std::strerror(errno));
@@ -362,10 +473,21 @@ Input NcursesTerminal::Impl::Wait(const Screen& screen, bool take_mouse)
                 char buf[16];
                 [[maybe_unused]] ssize_t r = read(g_wake_pipe[0], buf, sizeof buf);
             }
-            if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
-                throw TerminalSignal(SIGHUP); // the terminal went away
+            if (g_signal != 0)
+                continue;
+            // The terminal went away: a hang-up, even when it comes with input ready, since
+            // reading then gives an error or end-of-file for ever.
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+                throw TerminalSignal(SIGHUP);
+            if (fds[0].revents & POLLIN) {
+                if (++empty_reads >= 2) // ready, yet nothing to read: end-of-file
+                    throw TerminalSignal(SIGHUP);
+            }
             continue;
         }
+        empty_reads = 0;
+        if (code == kCtrlC.code && CtrlCEndsNow())
+            throw TerminalSignal(SIGINT);
         if (code == KEY_RESIZE) {
             shown = false; // show again at the new size
             continue;

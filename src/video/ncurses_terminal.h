@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,16 +12,7 @@
 
 namespace zorbix {
 
-// A termination signal arrived while waiting for a key; the key loop unwinds to main.
-struct TerminalSignal : std::runtime_error {
-    explicit TerminalSignal(int number)
-        : std::runtime_error("terminated by signal " + std::to_string(number)), signo(number)
-    {
-    }
-    int signo;
-};
-
-// The set-up could not be done (no terminal, unknown TERM).
+// The set-up could not be done (no terminal, a TERM that cannot address the cursor).
 struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -37,7 +29,9 @@ class NcursesTerminal : public Keyboard {
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     Key Read(const Screen& screen) override;
+    std::optional<Key> ReadWithin(const Screen& screen, int milliseconds) override;
     Input ReadInput(const Screen& screen) override;
+    std::optional<Input> ReadInputWithin(const Screen& screen, int milliseconds) override;
     void Suspend() override;
     void Resume() override;
     // Shows the cells and the cursor now, without waiting for a key.
@@ -46,6 +40,9 @@ class NcursesTerminal : public Keyboard {
     void Restore();
 
   private:
+    // Waits for a key (or, when `take_mouse`, a mouse report), for ever when `milliseconds`
+    // is negative.
+    std::optional<Input> Wait(const Screen& screen, int milliseconds, bool take_mouse);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -95,6 +95,33 @@ TEST(RunProgram, EscIsIgnoredAndAMissingSampleBringsTheChoiceBack)
     EXPECT_TRUE(ListFiles("*").empty()); // nothing was created
 }
 
+// The only way out of the choice without a sibling program or a database; elsewhere Ctrl-C
+// is no key at all.
+TEST(RunProgram, CtrlCEndsTheChoiceAndNothingElse)
+{
+    {
+        StartUp t;
+        t.keys.Script({kDown, kCtrlC});
+        try {
+            RunProgram(t.program);
+            ADD_FAILURE() << "Ctrl-C did not end the choice";
+        } catch (const TerminalSignal& signal) {
+            EXPECT_EQ(signal.signo, SIGINT);
+        }
+        ASSERT_EQ(t.reads.size(), 2u);
+        EXPECT_TRUE(t.reads[1].choice);
+    }
+    {
+        StartUp t;
+        CreateDatabase("SAMPLE", {Field("NAME")});
+        t.Run({Char('S'), Char('a'), kCtrlC, Char('b')});
+        ASSERT_EQ(t.reads.size(), 4u); // Ctrl-C in the editor: read past, nothing done
+        EXPECT_TRUE(t.reads[3].editor);
+        EXPECT_EQ(RowText(t.reads[3].screen, 1).substr(0, 3), "ab ");
+        EXPECT_FALSE(t.program.console.keyboard.CtrlCEndsNow());
+    }
+}
+
 TEST(RunProgram, SampleOpensItsIndexesAndFieldsForTheEditor)
 {
     StartUp t;

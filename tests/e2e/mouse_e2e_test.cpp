@@ -11,7 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/start_up.h"
+#include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
+#include "editor/program.h"
+#include "video/console.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -23,7 +27,8 @@ const char* const kTerminals[] = {"xterm-256color", "screen", "tmux-256color"};
 struct MouseZorbix {
     explicit MouseZorbix(const std::string& term, const std::string& args = "",
                          const std::string& env = "")
-        : tmux(dir.Path(), "sh -c '" + env + " TERM=" + term + " " + ZORBIX_BIN + args +
+        : tmux(dir.Path(), "sh -c '" + env + " TERM=" + term + " XDG_STATE_HOME=" + dir.Path() +
+                               "/.state " + ZORBIX_BIN + args +
                                "; echo \"[zorbix exited $?]\"; exec sleep 600'")
     {
     }
@@ -256,70 +261,134 @@ TEST(MouseE2e, BothEncodingsAndColumnsBeyond95)
     }
 }
 
+// One step of a road: a key (its tmux name and the key it gives) or mouse reports, sent
+// through the real client.
+struct Step {
+    std::string name;
+    std::vector<Input> inputs;
+};
+Step KeyStep(const std::string& tmux_name, Key key) { return {tmux_name, {key}}; }
+Step ClickStep(int row, int col)
+{
+    return {"", {LeftClick(row, col), Mouse{Mouse::Action::Release, 1, row, col}}};
+}
+Step DoubleClickStep(int row, int col)
+{
+    const Mouse release{Mouse::Action::Release, 1, row, col};
+    return {"", {LeftClick(row, col), release, DoubleClick(row, col), release}};
+}
+
+// The program on in-memory cells over the same inputs, in a folder of its own: the screen
+// shown once the inputs of steps 0 .. k are taken, for every k.
+std::vector<Screen> ModelScreens(const std::vector<Step>& steps)
+{
+    std::vector<Input> inputs;
+    std::vector<size_t> ends;
+    for (const Step& step : steps) {
+        inputs.insert(inputs.end(), step.inputs.begin(), step.inputs.end());
+        ends.push_back(inputs.size());
+    }
+    std::vector<std::pair<size_t, Screen>> shown; // inputs taken, screen
+    {
+        TempDir dir;
+        Zorbix::MakeSample();
+        Screen screen;
+        ScriptedKeyboard keyboard;
+        Console console(screen, keyboard);
+        Program program(console);
+        for (const Input& input : inputs)
+            keyboard.Push(input);
+        keyboard.on_read = [&](const Screen& s) {
+            shown.emplace_back(inputs.size() - keyboard.Left(), s);
+        };
+        try {
+            RunProgram(program);
+        } catch (const ScriptEnd&) {
+        }
+    }
+    std::vector<Screen> after;
+    for (size_t end : ends) {
+        const Screen* last = nullptr;
+        for (const auto& [taken, s] : shown)
+            if (taken <= end)
+                last = &s;
+        after.push_back(last != nullptr ? *last : Screen{});
+    }
+    return after;
+}
+
+TermState ReadPane(const TmuxSession& tmux)
+{
+    int x = 0, y = 0, flag = 0;
+    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
+                &flag);
+    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
+}
+
 // The new user's road: F1, click File, click Save twice; then Draw, Box, Y, a click and a
-// double click on the far corner and a style clicked twice.
+// double click on the far corner and a style clicked twice. After every step the pane shows
+// the program's own screen, cell for cell with the cursor; and the files hold the work.
 TEST(MouseE2e, SaveAndDrawABoxWithTheMouse)
 {
-    for (const char* term : kTerminals) {
-        SCOPED_TRACE(term);
-        MouseZorbix z(term);
-        z.ReachEditor();
+    // the main menu: items on rows 11-15 from column 32, File highlighted; the box styles on
+    // rows 12-15 from column 39
+    const std::vector<Step> steps = {
+        KeyStep("S", Char('S')),
+        ClickStep(4, 3),
+        KeyStep("F1", kF1),
+        ClickStep(11, 36), // File: highlighted already, so chosen
+        ClickStep(12, 36), // Save: highlighted
+        ClickStep(12, 40), // and chosen
+        ClickStep(3, 3),   // the dialog takes no clicks
+        KeyStep("Enter", kEnter),
+        KeyStep("F1", kF1),
+        ClickStep(13, 36), // Draw: highlighted, then chosen
+        ClickStep(13, 36),
+        ClickStep(11, 36), // Box
+        KeyStep("y", Char('y')),
+        ClickStep(12, 30),
+        DoubleClickStep(10, 20), // the far corner
+        ClickStep(15, 40),       // the double style, the list's fourth line
+        ClickStep(15, 40),
+    };
+    const std::vector<Screen> model = ModelScreens(steps);
+    const TermType types[] = {{"tmux-256color", 256, true, "C.UTF-8"},
+                              {"screen", 8, true, "C.UTF-8"}};
+    for (const TermType& type : types) {
+        SCOPED_TRACE(type.term);
+        MouseZorbix z(type.term);
+        ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
         RealClient client(z);
         ASSERT_TRUE(client.Attached());
-
-        // the main menu: rows 10-16, items on rows 11-15 from column 32; File is highlighted
-        z.tmux.Keys({"F1"});
-        ASSERT_TRUE(z.tmux.WaitForText("Main Menu")) << z.tmux.Capture();
-        client.Click(11, 36);
-        ASSERT_TRUE(z.tmux.WaitForText("[Menu]")) << z.tmux.Capture();
-        client.Click(12, 36); // Save: highlighted
-        ASSERT_TRUE(z.tmux.WaitFor([&] {
-            return z.tmux.Capture(true).find("41m 2 - Save") != std::string::npos;
-        })) << z.tmux.Capture(true);
-        EXPECT_EQ(z.tmux.Capture(true).find("41m 1 - Load"), std::string::npos);
-        client.Click(12, 36); // and chosen
-        ASSERT_TRUE(z.tmux.WaitForText("Save this Screen as ...")) << z.tmux.Capture();
-        client.Click(3, 3); // the dialog takes no clicks
-        z.tmux.Keys({"Enter"});
-        ASSERT_TRUE(z.tmux.WaitFor([] { return ReadFile("SAMPLE.SCR").size() == 26 * 80; }));
-        ASSERT_TRUE(z.tmux.WaitForRow(25, "ESC = cmds")) << z.tmux.Capture();
-
-        client.Click(4, 3);
-        ASSERT_TRUE(z.WaitForCursor(4, 3)) << z.Cursor();
-        z.tmux.Keys({"F1"});
-        ASSERT_TRUE(z.tmux.WaitForText("Main Menu")) << z.tmux.Capture();
-        client.Click(13, 36); // Draw: highlighted, then chosen
-        client.Click(13, 36);
-        ASSERT_TRUE(z.tmux.WaitForText("3 - Horizontal Line")) << z.tmux.Capture();
-        client.Click(11, 36); // Box, highlighted already
-        ASSERT_TRUE(z.tmux.WaitForText("Y/N")) << z.tmux.Capture();
-        z.tmux.Keys({"y"});
-        ASSERT_TRUE(z.tmux.WaitForRow(25, "Draw      Box")) << z.tmux.Capture();
-        client.Click(12, 30);
-        ASSERT_TRUE(z.WaitForCursor(12, 30)) << z.Cursor();
-        client.Click(10, 20); // a double click on the far corner
-        client.Click(10, 20);
-        ASSERT_TRUE(z.tmux.WaitForText("Select From List and Press Enter")) << z.tmux.Capture();
-        client.Click(15, 40); // the double style, on the list's fourth line
-        client.Click(15, 40);
-        ASSERT_TRUE(z.tmux.WaitFor([&] { return z.tmux.Row(10).find("\xE2\x95\x9D") != std::string::npos; }))
-            << z.tmux.Capture();
-        // the box from (4, 3) to (10, 20): double lines, in the design colours
-        EXPECT_EQ(z.tmux.Row(4).substr(0, 2 + 3 * 18), "  \xE2\x95\x94" +
-                                                         [] {
-                                                             std::string s;
-                                                             for (int i = 0; i < 16; ++i)
-                                                                 s += "\xE2\x95\x90";
-                                                             return s;
-                                                         }() +
-                                                         "\xE2\x95\x97");
-        EXPECT_EQ(z.tmux.Row(7).substr(0, 2 + 3), "  \xE2\x95\x91");
-        EXPECT_EQ(z.tmux.Row(10).substr(0, 2 + 3), "  \xE2\x95\x9A");
-        EXPECT_NE(z.tmux.Capture(true).find("\x1b[37m\x1b[44m  \xE2\x95\x94"), std::string::npos)
-            << z.tmux.Capture(true).substr(0, 400);
+        for (size_t k = 0; k < steps.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "step " << k);
+            if (!steps[k].name.empty()) {
+                z.tmux.Keys({steps[k].name});
+            } else {
+                std::string bytes; // the whole step in one write: a double click stays one
+                for (const Input& input : steps[k].inputs) {
+                    const Mouse& m = input.mouse;
+                    bytes += "\x1b[<0;" + std::to_string(m.col) + ";" + std::to_string(m.row) +
+                             (m.action == Mouse::Action::Release ? "m" : "M");
+                }
+                client.Write(bytes);
+            }
+            const TermState expected = Expected(model[k], type);
+            std::string difference;
+            z.tmux.WaitFor([&] {
+                difference = Difference(expected, ReadPane(z.tmux));
+                return difference.empty();
+            });
+            ASSERT_EQ(difference, "");
+        }
+        EXPECT_EQ(ReadFile("SAMPLE.SCR").size(), 26u * 80u); // saved before the box
+        // the box from (4, 3) to (10, 20): double lines
+        std::string top = "  \xE2\x95\x94";
+        for (int i = 0; i < 16; ++i)
+            top += "\xE2\x95\x90";
+        EXPECT_EQ(z.tmux.Row(4).substr(0, top.size() + 3), top + "\xE2\x95\x97");
+        EXPECT_EQ(z.tmux.Row(10).substr(0, 5), "  \xE2\x95\x9A");
         EXPECT_NE(z.tmux.Row(25).find("Row = 10   Col = 20 "), std::string::npos) << z.tmux.Row(25);
-        EXPECT_EQ(z.tmux.Row(25).find("Draw"), std::string::npos);
-        ASSERT_TRUE(z.WaitForCursor(10, 20)) << z.Cursor();
     }
 }
 

@@ -1,5 +1,8 @@
 // The real zorbix in tmux at 80 x 25: what the terminal shows, and what is left of it after.
+#include <algorithm>
+#include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -95,6 +98,98 @@ TEST(Terminal, SignalsEndTheProgramAndRestoreTheTerminal)
         EXPECT_EQ(z.WaitForExit(), 128 + signo) << z.tmux.Capture();
         EXPECT_EQ(z.tmux.Format("#{alternate_on}"), "0");
         EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "1");
+    }
+}
+
+bool Gone(int pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+// The terminal goes away (its tmux server killed) while the shell in front of the program
+// ignores the hang-up: the program must end by itself, status 129, leaving no process behind.
+// With the hang-up signal blocked, only the failing read can tell it.
+TEST(Terminal, ADeadTerminalEndsTheProgram)
+{
+    const struct {
+        const char* what;
+        std::string launch;
+    } cases[] = {
+        {"hang-up signal", ZORBIX_BIN},
+        {"read error only", "python3 block_hup.py " + std::string(ZORBIX_BIN)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFile("block_hup.py", "import os, signal, sys\n"
+                                  "signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP})\n"
+                                  "os.execv(sys.argv[1], sys.argv[1:])\n");
+        const std::string status = dir.Path() + "/status";
+        TmuxSession tmux(dir.Path(), "sh -c 'trap \"\" HUP; " + c.launch + "; echo $? >" +
+                                         status + "'");
+        ASSERT_TRUE(tmux.WaitForText("SELECT")) << tmux.Capture();
+        const int shell = tmux.Pid();
+        const int program = std::atoi(Shell("pgrep -P " + std::to_string(shell)).c_str());
+        ASSERT_GT(program, 0);
+        const int server = std::atoi(tmux.Format("#{pid}").c_str());
+        ASSERT_GT(server, 0);
+        kill(server, SIGKILL);
+        EXPECT_TRUE(tmux.WaitFor([&] { return !ReadFile(status).empty(); }))
+            << "still running, state " << ProcessState(program);
+        EXPECT_EQ(ReadFile(status), "129\n");
+        EXPECT_TRUE(tmux.WaitFor([&] { return Gone(program); })) << ProcessState(program);
+        if (!Gone(program))
+            kill(program, SIGKILL); // leave no spinning process behind a failure
+    }
+}
+
+TEST(Terminal, CtrlCAtTheChoiceEndsTheProgram)
+{
+    Zorbix z;
+    ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
+    z.tmux.Keys({"Escape"}); // does nothing there
+    z.tmux.WaitFor([] { return false; }, std::chrono::milliseconds(80));
+    z.tmux.Keys({"C-c"});
+    EXPECT_EQ(z.WaitForExit(), 130) << z.tmux.Capture();
+    EXPECT_EQ(z.tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "1");
+}
+
+// Terminals that cannot show the screen: a message on standard error and status 1, and
+// nothing drawn (the pane never switches to the alternate screen, nothing but our line shows).
+TEST(Terminal, TerminalsThatCannotAddressTheCursorAreRefused)
+{
+    TempDir dir;
+    // An entry that clears the screen but cannot move the cursor.
+    WriteFile("nocup.src", "nocup|a terminal without cursor addressing,\n\tcols#80, lines#25, "
+                           "clear=\\E[H\\E[J, bel=^G,\n");
+    int tic_status = 0;
+    const std::string tic = Shell("tic -o " + dir.Path() + "/terminfo nocup.src 2>&1", &tic_status);
+    ASSERT_EQ(tic_status, 0) << tic;
+    const struct {
+        const char* what;
+        std::string env;
+        std::string message;
+    } cases[] = {
+        {"dumb", "TERM=dumb", "the terminal type \"dumb\""},
+        {"empty", "TERM=", "TERM is not set"},
+        {"unset", "-u TERM", "TERM is not set"},
+        {"unknown", "TERM=no-such-terminal", "the terminal type \"no-such-terminal\""},
+        {"no cup", "TERMINFO=" + dir.Path() + "/terminfo TERM=nocup",
+         "the terminal type \"nocup\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("err");
+        TmuxSession tmux(dir.Path(), "sh -c 'env " + c.env + " " + ZORBIX_BIN +
+                                         " 2>err; echo \"[zorbix exited $?]\"; exec sleep 600'");
+        ASSERT_TRUE(tmux.WaitForText("[zorbix exited ")) << tmux.Capture();
+        EXPECT_NE(tmux.Capture().find("[zorbix exited 1]"), std::string::npos) << tmux.Capture();
+        const std::string err = ReadFile("err");
+        EXPECT_EQ(err.rfind("zorbix: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        std::string shown = tmux.Capture();
+        shown.erase(std::remove_if(shown.begin(), shown.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }), shown.end());
+        EXPECT_EQ(shown, "[zorbixexited1]");
+        EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
     }
 }
 

@@ -44,15 +44,16 @@ std::string Shell(const std::string& command, int* status)
 }
 
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
-                         int height)
+                         int height, const std::string& term, const std::string& locale)
 {
     socket_ = "zorbix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_sessions);
     const std::string conf = "/tmp/" + socket_ + ".conf";
     std::ofstream(conf) << "set -g remain-on-exit on\nset -g status off\nset -g escape-time 0\n"
-                           "set -g default-terminal xterm-256color\n";
+                           "set -g default-terminal " << term << "\n";
     Shell("tmux -L " + socket_ + " -f " + conf + " new-session -d -x " + std::to_string(width) +
           " -y " + std::to_string(height) + " -c " + Quote(directory) + " " +
-          Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + command) + " 2>&1");
+          Quote("env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale + " " + command) +
+          " 2>&1");
     std::remove(conf.c_str());
 }
 

@@ -14,9 +14,10 @@ std::string Shell(const std::string& command, int* status = nullptr);
 
 class TmuxSession {
   public:
-    // Starts `command` in `directory` in an 80 x 25 pane.
+    // Starts `command` in `directory` in an 80 x 25 pane, with TERM and the locale given.
     TmuxSession(const std::string& directory, const std::string& command, int width = 80,
-                int height = 25);
+                int height = 25, const std::string& term = "xterm-256color",
+                const std::string& locale = "C.UTF-8");
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -38,12 +39,13 @@ class TmuxSession {
                  std::chrono::milliseconds timeout = std::chrono::milliseconds(8000)) const;
     bool WaitForText(const std::string& text) const;
     bool WaitForRow(int row, const std::string& text) const;
-    // The server's socket name, for `tmux -L`.
-    const std::string& Socket() const { return socket_; }
 
   private:
     std::string Tmux(const std::string& args) const;
     std::string socket_;
+
+  public:
+    const std::string& Socket() const { return socket_; }
 };
 
 } // namespace zorbix::test

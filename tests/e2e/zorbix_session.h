@@ -14,7 +14,9 @@ namespace zorbix::test {
 struct Zorbix {
     TempDir dir;
     bool sample_made = MakeSample();
-    TmuxSession tmux{dir.Path(), std::string("sh -c '") + ZORBIX_BIN +
+    // Unsaved work is kept in the session's own state folder, never the user's.
+    TmuxSession tmux{dir.Path(), std::string("sh -c 'XDG_STATE_HOME=") + dir.Path() +
+                                     "/.state " + ZORBIX_BIN +
                                      "; echo \"[zorbix exited $?]\"; exec sleep 600'"};
 
     static bool MakeSample()

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/command_menu.h"
+#include "editor/edit_screen.h"
 #include "fielddb/field_record.h"
 #include "support/harness.h"
 #include "video/cells.h"
@@ -28,10 +29,10 @@ struct Menus : Harness {
             std::string line(80, ' ');
             for (int col = 0; col < 80; ++col)
                 line[static_cast<size_t>(col)] = static_cast<char>('A' + (row + col) % 26);
-            program.design[row] = line;
+            program.design.SetLine(row, line);
             RedrawLine(program, row);
         }
-        program.design[25] = std::string(80, ' ');
+        program.design.SetLine(25, std::string(80, ' '));
         pnc(screen, " ESC = cmds Ins=Off ", 25, 1, 0, 7);
         program.editor.row = 7;
         program.editor.col = 33;
@@ -76,7 +77,7 @@ struct Menus : Harness {
     }
 
     Screen before;
-    std::array<std::string, 26> design_before;
+    Design design_before;
     std::vector<Screen> shown;
 };
 
@@ -173,7 +174,7 @@ TEST(CommandMenu, MainMenuCentredWithTitleAndShadowThenPositionKept)
     EXPECT_EQ(exit.At(15, 31).ch, 200);
 
     EXPECT_TRUE(SameCells(m.before, m.screen));
-    EXPECT_EQ(m.program.design, m.design_before);
+    EXPECT_TRUE(m.program.design == m.design_before);
     EXPECT_FALSE(m.program.editor.change_program);
 }
 
@@ -231,7 +232,7 @@ TEST(CommandMenu, DigitsAndEnterChooseItems)
         CommandMenu(m.program);
         EXPECT_EQ(m.keys.Left(), 0u);
         EXPECT_EQ(m.program.editor.change_program, c.change_program);
-        EXPECT_EQ(m.program.design, m.design_before); // Change Progran saves nothing either
+        EXPECT_TRUE(m.program.design == m.design_before); // Change Progran saves nothing either
         EXPECT_TRUE(SameCells(m.before, m.screen));
     }
 }
@@ -242,7 +243,7 @@ TEST(CommandMenu, EditAndDrawItemsReachTheirCommands)
         Menus m;
         m.Run({Char('2'), Char('8')}); // Edit, Clear
         for (int row = 1; row <= 25; ++row)
-            EXPECT_EQ(m.program.design[row], std::string(80, ' '));
+            EXPECT_EQ(m.program.design.Line(row), std::string(80, ' '));
     }
     {
         Menus m;
@@ -262,7 +263,7 @@ TEST(CommandMenu, DefineAttributesLeavesScreenDesignAndCursorAsTheyWere)
     m.Run({Char('4'), Char('1')});
     EXPECT_EQ(m.keys.Left(), 0u);
     EXPECT_TRUE(SameCells(m.before, m.screen));
-    EXPECT_EQ(m.program.design, m.design_before);
+    EXPECT_TRUE(m.program.design == m.design_before);
     EXPECT_EQ(m.screen.cursor.row, 7);
     EXPECT_EQ(m.screen.cursor.col, 33);
     EXPECT_EQ(m.console.fg(), 14); // no setting changes
@@ -292,7 +293,7 @@ TEST(CommandMenu, ExitAnsweredNoReturnsToTheEditorUnchanged)
         EXPECT_EQ(Text(ask, 13, 37, 5), "(Y/N)");
         EXPECT_EQ(ask.At(13, 37).attr, 0x07); // the prompt in reverse colours
         EXPECT_TRUE(SameCells(m.before, m.screen));
-        EXPECT_EQ(m.program.design, m.design_before);
+        EXPECT_TRUE(m.program.design == m.design_before);
         EXPECT_EQ(m.program.editor.row, 7);
         EXPECT_EQ(m.program.editor.col, 33);
         EXPECT_EQ(m.screen.cursor.row, 7);
@@ -362,7 +363,7 @@ TEST(CommandMenu, FailedHandOverShowsTheReasonAndKeepsDesignAndDatabase)
                 test::RowUtf8(notice, row).find("Press any key to continue") != std::string::npos;
         EXPECT_TRUE(press);
         EXPECT_TRUE(SameCells(m.before, m.screen));
-        EXPECT_EQ(m.program.design, m.design_before);
+        EXPECT_TRUE(m.program.design == m.design_before);
         EXPECT_TRUE(m.DatabaseOpen()); // usable again after the files were closed
         EXPECT_EQ(m.program.files.database.Read(1), FieldRecord().Bytes());
     }
@@ -387,7 +388,7 @@ TEST(CommandMenu, FailedHandOverWithTheDatabaseGoneSaysSoAndGoesOn)
     EXPECT_TRUE(found) << test::ScreenDump(m.shown[4]);
     EXPECT_FALSE(m.program.files.database.IsOpen());
     EXPECT_TRUE(SameCells(m.before, m.screen));
-    EXPECT_EQ(m.program.design, m.design_before);
+    EXPECT_TRUE(m.program.design == m.design_before);
 }
 
 using CommandMenuDeathTest = testing::Test;

@@ -2,7 +2,8 @@
 // mode a double click completes the figure; the style is picked with the mouse too.
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
+#include "editor/draw.h"
+#include "editor/edit_screen.h"
 #include "support/editor_harness.h"
 #include "ui/title.h"
 
@@ -12,7 +13,8 @@ namespace {
 using test::Text;
 using Editor = test::CommandEditor;
 
-constexpr int kBoxKind = 1, kVerticalKind = 2, kHorizontalKind = 3;
+constexpr FigureKind kBoxKind = FigureKind::Box, kVerticalKind = FigureKind::VerticalLine,
+                     kHorizontalKind = FigureKind::HorizontalLine;
 
 std::vector<Key> NoKeys() { return {}; }
 
@@ -66,8 +68,8 @@ TEST(DesignMouse, TypingAfterAClickAndTheFieldUnderIt)
     Editor ed;
     test::OpenFieldFile(ed.program, {{1, "NAME", "XXXXXX", 6, 20}});
     ed.commands[0] = [&] {
-        ed.program.design[6].replace(19, 6, std::string(6, '\xDB'));
-        ed.program.field_map.At(6, 20) = 1; // as the load after opening leaves it
+        ed.program.design.Write(6, 20, std::string(6, '\xDB'));
+        ed.program.design.MarkField(6, 20, 6, 1); // as the load after opening leaves it
         RedrawLine(ed.program, 6);
     };
     Script(ed, {LeftClick(3, 10), Char('x'), LeftClick(6, 20)});
@@ -111,7 +113,7 @@ TEST(DesignMouse, LinesMoveOnlyAlongTheirDirection)
 {
     struct Case {
         const char* name;
-        int kind;
+        FigureKind kind;
         int row, col; // where the cursor stands after the click at (9, 30)
     };
     const Case cases[] = {
@@ -158,9 +160,8 @@ TEST(DesignMouse, BoxesThatWaitForAKeyCloseOnAClick)
     Editor ed;
     test::OpenFieldFile(ed.program, {{1, "NAME", "XXXXXX", 6, 20}});
     ed.commands[0] = [&] {
-        ed.program.design[6].replace(19, 6, std::string(6, '\xDB'));
-        for (int col = 20; col <= 25; ++col)
-            ed.program.field_map.At(6, col) = 1;
+        ed.program.design.Write(6, 20, std::string(6, '\xDB'));
+        ed.program.design.MarkField(6, 20, 6, 1);
         RedrawLine(ed.program, 6);
     };
     Script(ed, {kEsc, Mouse{Mouse::Action::Release, 1, 3, 3}, WheelDown(3, 3),

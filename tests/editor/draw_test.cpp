@@ -3,7 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "editor/commands.h"
+#include "editor/draw.h"
+#include "editor/edit_screen.h"
 #include "support/editor_harness.h"
 #include "video/cells.h"
 
@@ -14,20 +15,22 @@ using test::Harness;
 using test::SameCells;
 using test::Text;
 
-constexpr int kBoxKind = 1, kVerticalKind = 2, kHorizontalKind = 3;
+constexpr FigureKind kBoxKind = FigureKind::Box, kVerticalKind = FigureKind::VerticalLine,
+                     kHorizontalKind = FigureKind::HorizontalLine;
 
 // A blank design shown as the editor shows it, for calling the draw routines directly.
-struct Design : Harness {
-    Design()
+struct ShownDesign : Harness {
+    ShownDesign()
     {
         FillRegion(screen, 1, 1, 25, 80, 32, 0, 7, 1);
         ClearDesign(program);
-        expected = program.design;
+        for (int row = 1; row <= 25; ++row)
+            expected[row] = program.design.Line(row);
     }
     // Sets design line `row` (and its expected text) and shows it.
     void SetLine(int row, const std::string& text)
     {
-        program.design[row] = text;
+        program.design.SetLine(row, text);
         expected[row] = text;
         RedrawLine(program, row);
     }
@@ -42,7 +45,7 @@ struct Design : Harness {
             keys.Push(kDown);
         keys.Push(kEnter);
     }
-    void Start(int kind, int row, int col)
+    void Start(FigureKind kind, int row, int col)
     {
         program.editor.row = row;
         program.editor.col = col;
@@ -65,7 +68,7 @@ struct Design : Harness {
         Screen shown = before;
         for (int row = 1; row <= 25; ++row) {
             SCOPED_TRACE(testing::Message() << "row " << row);
-            EXPECT_EQ(program.design[row], expected[row]);
+            EXPECT_EQ(program.design.Line(row), expected[row]);
             pnc(shown, expected[row], row, 1, 7, 1);
         }
         EXPECT_TRUE(SameCells(shown, screen));
@@ -82,7 +85,7 @@ struct Design : Harness {
 TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
 {
     struct Case {
-        int kind;
+        FigureKind kind;
         const char* line1;
         const char* line2;
     };
@@ -93,8 +96,8 @@ TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
          "end and press return, continue?"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        Design d;
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ShownDesign d;
         d.Snapshot();
         std::string shown;
         d.keys.on_read = [&](const Screen& s) { shown = test::ScreenDump(s); };
@@ -115,7 +118,7 @@ TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
 
 TEST(StartDraw, NoChangesNothing)
 {
-    Design d;
+    ShownDesign d;
     d.Snapshot();
     d.program.editor.row = 4;
     d.keys.Script({Char('x'), kF1, Char('n')}); // only Y and N answer
@@ -140,7 +143,7 @@ TEST(CompleteFigure, BoxStyles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        Design d;
+        ShownDesign d;
         for (int row = 1; row <= 24; ++row) // something to draw over, inside and out
             d.SetLine(row, std::string(80, 'x'));
         d.Snapshot();
@@ -167,7 +170,8 @@ TEST(CompleteFigure, BoxStyles)
 TEST(CompleteFigure, LineStyles)
 {
     struct Case {
-        int kind, item;
+        FigureKind kind;
+        int item;
         uint8_t ch;
     };
     const Case cases[] = {
@@ -177,8 +181,8 @@ TEST(CompleteFigure, LineStyles)
         {kVerticalKind, 4, ' '},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " item " << c.item);
-        Design d;
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " item " << c.item);
+        ShownDesign d;
         for (int row = 1; row <= 24; ++row)
             d.SetLine(row, std::string(80, 'x'));
         d.Snapshot();
@@ -200,7 +204,7 @@ TEST(CompleteFigure, LineStyles)
 TEST(CompleteFigure, ListsShowTheStylesInBlackOnWhite)
 {
     struct Case {
-        int kind;
+        FigureKind kind;
         std::string first_item;
         int items;
         int row, col; // where the list shows its first item
@@ -211,8 +215,8 @@ TEST(CompleteFigure, ListsShowTheStylesInBlackOnWhite)
         {kBoxKind, "\xDA\xC4\xBF", 5, 12, 39},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        Design d;
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ShownDesign d;
         d.Start(c.kind, 2, 2);
         Screen shown;
         d.keys.on_read = [&](const Screen& s) { shown = s; };
@@ -225,11 +229,11 @@ TEST(CompleteFigure, ListsShowTheStylesInBlackOnWhite)
                   (Cell{static_cast<uint8_t>(c.first_item[0]), Attribute(15, 4)}));
         EXPECT_EQ(shown.At(c.row + 1, c.col).attr, Attribute(0, 7));
         // Down past the last item picks the last one, the blank style: n items, no more.
-        Design last;
+        ShownDesign last;
         last.SetLine(2, std::string(80, 'x'));
         last.Start(c.kind, 2, 2);
         last.Complete(2, 2, {c.items + 3});
-        EXPECT_EQ(last.program.design[2].substr(0, 3), "x x");
+        EXPECT_EQ(last.program.design.Line(2).substr(0, 3), "x x");
     }
 }
 
@@ -246,7 +250,7 @@ TEST(CompleteFigure, DegenerateBoxesKeepTheLaterCorners)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Design d;
+        ShownDesign d;
         d.Snapshot();
         d.Start(kBoxKind, c.anchor_row, c.anchor_col);
         d.Complete(c.row, c.col, {1});
@@ -269,7 +273,7 @@ TEST(CompleteFigure, DegenerateBoxesKeepTheLaterCorners)
 
 TEST(CompleteFigure, BlankBoxErasesTheOutlineOnly)
 {
-    Design d;
+    ShownDesign d;
     for (int row = 10; row <= 14; ++row)
         d.SetLine(row, std::string(80, '\xB1'));
     d.Snapshot();
@@ -284,22 +288,22 @@ TEST(CompleteFigure, BlankBoxErasesTheOutlineOnly)
         d.Put(row, 30, ' ');
     }
     d.Check();
-    EXPECT_EQ(d.program.design[12][20], '\xB1'); // column 21, inside
+    EXPECT_EQ(d.program.design.At(12, 21), 0xB1); // column 21, inside
 }
 
 TEST(CompleteFigure, FiguresOverwritePlaceholdersButNotTheFieldMap)
 {
-    Design d;
+    ShownDesign d;
     d.SetLine(3, std::string(10, ' ') + "\xDB\xDB\xDB" + std::string(67, ' '));
     for (int col = 11; col <= 13; ++col)
-        d.program.field_map.At(3, col) = 4;
+        d.program.design.Map().At(3, col) = 4;
     d.Snapshot();
     d.Start(kHorizontalKind, 3, 1);
     d.Complete(3, 20, {3});
     for (int col = 1; col <= 20; ++col)
         d.Put(3, col, '-');
     d.Check();
-    EXPECT_EQ(d.program.field_map.At(3, 12), 4);
+    EXPECT_EQ(d.program.design.FieldAt(3, 12), 4);
 }
 
 using Editor = test::CommandEditor;
@@ -357,7 +361,7 @@ TEST(DrawMode, VerticalLineAloneFromTheAnchorColumn)
 
 TEST(CompleteFigure, HorizontalLineWithoutMovingWritesOneCharacter)
 {
-    Design d;
+    ShownDesign d;
     d.Snapshot();
     d.Start(kHorizontalKind, 8, 40);
     d.Complete(8, 40, {2});
@@ -378,7 +382,7 @@ TEST(CharacterChoice, F8TypesTheChoiceAndF9TypesItAgain)
 
 TEST(CharacterChoice, ListShowsTheCharactersInTheDesignColours)
 {
-    Design d;
+    ShownDesign d;
     d.Snapshot();
     std::vector<Screen> shown;
     d.keys.on_read = [&](const Screen& s) { shown.push_back(s); };
@@ -386,7 +390,7 @@ TEST(CharacterChoice, ListShowsTheCharactersInTheDesignColours)
     ChooseCharacter(d.program);
     EXPECT_EQ(d.program.editor.selected_char, 243);
     EXPECT_TRUE(SameCells(d.before, d.screen));
-    EXPECT_EQ(d.program.design[1], std::string(80, ' ')); // choosing alone types nothing
+    EXPECT_EQ(d.program.design.Line(1), std::string(80, ' ')); // choosing alone types nothing
 
     // Eight rows, one character wide (two with the pad), centred: rows 10-17, column 40.
     const Screen& open = shown.at(0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
 #include "support/editor_harness.h"
 
 namespace zorbix {
@@ -17,7 +17,7 @@ struct Editor : Harness {
         EXPECT_THROW(EditScreen(program), ScriptEnd);
     }
     const EditorState& e() const { return program.editor; }
-    std::string Line(int row) const { return program.design[row]; }
+    std::string Line(int row) const { return std::string(program.design.Line(row)); }
 };
 
 TEST(EditScreen, StartsBlueWithStatusLine)
@@ -110,7 +110,7 @@ TEST(EditScreen, InsertPushesLastCharacterOff)
     Editor ed;
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0)
-            ed.program.design[1] = std::string(79, '.') + "Z";
+            ed.program.design.SetLine(1, std::string(79, '.') + "Z");
     };
     ed.Run({kRight, kIns, Char('q')});
     EXPECT_EQ(ed.Line(1), "." + std::string("q") + std::string(78, '.'));
@@ -174,9 +174,9 @@ TEST(EditScreen, PlaceholderCellsRefuseTypingAndDel)
     Editor ed;
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) { // before the first key: a field on row 1, columns 1-3
-            ed.program.design[1].replace(0, 3, "\xDB\xDB\xDB");
+            ed.program.design.Write(1, 1, "\xDB\xDB\xDB");
             for (int col = 1; col <= 3; ++col)
-                ed.program.field_map.At(1, col) = 7;
+                ed.program.design.Map().At(1, col) = 7;
         }
     };
     ed.Run({Char('x'), kDel, kRight});
@@ -192,15 +192,15 @@ TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
     test::OpenFieldFile(ed.program, {{3, "AMOUNT", "99", 2, 5}});
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) { // as the load after opening would leave it
-            ed.program.design[2].replace(4, 2, "\xDB\xDB");
+            ed.program.design.Write(2, 5, "\xDB\xDB");
             ReloadFieldTable(ed.program);
         }
     };
     ed.Run({kDown, kIns, Char('a'), kRight, kRight, kRight, kRight});
     EXPECT_EQ(ed.Line(2).substr(0, 7), "a    \xDB\xDB");
-    EXPECT_EQ(ed.program.field_map.At(2, 5), 0);
-    EXPECT_EQ(ed.program.field_map.At(2, 6), 3);
-    EXPECT_EQ(ed.program.field_map.At(2, 7), 3);
+    EXPECT_EQ(ed.program.design.FieldAt(2, 5), 0);
+    EXPECT_EQ(ed.program.design.FieldAt(2, 6), 3);
+    EXPECT_EQ(ed.program.design.FieldAt(2, 7), 3);
     ReadFieldRecord(ed.program, 3);
     EXPECT_EQ(ed.program.record.Get(kRowPos), "2 ");
     EXPECT_EQ(ed.program.record.Get(kColPos), "6 ");
@@ -214,14 +214,14 @@ TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
     test::OpenFieldFile(ed.program, {{4, "FLAG", "9", 1, 79}});
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) {
-            ed.program.design[1][78] = '\xDB';
+            ed.program.design.Put(1, 79, kFullBlock);
             ReloadFieldTable(ed.program);
         }
     };
     ed.Run({kIns, Char('a')});
     EXPECT_EQ(ed.Line(1).substr(78), " \xDB");
-    EXPECT_EQ(ed.program.field_map.At(1, 79), 0);
-    EXPECT_EQ(ed.program.field_map.At(1, 80), 4);
+    EXPECT_EQ(ed.program.design.FieldAt(1, 79), 0);
+    EXPECT_EQ(ed.program.design.FieldAt(1, 80), 4);
     ReadFieldRecord(ed.program, 4);
     EXPECT_EQ(ed.program.record.Get(kColPos), "80");
 }
@@ -247,7 +247,7 @@ TEST(EditScreen, FileErrorOfAKeyShowsTheReasonAndTheEditorGoesOn)
         std::string notice;
         ed.keys.on_read = [&](const Screen& s) {
             if (ed.keys.reads == 0) {
-                ed.program.design[1].replace(1, 2, "\xDB\xDB");
+                ed.program.design.Write(1, 2, "\xDB\xDB");
                 ReloadFieldTable(ed.program);
                 ed.program.editor.col = 2;
             }
@@ -284,14 +284,14 @@ TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
 TEST(ClearDesign, BlanksLinesAndMapButNotTheScreen)
 {
     Harness h;
-    h.program.design[3] = "abc";
-    h.program.field_map.At(3, 3) = 5;
-    h.program.field_map.At(0, 3) = 5;
+    h.program.design.SetLine(3, "abc");
+    h.program.design.Map().At(3, 3) = 5;
+    h.program.design.Map().At(0, 3) = 5;
     h.screen.At(3, 1).ch = 'q';
     ClearDesign(h.program);
-    EXPECT_EQ(h.program.design[3], std::string(80, ' '));
-    EXPECT_EQ(h.program.field_map.At(3, 3), 0);
-    EXPECT_EQ(h.program.field_map.At(0, 3), 5);
+    EXPECT_EQ(h.program.design.Line(3), std::string(80, ' '));
+    EXPECT_EQ(h.program.design.FieldAt(3, 3), 0);
+    EXPECT_EQ(h.program.design.FieldAt(0, 3), 5);
     EXPECT_EQ(h.screen.At(3, 1).ch, 'q');
     EXPECT_EQ(NumText(25), "25");
     EXPECT_EQ(NumText(7), "7");

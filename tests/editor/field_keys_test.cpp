@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/field_keys.h"
+#include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 #include "video/fatal.h"
@@ -56,8 +58,8 @@ struct FieldKeys : test::Harness {
         program.database_name = "ABC.FLD";
         program.base_name = "ABC";
         ClearDesign(program);
-        program.design[2].replace(0, 5, "Hello");
-        program.design[24].replace(70, 10, "0123456789");
+        program.design.Write(2, 1, "Hello");
+        program.design.Write(24, 71, "0123456789");
         for (int row = 1; row <= 25; ++row)
             RedrawLine(program, row);
         ReloadFieldTable(program);
@@ -76,7 +78,7 @@ struct FieldKeys : test::Harness {
         EXPECT_EQ(keys.Left(), 0u);
     }
     FieldRecord Stored(int n) const { return FieldRecord(program.files.database.Read(n)); }
-    int16_t Map(int row, int col) const { return program.field_map.At(row, col); }
+    int16_t Map(int row, int col) const { return program.design.FieldAt(row, col); }
 
     Screen before;
     std::vector<Screen> shown;
@@ -94,8 +96,8 @@ TEST(InsertField, NineDigitFormatGivesSevenBlocksAndThePosition)
     EXPECT_EQ(Text(form, 11, 21, 7), "9999.99");
     EXPECT_EQ(Text(form, 25, 3, 46), "    Next    Prev    Search    Insert   Formats");
 
-    EXPECT_EQ(f.program.design[5].substr(19, 8), std::string(7, kBlock) + " ");
-    EXPECT_EQ(f.program.design[5].size(), 80u);
+    EXPECT_EQ(f.program.design.Line(5).substr(19, 8), std::string(7, kBlock) + " ");
+    EXPECT_EQ(f.program.design.Line(5).size(), 80u);
     for (int col = 18; col <= 28; ++col) {
         SCOPED_TRACE(col);
         EXPECT_EQ(f.Map(5, col), col >= 20 && col <= 26 ? 1 : 0);
@@ -120,8 +122,8 @@ TEST(InsertField, AtColumn75AWidthOfTenIsCutAtColumn80)
     FieldKeys f;
     f.At(9, 75);
     f.Run(InsertField, {kDown, kEnter, Char('i')}); // NAME
-    EXPECT_EQ(f.program.design[9].size(), 80u);
-    EXPECT_EQ(f.program.design[9].substr(73), " " + std::string(6, kBlock));
+    EXPECT_EQ(f.program.design.Line(9).size(), 80u);
+    EXPECT_EQ(f.program.design.Line(9).substr(73), " " + std::string(6, kBlock));
     EXPECT_EQ(f.Map(9, 74), 0);
     for (int col = 75; col <= 80; ++col)
         EXPECT_EQ(f.Map(9, col), 2) << col;
@@ -135,7 +137,7 @@ TEST(InsertField, OverwritesWhatThePlaceholderCovers)
     FieldKeys f;
     f.At(2, 3);                           // over "Hello"
     f.Run(InsertField, {kEnter, kEnter}); // CODE
-    EXPECT_EQ(f.program.design[2].substr(0, 9), "He" + std::string(5, kBlock) + "  ");
+    EXPECT_EQ(f.program.design.Line(2).substr(0, 9), "He" + std::string(5, kBlock) + "  ");
 }
 
 // Leaving the bar without inserting gives back the design as it was before F2, status line
@@ -172,7 +174,7 @@ TEST(InsertField, QuitAndSearchEscLeaveTheDesignAsItWas)
             if (Text(f.shown[i], 25, 3, 8) == "    Next")
                 forms.push_back(Stripped(Text(f.shown[i], 9, 21, 16)));
         EXPECT_EQ(forms, c.forms);
-        EXPECT_EQ(f.program.design[1].substr(0, 3), "Hi ");
+        EXPECT_EQ(f.program.design.Line(1).substr(0, 3), "Hi ");
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(f.Stored(n).Get(kRowPos), "0 ");
     }
@@ -187,8 +189,32 @@ TEST(InsertField, FormatsInformationThenTheFormAgain)
     const Screen& last = f.shown.back();
     EXPECT_EQ(Text(last, 9, 21, 4), "CODE");
     EXPECT_EQ(Text(last, 25, 3, 8), "    Next");
-    EXPECT_EQ(f.program.design[4].substr(3, 5), std::string(5, kBlock));
+    EXPECT_EQ(f.program.design.Line(4).substr(3, 5), std::string(5, kBlock));
     EXPECT_EQ(Text(f.screen, 2, 1, 5), "Hello"); // Insert gave the design back first
+}
+
+// The title screen's frame reaches column 80; the design there must come back with the rest.
+TEST(InsertField, AfterTheInformationPagesColumn80IsTheDesignAgain)
+{
+    const struct {
+        const char* what;
+        Key last;
+    } cases[] = {{"Quit", Char('Q')}, {"Insert", Char('I')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldKeys f;
+        f.At(4, 4);
+        f.Run(InsertField, {kEnter, Char('F'), kEnter, kEnter, kEnter, c.last});
+        ASSERT_NE(f.shown.back().At(1, 80), f.before.At(1, 80)); // the title screen was there
+        for (int row = 1; row <= 24; ++row) { // row 25 is the editor's to redraw
+            if (row == 4)
+                continue; // Insert put the placeholder here
+            EXPECT_EQ(RowText(f.screen, row), RowText(f.before, row)) << row;
+            for (int col = 1; col <= 80; ++col)
+                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr) << row << "," << col;
+        }
+        EXPECT_EQ(f.screen.At(4, 80), f.before.At(4, 80));
+    }
 }
 
 TEST(InsertField, EmptyDatabaseShowsTheNotice)
@@ -259,11 +285,11 @@ TEST(DeleteField, FromTheCursorColumn)
         FieldKeys f;
         f.At(7, 10);
         f.Run(InsertField, {kEnter, kEnter}); // CODE, five cells at 7, 10-14
-        f.program.design[7].replace(14, 8, "ABCDEFGH");
+        f.program.design.Write(7, 15, "ABCDEFGH");
         RedrawLine(f.program, 7);
         f.At(7, c.col);
         f.Run(DeleteField, {});
-        EXPECT_EQ(f.program.design[7].substr(9, 10), c.line);
+        EXPECT_EQ(f.program.design.Line(7).substr(9, 10), c.line);
         std::vector<int16_t> map;
         for (int col = 10; col <= 19; ++col)
             map.push_back(f.Map(7, col));
@@ -294,7 +320,7 @@ TEST(DefaultScreen, ThreeFieldsOnRows12To14AndTheScreenFile)
         std::string line =
             "   " + label + ": " + std::string(static_cast<size_t>(widths[i]), kBlock);
         line.resize(80, ' ');
-        EXPECT_EQ(f.program.design[row], line);
+        EXPECT_EQ(f.program.design.Line(row), line);
         EXPECT_EQ(RowText(f.screen, row), line);
         EXPECT_EQ(f.Map(row, 21), 0);
         EXPECT_EQ(f.Map(row, 22), n);
@@ -306,12 +332,12 @@ TEST(DefaultScreen, ThreeFieldsOnRows12To14AndTheScreenFile)
     }
     for (int row = 1; row <= 25; ++row)
         if (row < 12 || row > 14) {
-            EXPECT_EQ(f.program.design[row], std::string(80, ' ')) << row;
+            EXPECT_EQ(f.program.design.Line(row), std::string(80, ' ')) << row;
         }
     EXPECT_EQ(f.Map(3, 5), 0);
     std::string lines;
     for (int row = 1; row <= 25; ++row)
-        lines += f.program.design[row];
+        lines += f.program.design.Line(row);
     EXPECT_EQ(ReadFile("ABC.SCR"), lines); // the lines only, no database record
 }
 
@@ -321,8 +347,8 @@ TEST(DefaultScreen, ARecordDeletedSinceTheLastLoadStaysDeleted)
     DeleteField("ABC.FLD", "NAME"); // the field table still holds its copy
     f.Run(DefaultScreen, {});
     EXPECT_FALSE(f.Stored(2).InUse());
-    EXPECT_EQ(f.program.design[12].substr(3, 5), "PRICE");
-    EXPECT_EQ(f.program.design[13].substr(3, 4), "CODE");
+    EXPECT_EQ(f.program.design.Line(12).substr(3, 5), "PRICE");
+    EXPECT_EQ(f.program.design.Line(13).substr(3, 4), "CODE");
     EXPECT_EQ(f.Map(13, 22), 3);
     EXPECT_EQ(f.program.fields.field_count, 2);
 }
@@ -335,8 +361,8 @@ TEST(DefaultScreen, FieldsBeyondRow25GetNoPlace)
     FieldKeys f(fields);
     f.Run(DefaultScreen, {});
     // 12 - 30 / 2 = -3: fields 4-28 fill rows 1-25; 1-3 and 29-30 are off the design.
-    EXPECT_EQ(f.program.design[1].substr(3, 3), "F04");
-    EXPECT_EQ(f.program.design[25].substr(3, 3), "F28");
+    EXPECT_EQ(f.program.design.Line(1).substr(3, 3), "F04");
+    EXPECT_EQ(f.program.design.Line(25).substr(3, 3), "F28");
     for (int n : {1, 2, 3, 29, 30}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(f.Stored(n).Get(kRowPos), "0 ");
@@ -353,7 +379,7 @@ TEST(DefaultScreen, FailedScreenFileWriteIsShownAndTheDesignStays)
     f.Run(DefaultScreen, {Char('x')});
     ASSERT_EQ(f.shown.size(), 1u);
     EXPECT_NE(RowOf(f.shown[0], "ABC.SCR"), 0);
-    EXPECT_EQ(f.program.design[12].substr(3, 5), "PRICE");
+    EXPECT_EQ(f.program.design.Line(12).substr(3, 5), "PRICE");
     EXPECT_EQ(Text(f.screen, 12, 4, 5), "PRICE");
 }
 

@@ -3,7 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/line_edit.h"
 #include "support/editor_harness.h"
 #include "video/cells.h"
 
@@ -14,16 +15,13 @@ using test::Harness;
 using test::SameCells;
 using test::Text;
 
-enum Command {
-    kCopyAbove = 1,
-    kCenter,
-    kInsertLine,
-    kDeleteLine,
-    kInsertColumn,
-    kDeleteColumn,
-    kFindReplace,
-    kClear
-};
+constexpr EditCommandId kCopyAbove = EditCommandId::CopyAboveLine,
+                        kCenter = EditCommandId::CenterLine,
+                        kInsertLine = EditCommandId::InsertBlankLine,
+                        kDeleteLine = EditCommandId::DeleteLine,
+                        kInsertColumn = EditCommandId::InsertColumn,
+                        kDeleteColumn = EditCommandId::DeleteColumn,
+                        kFindReplace = EditCommandId::FindAndReplace, kClear = EditCommandId::Clear;
 
 std::string Padded(const std::string& text)
 {
@@ -42,18 +40,18 @@ std::string Pattern(int row)
 }
 
 // A design shown as the editor shows it, for running the commands directly.
-struct Design : Harness {
-    Design()
+struct ShownDesign : Harness {
+    ShownDesign()
     {
         FillRegion(screen, 1, 1, 25, 80, 32, 0, 7, 1);
         ClearDesign(program);
     }
     void SetLine(int row, const std::string& text)
     {
-        program.design[row] = Padded(text);
+        program.design.SetLine(row, Padded(text));
         RedrawLine(program, row);
     }
-    void Run(int command, int row, int col)
+    void Run(EditCommandId command, int row, int col)
     {
         before = screen;
         program.editor.row = row;
@@ -66,12 +64,12 @@ struct Design : Harness {
         Screen shown = before;
         for (int row = 1; row <= 25; ++row) {
             SCOPED_TRACE(testing::Message() << "row " << row);
-            EXPECT_EQ(program.design[row], expected[row]);
+            EXPECT_EQ(program.design.Line(row), expected[row]);
             pnc(shown, expected[row], row, 1, 7, 1);
         }
         EXPECT_TRUE(SameCells(shown, screen));
     }
-    std::array<std::string, 26> Lines() const { return program.design; }
+    std::array<std::string, 26> Lines() const { return test::DesignLines(program.design); }
 
     Screen before;
 };
@@ -104,8 +102,8 @@ TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
         SCOPED_TRACE(c.row);
         Editor ed;
         ed.commands[0] = [&] {
-            ed.program.design[c.row - 1] = Padded("above \xDB\xDB");
-            ed.program.design[c.row] = Padded("old");
+            ed.program.design.SetLine(c.row - 1, Padded("above \xDB\xDB"));
+            ed.program.design.SetLine(c.row, Padded("old"));
         };
         std::vector<Key> keys = Moves(1, 1, c.row, 7);
         ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kCopyAbove); };
@@ -115,7 +113,7 @@ TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
         if (c.row < 25) {
             EXPECT_EQ(Text(ed.screen, c.row, 1, 10), "above \xDB\xDB  ");
         }
-        EXPECT_EQ(ed.program.field_map.At(c.row, 7), 0); // copied placeholders are plain text
+        EXPECT_EQ(ed.program.design.FieldAt(c.row, 7), 0); // copied placeholders are plain text
         EXPECT_EQ(ed.program.editor.row, c.row_after);
         EXPECT_EQ(ed.program.editor.col, 7);
     }
@@ -124,7 +122,7 @@ TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
 // Row 1 has no line above it: the line and the cursor stay as they are.
 TEST(CopyAboveLine, RowOneIsLeftAlone)
 {
-    Design d;
+    ShownDesign d;
     d.SetLine(1, "keep me");
     std::array<std::string, 26> expected = d.Lines();
     d.Run(kCopyAbove, 1, 5);
@@ -150,14 +148,14 @@ TEST(CenterLine, RoundsTheMarginHalfToEven)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        Design d;
+        ShownDesign d;
         d.SetLine(9, c.line);
-        d.program.field_map.At(9, 1) = 2;
+        d.program.design.Map().At(9, 1) = 2;
         std::array<std::string, 26> expected = d.Lines();
         expected[9] = c.expected;
         d.Run(kCenter, 9, 1);
         d.Check(expected);
-        EXPECT_EQ(d.program.field_map.At(9, 1), 2); // the field map is not changed
+        EXPECT_EQ(d.program.design.FieldAt(9, 1), 2); // the field map is not changed
     }
 }
 
@@ -165,7 +163,8 @@ TEST(LineCommands, InsertAndDeleteLines)
 {
     struct Case {
         const char* name;
-        int command, row;
+        EditCommandId command;
+        int row;
         std::function<std::string(int)> expected; // line t after, from the numbered lines
     };
     auto numbered = [](int t) { return Padded("line " + std::to_string(t)); };
@@ -188,7 +187,7 @@ TEST(LineCommands, InsertAndDeleteLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Design d;
+        ShownDesign d;
         for (int t = 1; t <= 25; ++t)
             d.SetLine(t, numbered(t));
         std::array<std::string, 26> expected;
@@ -205,7 +204,8 @@ TEST(ColumnCommands, InsertAndDeleteColumns)
 {
     struct Case {
         const char* name;
-        int command, col;
+        EditCommandId command;
+        int col;
         std::function<std::string(const std::string&)> expected;
     };
     const Case cases[] = {
@@ -224,7 +224,7 @@ TEST(ColumnCommands, InsertAndDeleteColumns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Design d;
+        ShownDesign d;
         std::array<std::string, 26> expected;
         for (int t = 1; t <= 25; ++t) {
             d.SetLine(t, Pattern(t));
@@ -236,7 +236,7 @@ TEST(ColumnCommands, InsertAndDeleteColumns)
 }
 
 // Find and replace, with the keys typed into its dialog.
-struct Replace : Design {
+struct Replace : ShownDesign {
     void Run(const std::string& find, const std::string& replacement)
     {
         keys.Type(find);
@@ -244,7 +244,7 @@ struct Replace : Design {
         keys.Type(replacement);
         keys.Push(kEnter);
         keys.on_read = [this](const Screen& s) { dialog = s; };
-        Design::Run(kFindReplace, 1, 1);
+        ShownDesign::Run(kFindReplace, 1, 1);
         EXPECT_EQ(keys.Left(), 0u);
     }
     Screen dialog;
@@ -315,18 +315,18 @@ TEST(FindAndReplace, EmptyFindTextReplacesNothing)
 
 TEST(Clear, EmptiesTheDesignAndTheMapButNotTheRecords)
 {
-    Design d;
+    ShownDesign d;
     for (int t = 1; t <= 25; ++t)
         d.SetLine(t, Pattern(t));
-    d.program.field_map.At(5, 5) = 3;
-    d.program.field_map.At(0, 5) = 4;
+    d.program.design.Map().At(5, 5) = 3;
+    d.program.design.Map().At(0, 5) = 4;
     std::array<std::string, 26> expected;
     expected.fill(std::string(80, ' '));
     expected[0] = "";
     d.Run(kClear, 5, 5);
     d.Check(expected);
-    EXPECT_EQ(d.program.field_map.At(5, 5), 0);
-    EXPECT_EQ(d.program.field_map.At(0, 5), 4); // fields without a place stay there
+    EXPECT_EQ(d.program.design.FieldAt(5, 5), 0);
+    EXPECT_EQ(d.program.design.FieldAt(0, 5), 4); // fields without a place stay there
 }
 
 // Two fields in the program database, AMOUNT on row 5 and NAME on row 7.
@@ -335,8 +335,8 @@ struct Fields : Editor {
     {
         test::OpenFieldFile(program, {{3, "AMOUNT", "99", 5, 20}, {4, "NAME", "XXXX", 7, 30}});
         commands[0] = [this] { // as loading the screen would leave it
-            program.design[5].replace(19, 2, "\xDB\xDB");
-            program.design[7].replace(29, 4, "\xDB\xDB\xDB\xDB");
+            program.design.Write(5, 20, "\xDB\xDB");
+            program.design.Write(7, 30, "\xDB\xDB\xDB\xDB");
             ReloadFieldTable(program);
         };
     }
@@ -351,7 +351,8 @@ TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
 {
     struct Case {
         const char* name;
-        int command, row, col;
+        EditCommandId command;
+        int row, col;
         int amount_row, amount_col, name_row, name_col;
     };
     const Case cases[] = {
@@ -374,12 +375,12 @@ TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
                   " ESC = cmds Ins=Off  F3 = Disp Info :AMOUNT          ");
         EXPECT_EQ(ed.Line(c.amount_row).substr(static_cast<size_t>(c.amount_col - 2), 4),
                   " \xDB\xDB ");
-        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col - 1), 0);
-        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col), 3);
-        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col + 1), 3);
-        EXPECT_EQ(ed.program.field_map.At(c.amount_row, c.amount_col + 2), 0);
-        EXPECT_EQ(ed.program.field_map.At(c.name_row, c.name_col), 4);
-        EXPECT_EQ(ed.program.field_map.At(c.name_row, c.name_col + 3), 4);
+        EXPECT_EQ(ed.program.design.FieldAt(c.amount_row, c.amount_col - 1), 0);
+        EXPECT_EQ(ed.program.design.FieldAt(c.amount_row, c.amount_col), 3);
+        EXPECT_EQ(ed.program.design.FieldAt(c.amount_row, c.amount_col + 1), 3);
+        EXPECT_EQ(ed.program.design.FieldAt(c.amount_row, c.amount_col + 2), 0);
+        EXPECT_EQ(ed.program.design.FieldAt(c.name_row, c.name_col), 4);
+        EXPECT_EQ(ed.program.design.FieldAt(c.name_row, c.name_col + 3), 4);
         EXPECT_EQ(ed.Position(3), std::make_pair(c.amount_row, c.amount_col));
         EXPECT_EQ(ed.Position(4), std::make_pair(c.name_row, c.name_col));
     }
@@ -395,8 +396,8 @@ TEST(MovingCommands, DeleteColumnThroughAPlaceholderKeepsItsRecordInPlace)
     ed.Run(keys);
     EXPECT_EQ(ed.Line(7).substr(28, 5), " \xDB\xDB\xDB ");
     EXPECT_EQ(ed.Position(4), std::make_pair(7, 30));
-    EXPECT_EQ(ed.program.field_map.At(7, 30), 4);
-    EXPECT_EQ(ed.program.field_map.At(7, 80), 0);
+    EXPECT_EQ(ed.program.design.FieldAt(7, 30), 4);
+    EXPECT_EQ(ed.program.design.FieldAt(7, 80), 0);
     EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
 }
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/screen_file.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
-#include "support/harness.h"
+#include "support/editor_harness.h"
 
 namespace zorbix {
 namespace {
@@ -59,9 +60,9 @@ struct ScreenFile : test::Harness {
         Open("ABC.FLD");
         program.base_name = "ABC";
         ClearDesign(program);
-        program.design[1] = "Hello";
-        program.design[3] = "\xC9\xCD\xCD\xBB  \xDB\xDB\xDB\xDB\xDB";
-        program.design[25] = std::string(79, '-') + "|";
+        program.design.SetLine(1, "Hello");
+        program.design.SetLine(3, "\xC9\xCD\xCD\xBB  \xDB\xDB\xDB\xDB\xDB");
+        program.design.SetLine(25, std::string(79, '-') + "|");
         keys.on_read = [this](const Screen& s) { shown.push_back(s); };
     }
     void Open(const std::string& name)
@@ -77,9 +78,10 @@ struct ScreenFile : test::Harness {
         command(program);
         EXPECT_EQ(keys.Left(), 0u);
     }
-    std::vector<std::string> Design() const
+    std::vector<std::string> Lines() const
     {
-        return {program.design.begin() + 1, program.design.end()};
+        const auto lines = test::DesignLines(program.design);
+        return {lines.begin() + 1, lines.end()};
     }
 
     Screen before;
@@ -89,7 +91,7 @@ struct ScreenFile : test::Harness {
 TEST(SaveScreen, EscSavesUnderTheBaseNameAndLoadGivesTheLinesBack)
 {
     ScreenFile f;
-    const std::vector<std::string> design = f.Design();
+    const std::vector<std::string> design = f.Lines();
     f.Run(SaveScreen, {kEsc});
     EXPECT_TRUE(test::SameCells(f.before, f.screen));
     ASSERT_FALSE(f.shown.empty());
@@ -104,15 +106,15 @@ TEST(SaveScreen, EscSavesUnderTheBaseNameAndLoadGivesTheLinesBack)
     f.Run(LoadScreen, {kEnter});
     for (int row = 1; row <= 25; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(f.program.design[row], Padded(design[row - 1]));
+        EXPECT_EQ(f.program.design.Line(row), Padded(design[row - 1]));
         EXPECT_EQ(RowText(f.screen, row), Padded(design[row - 1]));
         EXPECT_EQ(f.screen.At(row, 40).attr, 0x17);
     }
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
     EXPECT_EQ(f.program.fields.field_count, 1);
     // the map follows the field record, not the blocks of row 3
-    EXPECT_EQ(f.program.field_map.At(5, 10), 1);
-    EXPECT_EQ(f.program.field_map.At(3, 7), 0);
+    EXPECT_EQ(f.program.design.FieldAt(5, 10), 1);
+    EXPECT_EQ(f.program.design.FieldAt(3, 7), 0);
 }
 
 TEST(SaveScreen, TypedNameAndEmptiedName)
@@ -120,7 +122,7 @@ TEST(SaveScreen, TypedNameAndEmptiedName)
     ScreenFile f;
     f.keys.Type("new");
     f.Run(SaveScreen, {kEnter});
-    EXPECT_EQ(ReadFile("NEW.SCR"), ScreenBytes(f.Design(), "ABC.FLD"));
+    EXPECT_EQ(ReadFile("NEW.SCR"), ScreenBytes(f.Lines(), "ABC.FLD"));
 
     f.Run(SaveScreen, {kCtrlE, kEnter});
     EXPECT_FALSE(FileExists("ABC.SCR"));
@@ -134,19 +136,19 @@ TEST(SaveScreen, OverwritesRecordsOneToTwentySixAndKeepsTheRest)
     const std::string tail = Padded("record 27");
     WriteFile("ABC.SCR", ScreenBytes({"old"}, "OLD.FLD") + tail);
     f.Run(SaveScreen, {kEnter});
-    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Design(), "ABC.FLD") + tail);
+    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Lines(), "ABC.FLD") + tail);
 }
 
 TEST(WriteScreenLines, WritesTheLinesAndLeavesRecord26)
 {
     ScreenFile f;
     WriteScreenLines(f.program, "LINES");
-    EXPECT_EQ(ReadFile("LINES.SCR"), ScreenBytes(f.Design(), "").substr(0, 2000));
+    EXPECT_EQ(ReadFile("LINES.SCR"), ScreenBytes(f.Lines(), "").substr(0, 2000));
 
     const std::string rest = Padded("OTHER.FLD") + Padded("record 27");
     WriteFile("ABC.SCR", ScreenBytes({"old"}, "").substr(0, 2000) + rest);
     WriteScreenLines(f.program, "ABC");
-    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Design(), "").substr(0, 2000) + rest);
+    EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Lines(), "").substr(0, 2000) + rest);
 }
 
 // A full disk: root writes anywhere, so the file size limit makes the write fail.
@@ -172,7 +174,7 @@ TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
     ScreenFile f;
     const std::string old = ScreenBytes({"old"}, "OLD.FLD");
     WriteFile("ABC.SCR", old);
-    const std::vector<std::string> design = f.Design();
+    const std::vector<std::string> design = f.Lines();
     {
         FullDisk full(100);
         f.Run(SaveScreen, {kEnter, Char(' ')});
@@ -182,7 +184,7 @@ TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
         << test::ScreenDump(f.shown[1]);
     EXPECT_NE(RowOf(f.shown[1], "Press any key to continue"), 0);
     EXPECT_TRUE(test::SameCells(f.before, f.screen));
-    EXPECT_EQ(f.Design(), design);
+    EXPECT_EQ(f.Lines(), design);
     EXPECT_EQ(ReadFile("ABC.SCR"), old);
     EXPECT_EQ(ListFiles("ABC.SCR*").size(), 1u); // no temporary file left behind
 }
@@ -213,7 +215,7 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
             f.Run(LoadScreen, {kEnter});
         else
             f.Run(LoadScreen, {kEnter, Char(' ')});
-        EXPECT_EQ(f.program.design[1], Padded("from X"));
+        EXPECT_EQ(f.program.design.Line(1), Padded("from X"));
         EXPECT_EQ(f.program.database_name, c.database);
         EXPECT_EQ(f.program.fields.field_count, c.fields);
         EXPECT_EQ(f.program.base_name, "ABC");
@@ -234,9 +236,9 @@ TEST(LoadScreen, AShortFileLoadsWhatItHas)
     WriteFile("ONE.SCR", "only line one");
     WriteFile("ONE.FLD", "");
     f.Run(LoadScreen, {kEnter});
-    EXPECT_EQ(f.program.design[1], Padded("only line one"));
+    EXPECT_EQ(f.program.design.Line(1), Padded("only line one"));
     for (int row = 2; row <= 25; ++row)
-        EXPECT_EQ(f.program.design[row], Padded("")) << row;
+        EXPECT_EQ(f.program.design.Line(row), Padded("")) << row;
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
 
     std::remove("ONE.SCR");
@@ -244,7 +246,7 @@ TEST(LoadScreen, AShortFileLoadsWhatItHas)
     WriteFile("TWO.FLD", "");
     ClearDesign(f.program);
     f.Run(LoadScreen, {kEnter});
-    EXPECT_EQ(f.program.design[1], Padded("only line one"));
+    EXPECT_EQ(f.program.design.Line(1), Padded("only line one"));
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
 }
 
@@ -256,16 +258,16 @@ TEST(LoadScreen, WithoutAFieldFileOrAChoiceTheDesignStaysBlank)
     ASSERT_EQ(f.shown.size(), 2u);
     EXPECT_NE(RowOf(f.shown[1], "You have't created a data file"), 0);
     for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(f.program.design[row], Padded("")) << row;
+        EXPECT_EQ(f.program.design.Line(row), Padded("")) << row;
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
 
     std::remove("LONE.SCR");
-    f.program.design[1] = "something";
+    f.program.design.SetLine(1, "something");
     f.shown.clear();
     f.Run(LoadScreen, {Char(' ')});
     ASSERT_EQ(f.shown.size(), 1u);
     EXPECT_NE(RowOf(f.shown[0], "No files could be found."), 0);
-    EXPECT_EQ(f.program.design[1], Padded(""));
+    EXPECT_EQ(f.program.design.Line(1), Padded(""));
     EXPECT_EQ(RowText(f.screen, 1), Padded(""));
 }
 

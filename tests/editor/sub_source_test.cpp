@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/sub_source.h"
 #include "platform/files.h"
 #include "support/harness.h"
 
@@ -38,10 +39,7 @@ struct GenSubTest : test::Harness {
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_TRUE(test::SameCells(before, screen));
     }
-    void Put(int row, int col, const std::string& text)
-    {
-        program.design[row].replace(static_cast<size_t>(col - 1), text.size(), text);
-    }
+    void Put(int row, int col, const std::string& text) { program.design.Write(row, col, text); }
 
     Screen before;
     std::vector<Screen> shown;
@@ -67,7 +65,7 @@ TEST(GenSub, OneLineOfHello)
     EXPECT_NE(RowOf(t.shown[6], "Title this program ..."), 0);
     EXPECT_EQ(t.program.sub_title, "MY TITLE");
     // the design, the map and the screen are as they were
-    EXPECT_EQ(t.program.design[3], std::string(9, ' ') + "Hello" + std::string(66, ' '));
+    EXPECT_EQ(t.program.design.Line(3), std::string(9, ' ') + "Hello" + std::string(66, ' '));
 }
 
 TEST(GenSub, BodyLinesRunFromFirstToLastNonBlankByteForByte)

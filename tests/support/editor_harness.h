@@ -2,15 +2,26 @@
 // program database of placed fields on disk.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "editor/commands.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
 #include "support/harness.h"
 
 namespace zorbix::test {
+
+// Design lines 1-25 as strings at their row numbers (0 stays empty), for comparing.
+inline std::array<std::string, 26> DesignLines(const Design& design)
+{
+    std::array<std::string, 26> lines;
+    for (int row = 1; row <= kDesignRows; ++row)
+        lines[static_cast<size_t>(row)] = design.Line(row);
+    return lines;
+}
 
 // `commands[n]` runs as the menu would run it, before the editor reads its n-th key
 // (counting from 0 the keys read outside these commands). `shown` keeps every frame.
@@ -32,7 +43,7 @@ struct CommandEditor : Harness {
         };
         EXPECT_THROW(EditScreen(program), ScriptEnd);
     }
-    std::string Line(int row) const { return program.design[row]; }
+    std::string Line(int row) const { return std::string(program.design.Line(row)); }
 
     std::map<int, std::function<void()>> commands;
     std::vector<Screen> shown;

@@ -33,6 +33,9 @@ TEST(KeyDecoder, BytesAndSequences)
         {"backspace sends DEL", "\x7f", {kBackspace}},
         {"ctrl-h is 127", "\x08", {kCtrlBackspace}},
         {"ctrl-e", "\x05", {kCtrlE}},
+        {"ctrl-y redo, ctrl-z undo", "\x19\x1a", {kCtrlY, kCtrlZ}},
+        {"arrow glyphs are not ctrl-y and ctrl-z", "\xE2\x86\x93\xE2\x86\x92", {}},
+        {"glyphs of control codes are no keys", "\xE2\x99\xA3\xE2\x97\x98", {}},
         {"lone esc", "\x1b", {kEsc}},
         {"other control keys", "\x01\x02", {}},
         {"utf-8 block", "\xE2\x96\x88", {Char(219)}},
@@ -65,6 +68,19 @@ TEST(KeyDecoder, TerminalKeysMapToScanCodes)
     EXPECT_EQ(decoder.Next(), kDel);
     EXPECT_EQ(decoder.Next(), kBackspace);
     EXPECT_EQ(decoder.Next(), std::nullopt);
+}
+
+// Under a single-byte locale a typed byte is that locale's character; under C it is nothing.
+TEST(KeyDecoder, SingleByteLocale)
+{
+    KeyDecoder decoder;
+    decoder.UseUtf8(false);
+    for (uint8_t byte : {uint8_t{'a'}, uint8_t{0xE9}, uint8_t{0xC3}, uint8_t{0xA9}})
+        decoder.Byte(byte, false);
+    std::vector<Key> keys;
+    while (auto key = decoder.Next())
+        keys.push_back(*key);
+    EXPECT_EQ(keys, std::vector<Key>{Char('a')}); // the C locale has no character 0xE9
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
+#include "version.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr char kUsage[] =
     "  recfield add NAME.FLD --name NAME [--type T] [--case U|L|A] [--key Y|N]\n"
     "               [--decimals N] [--length N] [--format F] [--comment C] [--row R] [--col C]\n"
     "  recfield delete NAME.FLD FIELDNAME\n"
+    "  recfield --help | --version\n"
     "\n"
     "DEFINITION: one field per line, values separated by \"|\":\n"
     "  name | type | case | key | decimals | length | format | comment [| row | col]\n"
@@ -164,6 +166,10 @@ int main(int argc, char** argv)
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "recfield " << kVersion << '\n';
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {

@@ -1,0 +1,102 @@
+// Undo and redo on the design surface. A step holds only what one change altered (design
+// lines, field-map rows, the Row Pos and Col Pos bytes of field records) as the other side
+// of the change had it: undoing swaps them in, and the step then holds what redo needs.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "editor/design.h"
+
+namespace zorbix {
+
+struct Program;
+struct Key;
+
+// What a change may alter. `positions` holds bytes 77-80 (Row Pos, Col Pos) of records 1, 2,
+// ... in a row, 4 bytes each; it is read only when `with_positions`.
+struct DesignState {
+    Design design; // the lines and the field map
+    std::string positions;
+    bool with_positions = false;
+    int row = 1, col = 1; // the cursor, given back with the step
+};
+
+class History {
+  public:
+    static constexpr size_t kMaxSteps = 1000;
+    static constexpr size_t kMaxBytes = size_t{12} << 20; // also a bound for huge steps
+
+    // The change from `before` to `after`, if they differ. Typing joins the step of the
+    // typing just before it when it is on the same row and no other key came between.
+    // Returns whether anything differed.
+    bool Record(const DesignState& before, const DesignState& after, bool typing);
+    // A key that is not typing: the next typing starts a step of its own.
+    void Interrupt() { typing_open_ = false; }
+    // Turns `state` (the current one) into the state before the last step / after the last
+    // undone step; false when there is none.
+    bool Undo(DesignState& state);
+    bool Redo(DesignState& state);
+    void Clear();
+    // Whether the next undo (redo) needs the record positions in the state it is given.
+    bool UndoNeedsPositions() const { return !undo_.empty() && !undo_.back().positions.empty(); }
+    bool RedoNeedsPositions() const { return !redo_.empty() && !redo_.back().positions.empty(); }
+    size_t UndoSteps() const { return undo_.size(); }
+    size_t RedoSteps() const { return redo_.size(); }
+    size_t Bytes() const { return bytes_; }
+
+  private:
+    struct Step {
+        std::string lines;     // per row: row, length (2 bytes), the line
+        std::string map;       // per row: row, run count, runs of (count, value as 2 bytes)
+        std::string positions; // per record: number (4 bytes), its 4 position bytes
+        int row = 1, col = 1;
+        int typing_row = 0; // the row typed on, 0 when the step is not typing
+        size_t Bytes() const;
+    };
+    static Step Difference(const DesignState& before, const DesignState& after);
+    static void Swap(Step& step, DesignState& state);
+    static void Merge(Step& into, const Step& later);
+    void Trim();
+
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    size_t bytes_ = 0;
+    bool typing_open_ = false;
+};
+
+// Unsaved work kept for the next start.
+struct RecoveryState {
+    std::string folder; // the state folder; "" keeps nothing
+    bool due = false;   // a change not yet in the recovery file
+    int64_t first_change_ms = 0, last_change_ms = 0;
+    std::string written; // the recovery file this editor run last wrote
+    bool failed = false; // told once; no more tries this run
+    bool has_lines = false;
+    std::array<std::string, 26> lines; // the recovered design the editor starts with
+};
+
+// The design's changes as undo and recovery follow them, kept beside the design.
+struct DesignChanges {
+    History history;
+    Design saved; // the design as last saved or loaded; blank at the start (lines count)
+    int loads = 0;                     // screen files read: each starts a new history
+    RecoveryState recovery;
+};
+
+// Around one key of the editor: Ctrl-Z and Ctrl-Y undo and redo (the bell when there is
+// nothing to); any other key runs `act` and becomes a step when it changed the design, the
+// field map or field positions. A FileError from `act` passes on after its change is kept.
+void TrackKey(Program& p, Key key, const std::function<void()>& act);
+// A new editor run: no steps, and the saved design is a blank one.
+void StartHistory(Program& p);
+// After a Save (or Default Screen's write) and after a screen file was read.
+void NoteDesignSaved(Program& p);
+void NoteDesignLoaded(Program& p);
+DesignState Snapshot(Program& p, bool with_positions);
+
+} // namespace zorbix

@@ -1,0 +1,44 @@
+#include "editor/program_database.h"
+
+namespace zorbix {
+
+std::string OpenProgramDatabase(Program& p)
+{
+    const std::string& name = p.database_name;
+    for (int n = 1; n <= 2; ++n) {
+        p.files.indexes.IndexOpen(n, name);
+        if (p.files.indexes.ErrorFlag() != 0) {
+            std::string reason = p.files.indexes.ErrorText();
+            if (reason.empty())
+                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
+            p.files.CloseAll();
+            return reason;
+        }
+    }
+    try {
+        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    } catch (const FileError& e) {
+        p.files.CloseAll();
+        return e.what();
+    }
+    return "";
+}
+
+void ReadFieldRecord(Program& p, int n)
+{
+    p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
+}
+
+void WriteFieldRecord(Program& p, int n)
+{
+    if (p.files.database.IsOpen()) // no program database: there is no record to write
+        p.files.database.Write(n, p.record.Bytes());
+}
+
+void ReloadFieldTable(Program& p)
+{
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+} // namespace zorbix

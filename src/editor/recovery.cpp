@@ -1,0 +1,307 @@
+#include "editor/recovery.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "editor/edit_screen.h"
+#include "editor/history.h"
+#include "editor/program.h"
+#include "editor/program_database.h"
+#include "platform/state_folder.h"
+#include "ui/msg_box.h"
+#include "ui/notice_box.h"
+
+namespace zorbix {
+namespace {
+
+constexpr int kRows = 25, kCols = 80;
+constexpr int64_t kIdleMs = 300;   // a pause in typing this long writes the file
+constexpr int64_t kLatestMs = 800; // and continuous typing writes it this long after a change
+const std::string kMagic = "ZORBIX UNSAVED DESIGN 1\n";
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 32);
+    return text;
+}
+
+uint64_t Fnv64(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char ch : text) {
+        hash ^= static_cast<uint8_t>(ch);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+uint32_t Fnv32(const std::string& text)
+{
+    uint32_t hash = 2166136261u;
+    for (char ch : text) {
+        hash ^= static_cast<uint8_t>(ch);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+void PutNumber(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::optional<uint32_t> GetNumber(const std::string& in, size_t& at, int bytes)
+{
+    if (in.size() - at < static_cast<size_t>(bytes))
+        return std::nullopt;
+    uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at++])) << (8 * i);
+    return value;
+}
+
+std::optional<std::string> GetText(const std::string& in, size_t& at)
+{
+    const auto length = GetNumber(in, at, 2);
+    if (!length || in.size() - at < *length)
+        return std::nullopt;
+    std::string text = in.substr(at, *length);
+    at += *length;
+    return text;
+}
+
+// A design line as the screen file stores it: 80 characters, padded or cut.
+std::string Full(const std::string& line)
+{
+    std::string full = line.substr(0, kCols);
+    full.resize(kCols, ' ');
+    return full;
+}
+
+bool SameLines(const Design& a, const Design& b)
+{
+    for (int row = 1; row <= kRows; ++row)
+        if (a.Line(row) != b.Line(row))
+            return false;
+    return true;
+}
+
+std::array<std::string, 26> LinesOf(const Design& design)
+{
+    std::array<std::string, 26> lines;
+    for (int row = 1; row <= kRows; ++row)
+        lines[static_cast<size_t>(row)] = std::string(design.Line(row));
+    return lines;
+}
+
+} // namespace
+
+std::string RecoveryFileName(const std::string& folder, const std::string& database)
+{
+    const std::string db = Upper(database);
+    std::string shown;
+    for (char ch : db.substr(0, 40)) {
+        const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
+                           ch == '-' || ch == '_';
+        shown += plain ? ch : '_';
+    }
+    static const char kHex[] = "0123456789abcdef";
+    const uint64_t hash = Fnv64(folder + '\0' + db);
+    std::string hex;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        hex += kHex[(hash >> shift) & 15];
+    return shown + "-" + hex + ".unsaved";
+}
+
+std::string EncodeRecovery(const RecoveredDesign& design)
+{
+    std::string out = kMagic;
+    PutNumber(out, static_cast<uint32_t>(std::min<size_t>(design.folder.size(), 0xFFFF)), 2);
+    out += design.folder.substr(0, 0xFFFF);
+    PutNumber(out, static_cast<uint32_t>(std::min<size_t>(design.database.size(), 0xFFFF)), 2);
+    out += design.database.substr(0, 0xFFFF);
+    for (int row = 1; row <= kRows; ++row)
+        out += Full(design.lines[static_cast<size_t>(row)]);
+    PutNumber(out, Fnv32(out), 4);
+    return out;
+}
+
+std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes)
+{
+    if (bytes.size() < kMagic.size() + 4 || bytes.compare(0, kMagic.size(), kMagic) != 0)
+        return std::nullopt;
+    const std::string body = bytes.substr(0, bytes.size() - 4);
+    size_t end = body.size();
+    const auto sum = GetNumber(bytes, end, 4);
+    if (!sum || *sum != Fnv32(body))
+        return std::nullopt;
+    RecoveredDesign design;
+    size_t at = kMagic.size();
+    auto folder = GetText(body, at);
+    auto database = folder ? GetText(body, at) : std::nullopt;
+    if (!database || body.size() - at != static_cast<size_t>(kRows * kCols))
+        return std::nullopt;
+    design.folder = *folder;
+    design.database = *database;
+    for (int row = 1; row <= kRows; ++row)
+        design.lines[static_cast<size_t>(row)] =
+            body.substr(at + static_cast<size_t>((row - 1) * kCols), kCols);
+    return design;
+}
+
+Key WaitForKey(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    while (r.due) {
+        const int64_t due = std::min(r.last_change_ms + kIdleMs, r.first_change_ms + kLatestMs);
+        const int64_t left = due - NowMs();
+        if (left > 0) {
+            if (auto key = p.console.keyboard.ReadWithin(p.screen(), static_cast<int>(left))) {
+                p.editor.key = *key;
+                return *key;
+            }
+        }
+        KeepRecovery(p, false);
+    }
+    return GetKey(p);
+}
+
+Input WaitForInput(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    while (r.due) {
+        const int64_t due = std::min(r.last_change_ms + kIdleMs, r.first_change_ms + kLatestMs);
+        const int64_t left = due - NowMs();
+        if (left > 0) {
+            if (auto input = p.console.keyboard.ReadInputWithin(p.screen(), static_cast<int>(left))) {
+                if (!input->is_mouse)
+                    p.editor.key = input->key;
+                return *input;
+            }
+        }
+        KeepRecovery(p, false);
+    }
+    return GetInput(p);
+}
+
+void NoteUnsavedChange(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    if (r.folder.empty() || r.failed)
+        return;
+    const int64_t now = NowMs();
+    if (!r.due)
+        r.first_change_ms = now;
+    r.last_change_ms = now;
+    r.due = true;
+}
+
+void KeepRecovery(Program& p, bool quiet)
+{
+    RecoveryState& r = p.changes.recovery;
+    r.due = false;
+    if (r.folder.empty() || r.failed)
+        return;
+    try {
+        const StateFolder folder(r.folder);
+        const std::string here = CurrentFolder();
+        const std::string name = RecoveryFileName(here, p.database_name);
+        if (!r.written.empty() && r.written != name)
+            folder.Remove(r.written); // a screen file of another database was loaded
+        if (SameLines(p.design, p.changes.saved)) {
+            folder.Remove(name);
+            r.written.clear();
+        } else {
+            RecoveredDesign design{here, p.database_name, LinesOf(p.design)};
+            folder.Write(name, EncodeRecovery(design));
+            r.written = name;
+        }
+    } catch (const FileError& error) {
+        r.failed = true;
+        if (!quiet)
+            NoticeBox(p.console, p.dg, error.what());
+    }
+}
+
+void OfferRecovery(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    r.has_lines = false;
+    if (r.folder.empty() || r.failed)
+        return;
+    try {
+        const StateFolder folder(r.folder);
+        const std::string here = CurrentFolder();
+        const std::string name = RecoveryFileName(here, p.database_name);
+        std::optional<std::string> bytes;
+        std::string why;
+        try {
+            bytes = folder.Read(name, kRecoveryLimit);
+        } catch (const FileError& error) {
+            why = error.what();
+        }
+        std::optional<RecoveredDesign> design;
+        if (bytes) {
+            design = DecodeRecovery(*bytes);
+            if (!design || design->folder != here ||
+                Upper(design->database) != Upper(p.database_name))
+                why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
+        }
+        if (!why.empty()) {
+            const std::string aside = folder.SetAside(name);
+            NoticeBox(p.console, p.dg,
+                      why + "; it was set aside as " + folder.Path() + "/" + aside);
+            return;
+        }
+        if (!design)
+            return;
+        p.console.ShowCursor(false);
+        p.dg[1] = "A design of " + p.database_name + " was not saved";
+        std::string keys = "YyNn";
+        AskBox(p.console, p.dg, 1, 2, 1, 7, 1, 7, 1, "Recover it? (Y/N)", keys);
+        if (keys == "Y") {
+            r.lines = design->lines;
+            r.has_lines = true;
+        } else {
+            folder.Remove(name);
+        }
+    } catch (const FileError& error) {
+        r.failed = true;
+        NoticeBox(p.console, p.dg, error.what());
+    }
+}
+
+void StartChanges(Program& p)
+{
+    StartHistory(p);
+    RecoveryState& r = p.changes.recovery;
+    r.due = false;
+    r.written.clear();
+    if (!r.has_lines)
+        return;
+    r.has_lines = false;
+    for (int row = 1; row <= kRows; ++row)
+        p.design.SetLine(row, r.lines[static_cast<size_t>(row)]);
+    ReloadFieldTable(p); // the placeholders' cells come from their records
+    RedrawDesign(p);
+    r.written = RecoveryFileName(CurrentFolder(), p.database_name); // it holds this design
+}
+
+KeepUnsavedWork::~KeepUnsavedWork()
+{
+    if (p_.changes.recovery.due)
+        KeepRecovery(p_, true);
+}
+
+} // namespace zorbix

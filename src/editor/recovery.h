@@ -1,0 +1,58 @@
+// Unsaved work kept in the user's state folder, one file per working folder and program
+// database, written when the keyboard is idle and offered back at the next start.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "video/key.h"
+#include "video/mouse.h"
+
+namespace zorbix {
+
+struct Program;
+
+constexpr size_t kRecoveryLimit = 65536; // larger files are not ours
+
+// The recovery file's name for a working folder and a database (case does not matter).
+std::string RecoveryFileName(const std::string& folder, const std::string& database);
+
+struct RecoveredDesign {
+    std::string folder, database;
+    std::array<std::string, 26> lines; // 1-25 of 80 characters; 0 empty
+};
+std::string EncodeRecovery(const RecoveredDesign& design);
+// Nothing when the bytes are not a whole, unchanged recovery file.
+std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes);
+
+// The editor's key wait: while a change is not yet kept, waits only until the keyboard has
+// been idle a moment (at most about a second after the change) and writes it then.
+Key WaitForKey(Program& p);
+// The same for the design surface, which takes the mouse too.
+Input WaitForInput(Program& p);
+// A change of the design: the recovery file is due.
+void NoteUnsavedChange(Program& p);
+// Writes the recovery file now, or removes it when the design equals the one last saved or
+// loaded. A failure is told once (unless `quiet`) and ends keeping for this run.
+void KeepRecovery(Program& p, bool quiet);
+// At start-up, once the database is open: offers a design left unsaved for this folder and
+// database ("Recover it? (Y/N)"); a damaged or unreadable file is set aside with a message.
+void OfferRecovery(Program& p);
+// The editor's start: a new history, and the recovered design if the user took it.
+void StartChanges(Program& p);
+
+// Keeps what is due when the editor is left, however it is left.
+class KeepUnsavedWork {
+  public:
+    explicit KeepUnsavedWork(Program& p) : p_(p) {}
+    ~KeepUnsavedWork();
+    KeepUnsavedWork(const KeepUnsavedWork&) = delete;
+    KeepUnsavedWork& operator=(const KeepUnsavedWork&) = delete;
+
+  private:
+    Program& p_;
+};
+
+} // namespace zorbix

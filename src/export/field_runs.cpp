@@ -1,0 +1,78 @@
+#include <map>
+
+#include "export/picture.h"
+#include "fielddb/field_table.h"
+#include "platform/files.h"
+#include "platform/path_files.h"
+#include "platform/record_file.h"
+
+namespace zorbix {
+namespace {
+
+bool EndsWithFld(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& ch : ext)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 32);
+    return ext == ".FLD";
+}
+
+} // namespace
+
+std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
+                                    std::string& reason)
+{
+    reason.clear();
+    if (database_name.empty()) {
+        reason = "the screen file names no field file";
+        return {};
+    }
+    // The name comes from the file: only a field file of the screen file's own folder.
+    if (!IsBareName(database_name) || database_name.find_first_of("?*\\") != std::string::npos ||
+        !EndsWithFld(database_name)) {
+        reason = database_name + " is not the name of a .FLD file of the screen file's folder";
+        return {};
+    }
+    const std::optional<std::string> path = FindRegularFile(folder, database_name);
+    if (!path) {
+        reason = database_name + " is not a regular file of the screen file's folder";
+        return {};
+    }
+    FieldTable table;
+    FieldMap map;
+    std::map<int16_t, std::string> names;
+    std::vector<FieldRun> runs;
+    try {
+        const RecordFile file =
+            RecordFile::Open(*path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        LoadFieldTable(file, table, map);
+        for (int row = 1; row <= 25; ++row) {
+            for (int col = 1; col <= 80;) {
+                const int16_t n = map.Get(row, col);
+                int width = 1;
+                while (col + width <= 80 && map.Get(row, col + width) == n)
+                    ++width;
+                if (n > 0) {
+                    if (!names.count(n)) {
+                        // Records above the table's 50 are on the map but not in the table.
+                        const FieldRecord record = n < kFieldTableSize
+                                                       ? table.entries[static_cast<size_t>(n)]
+                                                       : FieldRecord(file.Read(n));
+                        names[n] = Stripped(record.Name());
+                    }
+                    runs.push_back({row, col, width, names[n]});
+                }
+                col += width;
+            }
+        }
+    } catch (const FileError& e) {
+        reason = e.what();
+        return {};
+    }
+    return runs;
+}
+
+} // namespace zorbix

@@ -1,0 +1,224 @@
+#include "export/picture.h"
+
+#include <algorithm>
+#include <ansilove.h>
+#include <cstdint>
+#include <stdexcept>
+
+#include "video/cp437.h"
+
+namespace zorbix {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+constexpr uint8_t kDesignAttribute = 0x17; // white on blue
+
+// Design line `row` as exactly 80 bytes.
+std::string Line(const ScreenFileText& screen, int row)
+{
+    std::string line = screen.lines[static_cast<size_t>(row)].substr(0, kCols);
+    line.resize(kCols, ' ');
+    return line;
+}
+
+// Character 255 shows as a blank but is not one: in a picture it is CP437's own no-break
+// space, so that trimming keeps it and a diff shows it.
+std::string Utf8Line(const std::string& line)
+{
+    std::string text;
+    for (char ch : line)
+        text += ch == '\xFF' ? "\xC2\xA0" : Cp437ToUtf8(static_cast<uint8_t>(ch));
+    return text;
+}
+
+void AppendLittleEndian(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string Padded(std::string text, size_t width, char pad)
+{
+    text.resize(width, pad);
+    return text;
+}
+
+// The 128-byte SAUCE record that tells ANSI viewers the picture's size and kind.
+std::string SauceRecord(const std::string& title, const std::string& date, uint32_t size)
+{
+    std::string plain_title;
+    for (char ch : title) // printable ASCII only: viewers show the title as it stands
+        plain_title += (ch >= 32 && ch <= 126) ? ch : '?';
+    std::string record = "SAUCE00";
+    record += Padded(plain_title.substr(0, 35), 35, ' ');
+    record += Padded("", 20, ' '); // author
+    record += Padded("", 20, ' '); // group
+    record += Padded(date.substr(0, 8), 8, ' ');
+    AppendLittleEndian(record, size, 4);
+    record += '\x01';                      // data type: character
+    record += '\x01';                      // file type: ANSi
+    AppendLittleEndian(record, kCols, 2);  // width in characters
+    AppendLittleEndian(record, kRows, 2);  // height in lines
+    AppendLittleEndian(record, 0, 4);      // two unused numbers
+    record += '\0';                        // no comment lines
+    record += '\x04';                      // 9-pixel letter spacing, as the VGA shows it
+    record += Padded("IBM VGA", 22, '\0'); // the font
+    return record;
+}
+
+void HtmlEscaped(std::string& out, const std::string& utf8)
+{
+    for (char ch : utf8) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += ch;
+        }
+    }
+}
+
+std::string HtmlText(const std::string& cp437)
+{
+    std::string out;
+    HtmlEscaped(out, Utf8Line(cp437));
+    return out;
+}
+
+const FieldRun* RunAt(const std::vector<FieldRun>* fields, int row, int col)
+{
+    if (fields == nullptr)
+        return nullptr;
+    for (const FieldRun& run : *fields)
+        if (run.row == row && run.col == col && run.width > 0)
+            return &run;
+    return nullptr;
+}
+
+} // namespace
+
+std::string TextPicture(const ScreenFileText& screen)
+{
+    std::string text;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string line = Utf8Line(Line(screen, row));
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
+                        const std::string& date)
+{
+    // Each line is saved and restored around: a line of 80 characters leaves the cursor
+    // in column 81 on some viewers and on the next line on others; from the saved place
+    // CR LF brings both to the start of the next line.
+    std::string ansi = "\x1b[0;37;44m";
+    for (int row = 1; row <= kRows; ++row) {
+        std::string line = Line(screen, row);
+        for (char& ch : line) {
+            // Control codes would act on a viewer or a terminal instead of showing.
+            const auto code = static_cast<uint8_t>(ch);
+            if (code < 32 || code == 127)
+                ch = ' ';
+        }
+        ansi += "\x1b[s" + line + "\x1b[u\r\n";
+    }
+    ansi += "\x1b[0m";
+    const auto size = static_cast<uint32_t>(ansi.size());
+    ansi += '\x1a';
+    return ansi + SauceRecord(title, date, size);
+}
+
+std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,
+                        const std::vector<FieldRun>* fields)
+{
+    std::string html = "<!DOCTYPE html>\n"
+                       "<html lang=\"en\">\n"
+                       "<head>\n"
+                       "<meta charset=\"utf-8\">\n"
+                       "<title>";
+    HtmlEscaped(html, title);
+    html += "</title>\n"
+            "<style>\n"
+            "pre.screen { display: inline-block; margin: 0; padding: 0; line-height: 1.2;\n"
+            "  font-family: monospace; color: #AAAAAA; background: #0000AA; }\n"
+            "pre.screen span.field { text-decoration: underline; }\n"
+            "table.fields { border-collapse: collapse; margin-top: 1em; font-family: monospace; }\n"
+            "table.fields th, table.fields td { padding: 0 1em 0 0; text-align: left; }\n"
+            "</style>\n"
+            "</head>\n"
+            "<body>\n"
+            "<pre class=\"screen\">";
+    for (int row = 1; row <= kRows; ++row) {
+        const std::string line = Line(screen, row);
+        for (int col = 1; col <= kCols;) {
+            const FieldRun* run = RunAt(fields, row, col);
+            if (run == nullptr) {
+                html += HtmlText(line.substr(static_cast<size_t>(col - 1), 1));
+                ++col;
+                continue;
+            }
+            const int width = std::min(run->width, kCols - col + 1);
+            html += "<span class=\"field\" title=\"";
+            html += HtmlText(run->name);
+            html += "\">";
+            html += HtmlText(line.substr(static_cast<size_t>(col - 1), static_cast<size_t>(width)));
+            html += "</span>";
+            col += width;
+        }
+        html += "\n";
+    }
+    html += "</pre>\n";
+    if (fields != nullptr) {
+        html += "<table class=\"fields\">\n"
+                "<tr><th>Field</th><th>Row</th><th>Column</th><th>Width</th></tr>\n";
+        for (const FieldRun& run : *fields) {
+            html += "<tr><td>" + HtmlText(run.name) + "</td><td>" + std::to_string(run.row) +
+                    "</td><td>" + std::to_string(run.col) + "</td><td>" +
+                    std::to_string(run.width) + "</td></tr>\n";
+        }
+        html += "</table>\n";
+    }
+    html += "</body>\n"
+            "</html>\n";
+    return html;
+}
+
+std::string PngPicture(const ScreenFileText& screen)
+{
+    // libansilove's binary form: character and attribute byte per cell, 80 cells a row.
+    std::string cells;
+    for (int row = 1; row <= kRows; ++row)
+        for (char ch : Line(screen, row)) {
+            cells += ch;
+            cells += static_cast<char>(kDesignAttribute);
+        }
+    ansilove_ctx ctx{};
+    ansilove_options options{};
+    if (ansilove_init(&ctx, &options) != 0)
+        throw std::runtime_error("cannot start the PNG renderer");
+    ctx.buffer = reinterpret_cast<uint8_t*>(cells.data());
+    ctx.length = cells.size();
+    ctx.maplen = 0; // the buffer is ours, not a mapped file
+    options.columns = kCols;
+    options.font = ANSILOVE_FONT_CP437;
+    options.bits = 9;
+    const int status = ansilove_binary(&ctx, &options);
+    std::string png;
+    if (status == 0 && ctx.png.buffer != nullptr && ctx.png.length > 0)
+        png.assign(reinterpret_cast<const char*>(ctx.png.buffer),
+                   static_cast<size_t>(ctx.png.length));
+    const std::string reason = status == 0 ? "" : ansilove_error(&ctx);
+    ctx.buffer = nullptr;
+    ansilove_clean(&ctx);
+    if (png.empty())
+        throw std::runtime_error("cannot render the PNG: " +
+                                 (reason.empty() ? std::string("no picture") : reason));
+    return png;
+}
+
+} // namespace zorbix

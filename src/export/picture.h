@@ -1,0 +1,38 @@
+// Pictures of a design for use outside the program: UTF-8 text, ANSI art with its SAUCE
+// record, a standalone HTML page and a PNG in the PC's own font.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "editor/screen_file.h"
+
+namespace zorbix {
+
+// A field's placeholder on the design: `width` cells of row `row` from column `col`.
+struct FieldRun {
+    int row = 0, col = 0, width = 0;
+    std::string name; // the Field Name, stripped (CP437 bytes)
+};
+
+// The placeholders of the fields of the program database `database_name` (record 26 of a
+// screen file), read from the folder `folder`, in row and column order. The name must be a
+// bare name ending in ".FLD" of an existing regular file there; otherwise `reason` says why
+// there are no runs.
+std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
+                                    std::string& reason);
+
+// Design lines 1-25 through the CP437 table, trailing blanks removed, LF after each.
+std::string TextPicture(const ScreenFileText& screen);
+// CP437 bytes in white on blue with CR LF line ends, then EOF (26) and a SAUCE record
+// for 80 x 25 characters. `title` goes into the record (cut to 35), `date` is CCYYMMDD.
+std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
+                        const std::string& date);
+// One UTF-8 page: the 80 x 25 grid in white (#AAAAAA) on blue (#0000AA); with `fields`,
+// each run carries its field's name in a title attribute and a legend lists them.
+std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,
+                        const std::vector<FieldRun>* fields);
+// The screen as a PNG: 720 x 400, the VGA font of 9 x 16 pixels. Throws std::runtime_error.
+std::string PngPicture(const ScreenFileText& screen);
+
+} // namespace zorbix

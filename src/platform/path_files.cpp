@@ -1,0 +1,118 @@
+#include "platform/path_files.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+
+namespace zorbix {
+namespace {
+
+char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i]))
+            return false;
+    return true;
+}
+
+bool IsPlainRegular(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+FileHead ReadFileHead(const std::string& path, size_t limit)
+{
+    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileErrorFor("open", path, errno);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError("Cannot open " + path + ": not a regular file");
+    }
+    FileHead head;
+    head.size = st.st_size;
+    head.modified = st.st_mtime;
+    head.data.resize(limit);
+    size_t done = 0;
+    while (done < limit) {
+        const ssize_t got = ::read(fd, head.data.data() + done, limit - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error_number = errno;
+            ::close(fd);
+            throw FileErrorFor("read", path, error_number);
+        }
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    head.data.resize(done);
+    return head;
+}
+
+std::optional<std::string> FindRegularFile(const std::string& folder, const std::string& name)
+{
+    if (!IsBareName(name))
+        return std::nullopt;
+    const std::string prefix = folder.empty() ? "" : folder + "/";
+    if (IsPlainRegular(prefix + name))
+        return prefix + name;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return std::nullopt;
+    std::string found;
+    int matches = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (SameIgnoringCase(entry->d_name, name)) {
+            found = entry->d_name;
+            ++matches;
+        }
+    }
+    closedir(dir);
+    if (matches != 1 || !IsPlainRegular(prefix + found))
+        return std::nullopt;
+    return prefix + found;
+}
+
+void WriteFileAt(const std::string& path, const std::string& data, const std::string& keep)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw FileError("Cannot write " + path + ": it is a symbolic link");
+        if (!S_ISREG(st.st_mode))
+            throw FileError("Cannot write " + path + ": not a regular file");
+        struct stat input {};
+        if (!keep.empty() && stat(keep.c_str(), &input) == 0 && input.st_dev == st.st_dev &&
+            input.st_ino == st.st_ino)
+            throw FileError("Cannot write " + path + ": it is the input file");
+    }
+    // A name with a folder in it is taken as it stands, never matched ignoring case.
+    const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
+    try {
+        ReplaceFile(name, data, false);
+    } catch (const FileError& e) {
+        std::string reason = e.what();
+        const std::string shown = "Cannot write " + name;
+        if (reason.rfind(shown, 0) == 0)
+            reason = "Cannot write " + path + reason.substr(shown.size());
+        throw FileError(reason);
+    }
+}
+
+} // namespace zorbix

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "editor/edit_screen.h"
+#include "editor/sub_source.h"
+#include "platform/files.h"
+#include "run_binary.h"
+#include "support/harness.h"
+#include "version.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::RunBinary;
+using test::WriteFile;
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+TEST(CommandLine, OptionsWorkWithoutATerminal)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        int status;
+        std::string out; // exact, or "Usage:" for the usage text
+        std::string err; // a piece of it, "" for none at all
+    };
+    const std::string version = kVersion;
+    const Case cases[] = {
+        {ZORBIX_PATH, {"--help"}, 0, "Usage:", ""},
+        {ZORBIX_PATH, {"-h"}, 0, "Usage:", ""},
+        {ZORBIX_PATH, {"--version"}, 0, "zorbix " + version + "\n", ""},
+        {ZORBIX_PATH, {"render", "--help"}, 0, "Usage:", ""},
+        {ZORBIX_PATH, {"gensub", "--help"}, 0, "Usage:", ""},
+        {ZORBIX_PATH, {"--bogus"}, 2, "", "zorbix: unknown option --bogus\nUsage:"},
+        {ZORBIX_PATH, {"bogus"}, 2, "", "zorbix: unknown command bogus\nUsage:"},
+        {ZORBIX_PATH, {"render"}, 2, "", "render takes one screen file"},
+        {ZORBIX_PATH, {"render", "A.SCR", "B.SCR"}, 2, "", "render takes one screen file"},
+        {ZORBIX_PATH,
+         {"render", "A.SCR", "--to", "gif"},
+         2,
+         "",
+         "--to takes text, ansi, html or png"},
+        {ZORBIX_PATH, {"render", "A.SCR", "--to"}, 2, "", "--to needs a value"},
+        {ZORBIX_PATH, {"render", "A.SCR", "-o"}, 2, "", "-o needs a value"},
+        {ZORBIX_PATH, {"render", "A.SCR", "-o", ""}, 2, "", "-o needs a file name"},
+        {ZORBIX_PATH,
+         {"render", "A.SCR", "--to=png", "-o", "-"},
+         2,
+         "",
+         "not written to standard output"},
+        {ZORBIX_PATH, {"render", "A.SCR", "--fields"}, 2, "", "--fields goes with --to html"},
+        {ZORBIX_PATH, {"render", "A.SCR", "--colour"}, 2, "", "unknown option --colour"},
+        {ZORBIX_PATH, {"gensub", "A.SCR"}, 2, "", "gensub takes a screen file and a NAME"},
+        {ZORBIX_PATH, {"gensub", "A.SCR", "N", "--title"}, 2, "", "--title needs a value"},
+        {RECFIELD_PATH, {"--version"}, 0, "recfield " + version + "\n", ""},
+        {RECFIELD_PATH, {"--help"}, 0, "Usage:", ""},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        std::string shown = c.program;
+        for (const std::string& arg : c.args)
+            shown += " '" + arg + "'";
+        SCOPED_TRACE(shown);
+        const test::Ran ran = RunBinary(c.program, c.args);
+        EXPECT_EQ(ran.status, c.status);
+        if (c.out == "Usage:") {
+            EXPECT_TRUE(StartsWith(ran.out, "Usage:")) << ran.out;
+            EXPECT_NE(ran.out.find("--version"), std::string::npos);
+        } else {
+            EXPECT_EQ(ran.out, c.out);
+        }
+        if (c.err.empty())
+            EXPECT_EQ(ran.err, "");
+        else
+            EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+        EXPECT_FALSE(FileExists("*.*")) << "a refused command left a file";
+    }
+}
+
+// The same design through the editor's Gen Sub dialogs and through `zorbix gensub`.
+TEST(GenSubCommand, WritesTheEditorsSubSourceByteForByte)
+{
+    struct Case {
+        const char* what;
+        std::map<int, std::string> lines;
+        std::string name, title, file;
+    };
+    const Case cases[] = {
+        {"blank design", {}, "blank", "", "BLANK.bas"},
+        {"text, a box and a placeholder",
+         {{1, "\xC9\xCD\xCD\xBB"},
+          {2, "    abcde" + std::string(30, ' ') + "fghijk"},
+          {4, std::string(79, ' ') + "z"},
+          {6, std::string(19, ' ') + "Name: \xDB\xDB\xDB\xDB\xDB \"q\""}},
+         "myscr",
+         "My title",
+         "MYSCR.bas"},
+        {"a name with blanks around it", {{3, "         Hello"}}, "  ab ", "", "AB.bas"},
+        {"a name of 8 characters", {{25, "last line"}}, "abcdefgh", "t", "ABCDEFGH.bas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string from_editor;
+        {
+            test::Harness h;
+            ClearDesign(h.program);
+            for (const auto& [row, text] : c.lines)
+                h.program.design.Write(row, 1, text);
+            h.keys.Type(c.name);
+            h.keys.Push(kEnter);
+            h.keys.Type(c.title);
+            h.keys.Push(kEnter);
+            GenSub(h.program);
+            from_editor = ReadFile(c.file);
+            ASSERT_FALSE(from_editor.empty());
+        }
+        test::TempDir dir;
+        WriteFile("DESIGN.SCR", test::ScreenBytes(c.lines, "SAMPLE.FLD"));
+        const test::Ran ran =
+            RunBinary(ZORBIX_PATH, {"gensub", "DESIGN.SCR", c.name, "--title", c.title});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ReadFile(c.file), from_editor);
+    }
+}
+
+TEST(GenSubCommand, ReplacesAnOldFileAndRefusesNamesTheDialogCouldNotTake)
+{
+    test::TempDir dir;
+    WriteFile("DESIGN.SCR", test::ScreenBytes({{3, "  Hello"}}, ""));
+    WriteFile("MYSCR.bas", std::string(500, 'x'));
+    ASSERT_EQ(RunBinary(ZORBIX_PATH, {"gensub", "DESIGN.SCR", "MYSCR"}).status, 0);
+    EXPECT_EQ(
+        ReadFile("MYSCR.bas"),
+        "  sub MYSCR.frame static\r\n        pnc \"Hello\",3,3,fg,bg\r\n  end sub ' MYSCR\r\n");
+
+    struct Case {
+        std::string name, err;
+    };
+    const Case refused[] = {
+        {"", "NAME is empty"},
+        {"   ", "NAME is empty"},
+        {"NINECHARS", "more than the 8 characters"},
+        {"../x", "a name, not a path"},
+        {"a\tb", "cannot be typed"},
+        {"\xFF\xFE", "not UTF-8"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const test::Ran ran = RunBinary(ZORBIX_PATH, {"gensub", "DESIGN.SCR", c.name});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+    }
+    EXPECT_EQ(ListFiles("*.bas"), std::vector<std::string>{"MYSCR.bas"});
+
+    const test::Ran missing = RunBinary(ZORBIX_PATH, {"gensub", "NONE.SCR", "X"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Cannot open NONE.SCR"), std::string::npos) << missing.err;
+    EXPECT_FALSE(FileExists("X.bas"));
+}
+
+} // namespace
+} // namespace zorbix

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The set-up checks as root and as a user who is not root: nothing is installed (and no
+# network used) when nothing is missing, `run` asks only for what building and running need,
+# and what is missing is named with the exact command. apt-get and sudo are stand-ins that
+# only log their calls.
+#   bootstrap_test.sh REPO
+set -u
+repo=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+cp "$repo/scripts/bootstrap.sh" "$work/"
+mkdir "$work/bin"
+for tool in apt-get sudo; do
+    printf '#!/bin/sh\necho "%s $*" >>%s/calls\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
+done
+chmod 755 "$work/bin"/*
+touch "$work/calls" && chmod 666 "$work/calls"
+failures=0
+
+# expect WHAT STATUS CALLS MESSAGE USER LEVEL [ENV...]: CALLS and MESSAGE are patterns
+# (grep -E) for the stand-ins' log and for standard error (one a line, each must match); "" for CALLS means no install.
+expect() {
+    local what=$1 status=$2 calls=$3 message=$4 user=$5 level=$6
+    shift 6
+    : >"$work/calls"
+    local -a as=()
+    [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    "${as[@]}" env PATH="$work/bin:$PATH" HOME=/nonexistent "$@" \
+        bash "$work/bootstrap.sh" "$level" >"$work/out" 2>"$work/err"
+    local got=$?
+    local ok=1
+    [ "$got" = "$status" ] || ok=0
+    # Asking sudo whether it works without a password installs nothing.
+    if [ -z "$calls" ]; then grep -vq '^sudo -n true$' "$work/calls" && ok=0
+    else grep -Eq "$calls" "$work/calls" || ok=0; fi
+    local pattern
+    while IFS= read -r pattern; do
+        [ -z "$pattern" ] || grep -Eq -- "$pattern" "$work/err" || ok=0
+    done <<<"$message"
+    [ -s "$work/out" ] && ok=0 # nothing on standard output
+    if [ $ok = 0 ]; then
+        echo "FAIL: $what ($user, $level): status $got (want $status)"
+        echo "  stderr: $(cat "$work/err")"
+        echo "  calls: $(cat "$work/calls")"
+        failures=$((failures + 1))
+    else
+        echo "ok: $what ($user, $level)"
+    fi
+}
+
+missing_test='gizmo|command -v zorbix-no-such-tool|zorbix-no-such-package'
+missing_run='widget|test -e /zorbix/no/such/file|zorbix-other-package'
+same_package='gadget|false|zorbix-no-such-package'
+users=(self)
+[ "$(id -u)" = 0 ] && users=(self nobody)
+for user in "${users[@]}"; do
+    expect "nothing missing" 0 "" "" "$user" test
+    expect "nothing missing" 0 "" "" "$user" run
+    expect "a test tool missing" 0 "" "" "$user" run ZORBIX_EXTRA_TEST_NEEDS="$missing_test"
+    if [ "$user" = nobody ] || [ "$(id -u)" != 0 ]; then
+        expect "a test tool missing" 1 "" "missing: gizmo$"$'\n'"install them with: sudo apt-get install -y zorbix-no-such-package$" \
+            "$user" test ZORBIX_EXTRA_TEST_NEEDS="$missing_test"
+        expect "two needs, one package, and a run need" 1 "" \
+            "missing: widget, gizmo, gadget$"$'\n'"sudo apt-get install -y zorbix-other-package zorbix-no-such-package$" \
+            "$user" test ZORBIX_EXTRA_RUN_NEEDS="$missing_run" ZORBIX_EXTRA_TEST_NEEDS="$missing_test"$'\n'"$same_package"
+    else
+        expect "a test tool missing" 1 "^apt-get install -y -qq zorbix-no-such-package$" \
+            "try: apt-get install -y zorbix-no-such-package$" "$user" test ZORBIX_EXTRA_TEST_NEEDS="$missing_test"
+        expect "a run need missing" 1 "^apt-get update" "apt-get install -y zorbix-other-package$" \
+            "$user" run ZORBIX_EXTRA_RUN_NEEDS="$missing_run"
+    fi
+done
+[ $failures = 0 ]

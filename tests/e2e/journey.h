@@ -1,0 +1,48 @@
+// A journey: keys as the user types them, each step named for tmux and for the headless
+// terminal's key scripts, and the program's own screens for them, from a run of the same
+// keys on in-memory cells.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "video/key.h"
+#include "video/screen.h"
+
+namespace zorbix::test {
+
+struct Step {
+    std::string tmux;    // a tmux key name, or the text with `literal`
+    bool literal = false;
+    std::vector<Key> keys;
+    std::vector<std::string> script; // items of a key script (JSON)
+};
+
+Step Press(const std::string& tmux_name); // "F2", "Enter", "Escape", "NPage", "C-c", "S", ...
+Step Type(const std::string& text);
+std::vector<Step> Repeat(const std::string& tmux_name, int times);
+
+struct Journey {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+// The journeys that every terminal type must show cell for cell.
+std::vector<Journey> Journeys();
+
+// The program run on in-memory cells over `keys`, in a fresh folder with the sample
+// database: the screen it shows at each key read, and how many keys it had taken then.
+struct ModelRun {
+    std::vector<size_t> taken;
+    std::vector<Screen> screens;
+};
+ModelRun RunModel(const std::vector<Key>& keys);
+// The screen shown once `keys` keys are typed.
+const Screen* ScreenAfter(const ModelRun& run, size_t keys);
+
+// All keys of a journey, in order.
+std::vector<Key> KeysOf(const Journey& journey);
+// The journey as a key script for the headless terminal, one key per step.
+std::string ScriptOf(const Journey& journey);
+
+} // namespace zorbix::test

@@ -1,0 +1,153 @@
+// Every journey under every terminal type: after each step the terminal must show the
+// program's own screen, every cell's character and colours and the cursor's place and
+// visibility. Types without back-colour erase are read from tmux; those with it (where tmux
+// cannot tell the colour of erased cells) from the headless terminal of the shared tools.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "e2e/journey.h"
+#include "e2e/terminal_state.h"
+#include "e2e/tmux_session.h"
+#include "support/temp_dir.h"
+
+namespace zorbix::test {
+namespace {
+
+struct TypeCase {
+    TermType type;
+    bool through_tmux;
+};
+
+const std::vector<TypeCase>& Types()
+{
+    static const std::vector<TypeCase> types = {
+        {{"tmux-256color", 256, true, "C.UTF-8"}, true},
+        {{"screen-256color", 256, true, "C.UTF-8"}, true},
+        {{"screen", 8, true, "C.UTF-8"}, true},
+        {{"vt220", 0, true, "C.UTF-8"}, true},
+        {{"tmux-256color", 256, false, "C"}, true},
+        {{"screen", 8, false, "POSIX"}, true},
+        {{"xterm-256color", 256, true, "C.UTF-8"}, false},
+        {{"xterm", 8, true, "C.UTF-8"}, false},
+        {{"linux", 8, true, "C.UTF-8"}, false},
+    };
+    return types;
+}
+
+bool MakeSample()
+{
+    int status = 0;
+    Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1",
+          &status);
+    return status == 0;
+}
+
+TermState ReadPane(const TmuxSession& tmux)
+{
+    std::istringstream cursor(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}"));
+    int x = 0, y = 0, flag = 0;
+    cursor >> x >> y >> flag;
+    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
+}
+
+// Waits until the pane shows `screen`; the difference when it never does.
+std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const TermType& type)
+{
+    const TermState expected = Expected(screen, type);
+    std::string difference;
+    tmux.WaitFor([&] {
+        difference = Difference(expected, ReadPane(tmux));
+        return difference.empty();
+    });
+    return difference;
+}
+
+void ThroughTmux(const Journey& journey, const TermType& type)
+{
+    const ModelRun model = RunModel(KeysOf(journey));
+    TempDir dir;
+    ASSERT_TRUE(MakeSample());
+    TmuxSession tmux(dir.Path(), ZORBIX_BIN, 80, 25, type.term, type.locale);
+    size_t typed = 0;
+    const Screen* screen = ScreenAfter(model, 0);
+    ASSERT_NE(screen, nullptr);
+    std::string difference = WaitForScreen(tmux, *screen, type);
+    ASSERT_EQ(difference, "") << "at the start\n" << tmux.Capture();
+    for (size_t i = 0; i < journey.steps.size(); ++i) {
+        const Step& step = journey.steps[i];
+        if (step.literal)
+            tmux.Literal(step.tmux);
+        else
+            tmux.Keys({step.tmux});
+        if (step.tmux == "Escape") // a lone Esc: let the escape delay pass
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        typed += step.keys.size();
+        screen = ScreenAfter(model, typed);
+        ASSERT_NE(screen, nullptr);
+        difference = WaitForScreen(tmux, *screen, type);
+        ASSERT_EQ(difference, "") << "after step " << i + 1 << " (" << step.tmux << ")\n"
+                                  << tmux.Capture();
+    }
+}
+
+void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
+{
+    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"))
+        << "the shared tools belong beside the repository: " << TERMBYTES_DIR;
+    const std::vector<Key> keys = KeysOf(journey);
+    const ModelRun model = RunModel(keys);
+    TempDir dir;
+    ASSERT_TRUE(MakeSample());
+    std::filesystem::create_directory("run");
+    WriteFile("keys.json", ScriptOf(journey));
+    int status = 0;
+    const std::string log =
+        Shell(std::string("sh ") + E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR + " run keys.json " +
+                  type.term + " " + type.locale + " " + dir.Path() + " " + ZORBIX_BIN + " 2>&1",
+              &status);
+    ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
+    const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
+    ASSERT_EQ(shown.size(), keys.size() + 1) << "one screen after the start and after each key";
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const Screen* screen = ScreenAfter(model, k);
+        ASSERT_NE(screen, nullptr);
+        const std::string difference = Difference(Expected(*screen, type), shown[k]);
+        ASSERT_EQ(difference, "") << "after key " << k << " of " << ScriptOf(journey);
+    }
+}
+
+struct Matrix : testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(Matrix, EveryStepShowsTheProgramsScreen)
+{
+    const Journey journey = Journeys()[std::get<0>(GetParam())];
+    const TypeCase& type = Types()[std::get<1>(GetParam())];
+    if (type.through_tmux)
+        ThroughTmux(journey, type.type);
+    else
+        ThroughHeadlessTerminal(journey, type.type);
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, size_t>>& info)
+{
+    const TypeCase& type = Types()[std::get<1>(info.param)];
+    std::string name = Journeys()[std::get<0>(info.param)].name + "_" + type.type.term + "_" +
+                       type.type.locale;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, Matrix,
+                         testing::Combine(testing::Range(size_t{0}, Journeys().size()),
+                                          testing::Range(size_t{0}, Types().size())),
+                         CaseName);
+
+} // namespace
+} // namespace zorbix::test

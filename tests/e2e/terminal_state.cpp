@@ -1,0 +1,218 @@
+#include "e2e/terminal_state.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "video/cp437.h"
+
+namespace zorbix::test {
+namespace {
+
+// DOS colour numbers to ANSI ones.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+TermCell& At(TermState& state, int row, int col)
+{
+    return state.cells[static_cast<size_t>(Screen::Index(row, col))];
+}
+
+std::string Describe(const TermCell& c)
+{
+    if (!c.known)
+        return "(not shown)";
+    std::ostringstream out;
+    out << "'" << c.ch << "'" << (c.acs ? " acs" : "") << " fg " << c.fg << " bg " << c.bg
+        << (c.bold ? " bold" : "") << (c.blink ? " blink" : "");
+    return out.str();
+}
+
+// Select Graphic Rendition parameters onto `pen`.
+void Sgr(const std::string& params, TermCell& pen)
+{
+    std::vector<int> p;
+    std::stringstream in(params);
+    std::string item;
+    while (std::getline(in, item, ';'))
+        p.push_back(item.empty() ? 0 : std::atoi(item.c_str()));
+    if (p.empty())
+        p.push_back(0);
+    for (size_t i = 0; i < p.size(); ++i) {
+        const int v = p[i];
+        if (v == 0) {
+            const bool acs = pen.acs;
+            pen = TermCell{};
+            pen.acs = acs;
+        } else if (v == 1) {
+            pen.bold = true;
+        } else if (v == 22) {
+            pen.bold = false;
+        } else if (v == 5) {
+            pen.blink = true;
+        } else if (v == 25) {
+            pen.blink = false;
+        } else if (v >= 30 && v <= 37) {
+            pen.fg = v - 30;
+        } else if (v == 39) {
+            pen.fg = -1;
+        } else if (v >= 40 && v <= 47) {
+            pen.bg = v - 40;
+        } else if (v == 49) {
+            pen.bg = -1;
+        } else if (v >= 90 && v <= 97) {
+            pen.fg = v - 90 + 8;
+        } else if (v >= 100 && v <= 107) {
+            pen.bg = v - 100 + 8;
+        } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+            (v == 38 ? pen.fg : pen.bg) = p[i + 2];
+            i += 2;
+        } else if ((v == 38 || v == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+            (v == 38 ? pen.fg : pen.bg) = -2; // a direct colour: never one of ours
+            i += 4;
+        }
+    }
+}
+
+} // namespace
+
+TermState Expected(const Screen& screen, const TermType& type)
+{
+    TermState state;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int col = 1; col <= kScreenCols; ++col) {
+            const Cell& cell = screen.At(row, col);
+            TermCell& t = At(state, row, col);
+            if (type.utf8) {
+                t.ch = Cp437ToUtf8(cell.ch);
+            } else if (cell.ch >= 32 && cell.ch <= 126) {
+                t.ch = std::string(1, static_cast<char>(cell.ch));
+            } else {
+                const NarrowGlyph g = NarrowGlyphOf(cell.ch);
+                t.acs = g.acs != 0;
+                t.ch = std::string(1, t.acs ? g.acs : g.stand_in);
+            }
+            const int fg = cell.attr & 15;
+            t.blink = (cell.attr & 0x80) != 0;
+            t.bold = fg >= 8 && type.colours < 16;
+            if (type.colours > 0) {
+                t.fg = kAnsi[fg & 7] + (fg >= 8 && type.colours >= 16 ? 8 : 0);
+                t.bg = kAnsi[(cell.attr >> 4) & 7];
+            }
+        }
+    }
+    state.cursor_visible = screen.cursor.visible;
+    state.cursor_row = screen.cursor.row;
+    state.cursor_col = screen.cursor.col;
+    return state;
+}
+
+TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag)
+{
+    // tmux leaves out the erased cells at the end of a row; for the terminal types read here
+    // (no back-colour erase) they are blanks in the default colours, as TermCell{} is.
+    TermState state;
+    TermCell pen;
+    std::istringstream lines(capture);
+    std::string line;
+    for (int row = 1; row <= kScreenRows && std::getline(lines, line); ++row) {
+        int col = 1;
+        for (size_t i = 0; i < line.size();) {
+            const auto byte = static_cast<unsigned char>(line[i]);
+            if (byte == 0x1B && i + 1 < line.size() && line[i + 1] == '[') {
+                const size_t end = line.find_first_of("ABCDEFGHJKmhlr", i + 2);
+                if (end == std::string::npos)
+                    break;
+                if (line[end] == 'm')
+                    Sgr(line.substr(i + 2, end - i - 2), pen);
+                i = end + 1;
+            } else if (byte == 0x1B && i + 2 < line.size() && line[i + 1] == '(') {
+                pen.acs = line[i + 2] == '0';
+                i += 3;
+            } else if (byte == 0x0E || byte == 0x0F) {
+                pen.acs = byte == 0x0E;
+                ++i;
+            } else if (byte < 0x20) {
+                ++i;
+            } else {
+                const size_t len = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+                if (col <= kScreenCols) {
+                    TermCell& c = At(state, row, col);
+                    c = pen;
+                    c.ch = line.substr(i, len);
+                    c.known = true;
+                }
+                ++col;
+                i += len;
+            }
+        }
+    }
+    state.cursor_visible = cursor_flag;
+    state.cursor_row = cursor_y + 1;
+    state.cursor_col = cursor_x + 1;
+    return state;
+}
+
+std::vector<TermState> ParseScreensText(const std::string& text)
+{
+    std::vector<TermState> screens;
+    std::istringstream lines(text);
+    std::string word;
+    while (lines >> word) {
+        if (word != "screen")
+            break;
+        TermState state;
+        int x = 0, y = 0, hidden = 0;
+        lines >> x >> y >> hidden;
+        state.cursor_col = x + 1;
+        state.cursor_row = y + 1;
+        state.cursor_visible = hidden == 0;
+        for (TermCell& c : state.cells) {
+            std::string fg, bg, attrs, hex;
+            lines >> fg >> bg >> attrs >> hex;
+            c.fg = fg.rfind("rgb", 0) == 0 ? -2 : std::atoi(fg.c_str());
+            c.bg = bg.rfind("rgb", 0) == 0 ? -2 : std::atoi(bg.c_str());
+            c.bold = attrs.find('b') != std::string::npos;
+            c.blink = attrs.find('k') != std::string::npos;
+            c.ch.clear();
+            for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                c.ch += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+            if (c.ch.empty())
+                c.ch = " ";
+        }
+        screens.push_back(state);
+    }
+    return screens;
+}
+
+std::string Difference(const TermState& expected, const TermState& actual)
+{
+    std::ostringstream out;
+    if (expected.cursor_visible != actual.cursor_visible)
+        out << "cursor " << (expected.cursor_visible ? "hidden, should show" : "shows, should be hidden")
+            << "\n";
+    else if (expected.cursor_visible && (expected.cursor_row != actual.cursor_row ||
+                                         expected.cursor_col != actual.cursor_col))
+        out << "cursor at " << actual.cursor_row << "," << actual.cursor_col << ", should be at "
+            << expected.cursor_row << "," << expected.cursor_col << "\n";
+    int shown = 0, differing = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int col = 1; col <= kScreenCols; ++col) {
+            const TermCell& e = expected.cells[static_cast<size_t>(Screen::Index(row, col))];
+            const TermCell& a = actual.cells[static_cast<size_t>(Screen::Index(row, col))];
+            // A blank shows only its background.
+            const bool same = a.known && (e.ch == " " && !e.acs
+                                              ? a.ch == " " && !a.acs && a.bg == e.bg
+                                              : a == e);
+            if (same)
+                continue;
+            ++differing;
+            if (++shown <= 8)
+                out << "cell " << row << "," << col << ": " << Describe(a) << ", should be "
+                    << Describe(e) << "\n";
+        }
+    }
+    if (differing > 8)
+        out << "... " << differing << " cells differ\n";
+    return out.str();
+}
+
+} // namespace zorbix::test

@@ -1,0 +1,47 @@
+// What a terminal shows, cell by cell, read back from tmux or from a headless terminal, and
+// what it must show for one of the program's own screens under a given terminal type.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "video/screen.h"
+
+namespace zorbix::test {
+
+// How a terminal type shows colours and characters.
+struct TermType {
+    std::string term;     // the TERM value
+    int colours = 256;    // 0 (none), 8 or 256
+    bool utf8 = true;     // the locale's character set is UTF-8
+    std::string locale = "C.UTF-8";
+};
+
+struct TermCell {
+    std::string ch = " "; // UTF-8, or the line-drawing letter when acs
+    int fg = -1, bg = -1; // palette numbers; -1 the terminal's default
+    bool bold = false, blink = false, acs = false;
+    bool known = true; // false: the terminal did not tell (an erased cell tmux leaves out)
+    bool operator==(const TermCell&) const = default;
+};
+
+struct TermState {
+    std::array<TermCell, kScreenCells> cells{};
+    int cursor_row = 0, cursor_col = 0; // 1-based
+    bool cursor_visible = false;
+};
+
+// The state that the program's `screen` must produce on a terminal of `type`.
+TermState Expected(const Screen& screen, const TermType& type);
+
+// tmux's `capture-pane -p -e -N` text and its cursor formats.
+TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag);
+
+// The screens that the headless terminal dumped, in the text form of screens_to_text.py.
+std::vector<TermState> ParseScreensText(const std::string& text);
+
+// "" when `actual` shows `expected`, else a list of the first differences.
+std::string Difference(const TermState& expected, const TermState& actual);
+
+} // namespace zorbix::test
