@@ -12,8 +12,8 @@ namespace zorbix {
 struct Mouse {
     enum class Action : uint8_t { Press, Release, WheelUp, WheelDown };
     Action action = Action::Press;
-    uint8_t button = 1; // 1 left, 2 middle, 3 right; 0 when the terminal does not say
-    int row = 0, col = 0; // the terminal's cell, from 1; may lie beyond row 25 or column 80
+    uint8_t button = 1;        // 1 left, 2 middle, 3 right; 0 when the terminal does not say
+    int row = 0, col = 0;      // the terminal's cell, from 1; may lie beyond row 25 or column 80
     bool double_click = false; // a second left press on the same cell soon after the first
     bool operator==(const Mouse&) const = default;
 
@@ -56,8 +56,8 @@ class DoubleClicks {
     {
         if (!mouse.LeftPress())
             return;
-        mouse.double_click = pending_ && mouse.row == row_ && mouse.col == col_ &&
-                             now - last_ <= kInterval;
+        mouse.double_click =
+            pending_ && mouse.row == row_ && mouse.col == col_ && now - last_ <= kInterval;
         // a third press starts again, so that three quick clicks are a double and a single
         pending_ = !mouse.double_click;
         row_ = mouse.row;

@@ -130,6 +130,7 @@ struct NcursesTerminal::Impl {
         attr_t attrs;
     };
     std::array<Glyph, 256> glyphs{};
+
     bool mouse_wanted = true;
     bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
     bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
@@ -430,8 +431,7 @@ std::optional<Input> NcursesTerminal::ReadInputWithin(const Screen& screen, int 
     return Wait(screen, std::max(milliseconds, 0), true);
 }
 
-std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int milliseconds,
-                                           bool take_mouse)
+std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int milliseconds, bool take_mouse)
 {
     Impl& d = *impl_;
     bool shown = false;

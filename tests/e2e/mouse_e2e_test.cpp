@@ -15,8 +15,8 @@
 #include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
-#include "video/console.h"
 #include "support/temp_dir.h"
+#include "video/console.h"
 
 namespace zorbix::test {
 namespace {
@@ -87,8 +87,8 @@ class RealClient {
     {
         const std::string fifo = z.dir.Path() + "/client-input";
         mkfifo(fifo.c_str(), 0600);
-        const std::string command = "stty rows 25 cols 80; tmux -L " + z.tmux.Socket() +
-                                    " attach -t 0";
+        const std::string command =
+            "stty rows 25 cols 80; tmux -L " + z.tmux.Socket() + " attach -t 0";
         pid_ = fork();
         if (pid_ == 0) {
             // read-write, so that opening never waits for the writer
@@ -108,9 +108,8 @@ class RealClient {
             fd_ = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); // fails until the reader is there
             return fd_ >= 0;
         });
-        attached_ = fd_ >= 0 && z.tmux.WaitFor([&] {
-            return z.tmux.Format("#{session_attached}") == "1";
-        });
+        attached_ =
+            fd_ >= 0 && z.tmux.WaitFor([&] { return z.tmux.Format("#{session_attached}") == "1"; });
     }
     ~RealClient()
     {
@@ -154,8 +153,8 @@ TEST(MouseE2e, ModeIsOnWhileRunningAndOffAfterEveryWayOut)
         const char* name;
         int signo; // 0: the menu's To DOS
     };
-    const Way ways[] = {{"To DOS", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
-                        {"SIGINT", SIGINT}};
+    const Way ways[] = {
+        {"To DOS", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
     for (const char* term : kTerminals) {
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(term) + ", " + way.name);
@@ -219,8 +218,7 @@ TEST(MouseE2e, RealClicksPlaceTheCursorOnTheDesign)
         ASSERT_TRUE(client.Attached());
         client.Click(14, 52);
         ASSERT_TRUE(z.WaitForCursor(14, 52)) << z.Cursor();
-        EXPECT_NE(z.tmux.Row(25).find("Row = 14   Col = 52 "), std::string::npos)
-            << z.tmux.Row(25);
+        EXPECT_NE(z.tmux.Row(25).find("Row = 14   Col = 52 "), std::string::npos) << z.tmux.Row(25);
         client.Click(25, 10); // the status line: nothing
         client.Click(24, 80);
         ASSERT_TRUE(z.WaitForCursor(24, 80)) << z.Cursor();
@@ -333,20 +331,15 @@ TEST(MouseE2e, SaveAndDrawABoxWithTheMouse)
     // the main menu: items on rows 11-15 from column 32, File highlighted; the box styles on
     // rows 12-15 from column 39
     const std::vector<Step> steps = {
-        KeyStep("S", Char('S')),
-        ClickStep(4, 3),
-        KeyStep("F1", kF1),
-        ClickStep(11, 36), // File: highlighted already, so chosen
-        ClickStep(12, 36), // Save: highlighted
-        ClickStep(12, 40), // and chosen
-        ClickStep(3, 3),   // the dialog takes no clicks
-        KeyStep("Enter", kEnter),
-        KeyStep("F1", kF1),
-        ClickStep(13, 36), // Draw: highlighted, then chosen
-        ClickStep(13, 36),
-        ClickStep(11, 36), // Box
-        KeyStep("y", Char('y')),
-        ClickStep(12, 30),
+        KeyStep("S", Char('S')),  ClickStep(4, 3),
+        KeyStep("F1", kF1),       ClickStep(11, 36), // File: highlighted already, so chosen
+        ClickStep(12, 36),                           // Save: highlighted
+        ClickStep(12, 40),                           // and chosen
+        ClickStep(3, 3),                             // the dialog takes no clicks
+        KeyStep("Enter", kEnter), KeyStep("F1", kF1),
+        ClickStep(13, 36),                           // Draw: highlighted, then chosen
+        ClickStep(13, 36),        ClickStep(11, 36), // Box
+        KeyStep("y", Char('y')),  ClickStep(12, 30),
         DoubleClickStep(10, 20), // the far corner
         ClickStep(15, 40),       // the double style, the list's fourth line
         ClickStep(15, 40),

@@ -39,7 +39,8 @@ TEST(DesignMouse, ClicksPlaceTheCursor)
         {"other buttons, releases and the wheel",
          {Mouse{Mouse::Action::Press, 3, 5, 5}, Mouse{Mouse::Action::Press, 2, 5, 5},
           Mouse{Mouse::Action::Release, 1, 5, 5}, WheelDown(5, 5), WheelUp(5, 5)},
-         1, 1},
+         1,
+         1},
         {"a double click outside draw mode only moves", {DoubleClick(7, 8)}, 7, 8},
         {"keys go on from there", {LeftClick(7, 8), kRight, kDown}, 8, 9},
     };
@@ -77,7 +78,8 @@ TEST(DesignMouse, TypingAfterAClickAndTheFieldUnderIt)
     EXPECT_EQ(ed.Line(3)[9], 'x');
     EXPECT_EQ(Text(ed.screen, 3, 10, 1), "x");
     const Screen& s = ed.shown.back();
-    EXPECT_EQ(Text(s, 25, 1, 53), " ESC = cmds Ins=Off  F3 = Disp Info :NAME" + std::string(12, ' '));
+    EXPECT_EQ(Text(s, 25, 1, 53),
+              " ESC = cmds Ins=Off  F3 = Disp Info :NAME" + std::string(12, ' '));
     EXPECT_EQ(s.cursor.row, 6);
     EXPECT_EQ(s.cursor.col, 20);
 }
@@ -165,16 +167,15 @@ TEST(DesignMouse, BoxesThatWaitForAKeyCloseOnAClick)
         RedrawLine(ed.program, 6);
     };
     Script(ed, {kEsc, Mouse{Mouse::Action::Release, 1, 3, 3}, WheelDown(3, 3),
-                Mouse{Mouse::Action::Press, 3, 3, 3}, LeftClick(6, 21), kF3,
-                WheelUp(24, 30), LeftClick(24, 30), Char('x')});
+                Mouse{Mouse::Action::Press, 3, 3, 3}, LeftClick(6, 21), kF3, WheelUp(24, 30),
+                LeftClick(24, 30), Char('x')});
     ed.Run(NoKeys());
     const std::vector<Screen>& s = ed.shown;
     ASSERT_EQ(s.size(), 10u);
     for (size_t i : {1, 2, 3}) // the help box, still open after the release and the wheel
-        EXPECT_NE(test::Text(s[i], 6, 1, 80).find("Function Key Commands"), std::string::npos)
-            << i;
+        EXPECT_NE(test::Text(s[i], 6, 1, 80).find("Function Key Commands"), std::string::npos) << i;
     EXPECT_EQ(test::Text(s[4], 6, 1, 80), ed.Line(6)); // closed by the right click
-    EXPECT_EQ(s[5].cursor.col, 21);                              // the click moved the cursor
+    EXPECT_EQ(s[5].cursor.col, 21);                    // the click moved the cursor
     for (size_t i : {6, 7})
         EXPECT_EQ(test::Text(s[i], 24, 28, 25), "Press any key to continue") << i;
     EXPECT_EQ(test::Text(s[8], 24, 28, 25), std::string(25, ' ')); // the form closed
