@@ -176,6 +176,38 @@ TEST(MouseE2e, ModeIsOnWhileRunningAndOffAfterEveryWayOut)
     }
 }
 
+// A sibling program gets the terminal with the mouse off; when it cannot be started, the
+// mouse is on again with the editor, and a click closes the message.
+TEST(MouseE2e, HandOverGivesTheMouseBackAndTakesItAgain)
+{
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found ? "started" : "not found");
+        MouseZorbix z("tmux-256color", "", "PATH=$PWD/bin:$PATH");
+        if (found) {
+            mkdir("bin", 0700);
+            WriteFile("bin/tamrix71", "#!/bin/sh\necho SIBLING RUNNING\nexec sleep 30\n");
+            chmod("bin/tamrix71", 0700);
+        }
+        z.ReachEditor();
+        z.tmux.Keys({"F1", "5", "2"});
+        ASSERT_TRUE(z.tmux.WaitForText("(Y/N)")) << z.tmux.Capture();
+        z.tmux.Keys({"Y"});
+        if (found) {
+            ASSERT_TRUE(z.tmux.WaitForText("SIBLING RUNNING")) << z.tmux.Capture();
+            EXPECT_EQ(z.Modes(), "0 0");
+            continue;
+        }
+        ASSERT_TRUE(z.tmux.WaitForText("Cannot start tamrix71")) << z.tmux.Capture();
+        EXPECT_EQ(z.Modes(), "1 1");
+        z.Click(2, 2);
+        ASSERT_TRUE(z.tmux.WaitFor([&] {
+            return z.tmux.Capture().find("Cannot start") == std::string::npos;
+        })) << z.tmux.Capture();
+        z.Click(6, 9);
+        ASSERT_TRUE(z.WaitForCursor(6, 9)) << z.Cursor();
+    }
+}
+
 TEST(MouseE2e, OffByOptionByEnvironmentAndWithoutMouseReporting)
 {
     struct Case {
