@@ -72,6 +72,11 @@ package: deps-package build
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
 	@cd $(BUILD) && cpack -G DEB
 
+# The terminal output against the fewest bytes possible, by the shared independent recorder.
+bench-terminal: build
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses >/dev/null
+	@bash bench/terminal/bench_terminal.sh $(BUILD)
+
 # Build output only: demo/ holds the user's designs and databases.
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -164,6 +164,41 @@ void BM_CreateDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_CreateDatabase)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A definition of distinct names: with 40,000 lines it is refused at line 32,767 (a
+// database holds 32,766 fields), after the duplicate check has seen every earlier name.
+void BM_ParseDefinition(benchmark::State& state)
+{
+    std::string text;
+    for (int i = 1; i <= state.range(0); ++i)
+        text += "F" + std::to_string(i) + "|A|A|N|0|1|@|\n";
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(ParseDefinition(text, "BIG.def"));
+        } catch (const RecfieldError&) {
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseDefinition)->Arg(1000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Opening a database before use: every node of both indexes is checked.
+void BM_CheckDatabase(benchmark::State& state)
+{
+    BenchDir dir;
+    std::vector<FieldDefinition> fields;
+    for (int i = 0; i < state.range(0); ++i) {
+        FieldDefinition f;
+        f.name = "F" + std::to_string(i);
+        f.format = "##########";
+        fields.push_back(f);
+    }
+    CreateDatabase("BIG", fields);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckDatabase("BIG.FLD"));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckDatabase)->Arg(1000)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets, made with the program's own writers:
-// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index and DIR/screen.
+// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen and DIR/recovery.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +7,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "editor/recovery.h"
 #include "fielddb/field_record.h"
 #include "index/index_file.h"
 #include "index/index_manager.h"
 #include "platform/files.h"
+#include "recfield/recfield_lib.h"
 
 namespace fs = std::filesystem;
 using namespace zorbix;
@@ -77,6 +79,36 @@ std::string IndexSeed(const std::vector<std::string>& keys)
     return seed;
 }
 
+// A database made by recfield's own create, packed in the repair target's input layout;
+// with `damage`, the root of index 2 links to itself.
+std::string RepairSeed(bool damage)
+{
+    const fs::path work = fs::temp_directory_path() / ("zorbix-corpus-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const fs::path old = fs::current_path();
+    fs::current_path(work);
+    std::vector<FieldDefinition> fields;
+    for (const char* name : {"NAME", "AGE", "CITY", "ZIP", "BALANCE"}) {
+        FieldDefinition f;
+        f.name = name;
+        f.format = "@@@@";
+        fields.push_back(f);
+    }
+    CreateDatabase("FZ", fields);
+    std::string lengths, bytes;
+    for (const char* name : {"FZ.FLD", "FZ.key", "FZ.F1", "FZ.F2"}) {
+        std::string data = ReadWholeFile(name).value_or("");
+        if (damage && std::string(name) == "FZ.F2" && data.size() > 17)
+            data[16] = 1, data[17] = 0;
+        lengths += static_cast<char>(data.size() & 0xFF);
+        lengths += static_cast<char>(data.size() >> 8);
+        bytes += data;
+    }
+    fs::current_path(old);
+    fs::remove_all(work);
+    return lengths + bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,6 +127,8 @@ int main(int argc, char** argv)
     Put(dir / "fld", "wide", Field(1, "WIDE", std::string(50, '#'), 25, 79) + "tail");
     Put(dir / "index", "small", IndexSeed({"NAME", "AGE", "CITY", "ZIP", "BALANCE"}));
     Put(dir / "index", "chain", IndexSeed({"A", "B", "C", "D", "E", "F", "G", "H"}));
+    Put(dir / "repair", "sound", RepairSeed(false));
+    Put(dir / "repair", "cycle", RepairSeed(true));
     std::string screen;
     for (int row = 1; row <= 25; ++row)
         screen += std::string(80, row % 3 == 0 ? '\xCD' : ' ');
@@ -102,5 +136,11 @@ int main(int argc, char** argv)
     name.resize(80, ' ');
     Put(dir / "screen", "full", screen + name);
     Put(dir / "screen", "short", screen.substr(0, 400));
+    RecoveredDesign design{"/work", "F.FLD", {}};
+    for (int row = 1; row <= 25; ++row)
+        design.lines[static_cast<size_t>(row)] = screen.substr(static_cast<size_t>(row - 1) * 80, 80);
+    design.lines[3].replace(10, 5, std::string(5, '\xDB'));
+    Put(dir / "recovery", "design", EncodeRecovery(design));
+    Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
     return 0;
 }

@@ -21,15 +21,16 @@ int ChooseDatabase(Program& p)
     Screen& screen = p.screen();
     TitleBox(p.console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
-    DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
+    DrawBox(screen, {.row = 21, .col = 22, .width = 40, .height = 3},
+            {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
     int row = 0, col = 0;
     // Without the program generator and without a database the choice would hold the user
     // for ever: Ctrl-C in this menu ends the program (status 130).
     p.console.keyboard.CtrlCEnds(true);
     const int choice = PopMenu(p.console, p.tokenizer, row, col,
-                               "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ", 0,
-                               7, 4, 0);
+                               "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ",
+                               {.colors = {0, 7}, .hot = 4}, 0);
     p.console.keyboard.CtrlCEnds(false);
     return choice;
 }
@@ -61,7 +62,7 @@ int RunProgram(Program& p)
                 continue;
             default: continue;
             }
-            if (p.database_name.empty() || !FileExists(p.database_name))
+            if (p.database_name.empty() || !NameTaken(p.database_name))
                 continue; // nothing chosen, or no such file: the choice again
             if (!OpenDatabase(p))
                 continue;

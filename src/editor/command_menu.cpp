@@ -64,7 +64,7 @@ bool ConfirmExit(Program& p)
     p.dg[1] = "Have you SAVE'd your screen";
     p.dg[2] = "Do you still want to exit ZORBIX ?";
     std::string keys = "YyNn";
-    AskBox(p.console, p.dg, 2, 2, 1, 0, 7, 0, 7, "(Y/N)", keys);
+    AskBox(p.console, p.dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "(Y/N)", keys);
     return keys == "Y";
 }
 
@@ -113,7 +113,7 @@ void ShowHelpBox(Program& p)
         p.dg[++n] = std::string(line) + "\xFF";
     p.dg[++n] = "";
     p.dg[++n] = "any key to return";
-    MsgBox(p.console, p.dg, n, 2, 0, 7, 0, 7);
+    MsgBox(p.console, p.dg, n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
 }
 
 void CommandMenu(Program& p)
@@ -124,9 +124,11 @@ void CommandMenu(Program& p)
     int group = 0, command = 0;
     while (command == 0) { // Esc in a submenu: the main menu again
         SetMenuStrings(p);
-        group = PopMenu(p.console, p.tokenizer, row, col, kMainItems, "Main Menu", 0, 7, 4, 0);
+        group = PopMenu(p.console, p.tokenizer, row, col, kMainItems, "Main Menu",
+                        {.colors = {0, 7}, .hot = 4}, 0);
         assert(group >= kFile && group <= kExit); // Esc is not allowed in the main menu
-        command = PopMenu(p.console, p.tokenizer, row, col, p.submenus[group], "Menu", 0, 7, 4, 1);
+        command = PopMenu(p.console, p.tokenizer, row, col, p.submenus[group], "Menu",
+                          {.colors = {0, 7}, .hot = 4}, 1);
     }
     RunCommand(p, group, command);
 }

@@ -57,7 +57,7 @@ void StartDraw(Program& p, FigureKind kind)
         p.dg[2] = "end and press return, continue?";
     }
     std::string answer = "YyNn";
-    AskBox(p.console, p.dg, 2, 2, 1, 0, 7, 0, 7, "Y/N", answer);
+    AskBox(p.console, p.dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", answer);
     if (answer != "Y")
         return;
     EditorState& e = p.editor;

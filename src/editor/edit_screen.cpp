@@ -68,6 +68,27 @@ void RedrawDesign(Program& p)
 
 void ClearDesign(Program& p) { p.design.Clear(); }
 
+void ShowingFileErrors(Program& p, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const FileError& error) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, p.dg, error.what());
+    }
+}
+
+void HandleKey(Program& p, Key key)
+{
+    ShowingFileErrors(p, [&] { TrackKey(p, key, [&] { ActOnKey(p, key); }); });
+}
+
+void HandleMouse(Program& p, const Mouse& mouse)
+{
+    // a step of its own for undo, as a key that is no typing
+    ShowingFileErrors(p, [&] { TrackKey(p, Key{}, [&] { MouseOnDesign(p, mouse); }); });
+}
+
 Key GetKey(Program& p)
 {
     p.editor.key = p.console.ReadKey();
@@ -100,16 +121,10 @@ void EditScreen(Program& p)
         console.ShowCursor(true);
         console.CursorShape(0, 15);
         const Input input = WaitForInput(p);
-        try {
-            if (input.is_mouse) // a step of its own for undo, as a key that is no typing
-                TrackKey(p, Key{}, [&] { MouseOnDesign(p, input.mouse); });
-            else
-                TrackKey(p, input.key, [&] { ActOnKey(p, input.key); });
-        } catch (const FileError& error) {
-            // A command's file work failed: say why; the design stays as it is.
-            console.ShowCursor(false);
-            NoticeBox(console, p.dg, error.what());
-        }
+        if (input.is_mouse)
+            HandleMouse(p, input.mouse);
+        else
+            HandleKey(p, input.key);
         if (e.change_program)
             break;
         Wrap(e);

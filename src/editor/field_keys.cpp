@@ -9,6 +9,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "editor/screen_file.h"
+#include "fielddb/database_check.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
@@ -16,7 +17,6 @@
 #include "ui/notice_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
-#include "video/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -37,12 +37,10 @@ void PressAnyKey(Console& console, int row, int fg, int bg)
 }
 
 // Next or Prev over the index the field was chosen from; at either end n stays.
-void StepIndex(Program& p, const char* letter, std::string& key, int16_t& n, int16_t& node)
+void StepIndex(Program& p, IndexOp op, std::string& key, int16_t& n, int16_t& node)
 {
-    std::string command = letter;
-    p.files.indexes.IndexCommand(command, kNameIndex, key, n, node);
-    if (p.files.indexes.Corrupt() || node == 0)
-        throw Fatal("Error: KUL Index Corrupt");
+    if (!RunIndex(p.files.indexes, op, kNameIndex, key, n, node) || node == 0)
+        throw IndexCorruptFatal(p.database_name);
 }
 
 // Field n's placeholder at the cursor; its record takes the position.
@@ -80,9 +78,9 @@ void InsertField(Program& p)
             if (!saved)
                 saved.emplace(p.screen(), 1, 1, 25, 80);
             ShowFieldForm(p.screen(), p.record);
-            switch (BarMenu(p.console, 25, 3, kFieldBar, 0, 7, 4, kInsert)) {
-            case kNext: StepIndex(p, "N", key, n, node); break;
-            case kPrev: StepIndex(p, "P", key, n, node); break;
+            switch (BarMenu(p.console, 25, 3, kFieldBar, {.colors = {0, 7}, .hot = 4}, kInsert)) {
+            case kNext: StepIndex(p, IndexOp::Next, key, n, node); break;
+            case kPrev: StepIndex(p, IndexOp::Prev, key, n, node); break;
             case kSearch:
                 search = true; // the form stays until the next one or the end of F2
                 break;
@@ -164,10 +162,10 @@ void WriteUsedField(Program& p, const UsedField& field)
 
 // Each field on a row of its own, centred: label in columns 4-20, placeholder from 22.
 // Fields that get no row (more than 25, or a blank name) are taken off the design, as by
-// F4, so that no record keeps a place the cleared design no longer shows.
-void LayOutFields(Program& p)
+// F4, so that no record keeps a place the cleared design no longer shows. Only the design
+// and the field map change here; the records are written by the caller.
+void LayOutFields(Program& p, std::vector<UsedField>& used)
 {
-    std::vector<UsedField> used = UsedFields(p);
     p.design.Map().Clear(1, 1, kDesignRows, kDesignCols); // the reload marked the old places
     const int k = static_cast<int>(used.size());
     const int top = 12 - k / 2;
@@ -178,7 +176,6 @@ void LayOutFields(Program& p)
         const int row = top + i;
         if (Stripped(name).empty() || row < 1 || row > 25) {
             record.SetPosition(0, 0);
-            WriteUsedField(p, field);
             continue;
         }
         p.design.SetLine(row, "");
@@ -186,7 +183,6 @@ void LayOutFields(Program& p)
         p.design.Fill(row, kPlaceholderCol, record.PlaceholderWidth(), kFullBlock);
         p.design.MarkField(row, kPlaceholderCol, record.MapWidth(), field.number);
         record.SetPosition(row, kPlaceholderCol);
-        WriteUsedField(p, field);
     }
 }
 
@@ -198,13 +194,17 @@ void DefaultScreen(Program& p)
     ClearDesign(p);
     try {
         ReloadFieldTable(p);
-        LayOutFields(p);
+        std::vector<UsedField> used = UsedFields(p);
+        LayOutFields(p, used);
         std::string name = p.database_name.substr(0, p.database_name.find('.'));
         name = Stripped(name);
+        // The screen file first: when it cannot be written, no record has moved yet.
         if (!name.empty()) {
             WriteScreenLines(p, name);
             NoteDesignSaved(p);
         }
+        for (const UsedField& field : used)
+            WriteUsedField(p, field);
     } catch (const FileError& e) {
         reason = e.what();
     }

@@ -37,7 +37,7 @@ struct EndProgram {
 // The program database's open files. Closing is always all of them together.
 struct OpenFiles {
     RecordFile database; // the .FLD file, 135-byte records
-    IndexManager indexes;
+    IndexManager indexes{IndexManager::Access::Read}; // this program only reads them
     void CloseAll()
     {
         database.Close();

@@ -1,10 +1,14 @@
 #include "editor/program_database.h"
 
+#include "fielddb/database_check.h"
+
 namespace zorbix {
 
 std::string OpenProgramDatabase(Program& p)
 {
     const std::string& name = p.database_name;
+    if (std::string fault = OpeningFault(name); !fault.empty())
+        return fault;
     for (int n = 1; n <= 2; ++n) {
         p.files.indexes.IndexOpen(n, name);
         if (p.files.indexes.ErrorFlag() != 0) {
@@ -31,8 +35,13 @@ void ReadFieldRecord(Program& p, int n)
 
 void WriteFieldRecord(Program& p, int n)
 {
-    if (p.files.database.IsOpen()) // no program database: there is no record to write
-        p.files.database.Write(n, p.record.Bytes());
+    if (!p.files.database.IsOpen()) // no program database: there is no record to write
+        return;
+    if (n < 1 || n > p.files.database.Records()) // never past the end of the file
+        throw FileError("Cannot write record " + std::to_string(n) + " of " +
+                        p.files.database.Name() + ": the file holds " +
+                        std::to_string(p.files.database.Records()) + " records");
+    p.files.database.Write(n, p.record.Bytes());
 }
 
 void ReloadFieldTable(Program& p)

@@ -270,7 +270,8 @@ void OfferRecovery(Program& p)
         p.console.ShowCursor(false);
         p.dg[1] = "A design of " + p.database_name + " was not saved";
         std::string keys = "YyNn";
-        AskBox(p.console, p.dg, 1, 2, 1, 7, 1, 7, 1, "Recover it? (Y/N)", keys);
+        AskBox(p.console, p.dg, 1, {.border = 2, .frame = {7, 1}, .text = {7, 1}}, 1,
+               "Recover it? (Y/N)", keys);
         if (keys == "Y") {
             r.lines = design->lines;
             r.has_lines = true;

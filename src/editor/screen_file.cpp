@@ -5,8 +5,10 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "fielddb/choose_file.h"
+#include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
@@ -34,12 +36,12 @@ std::string RecordOf(const std::string& data, int n)
 }
 
 // Record 26 names the program database to open for reading and writing. It comes from a
-// file, so it must be a file of this directory that exists; otherwise the current one
-// stays. Returns the reason when it was not taken.
+// file, so it must be an existing regular .FLD file of this directory, of whole records;
+// otherwise the current one stays. Returns the reason when it was not taken.
 std::string OpenNamedDatabase(Program& p, const std::string& name)
 {
-    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos)
-        return "Cannot open " + name + ": not a file name of the current directory";
+    if (std::string fault = FieldFileFault(name); !fault.empty())
+        return fault;
     try {
         RecordFile database =
             RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
@@ -119,16 +121,24 @@ void SaveScreen(Program& p)
     std::string answer = p.base_name;
     std::string format = "########";
     int Exk = 0;
-    DialogBox(p.console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, answer, format, Exk);
+    DialogBox(p.console, p.dg,
+              {.lines_above = 2,
+               .lines_below = 0,
+               .field_length = 8,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              answer, format, Exk);
     trim(answer);
     if (answer.empty())
         return; // an emptied name saves nothing
-    try {
-        ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
-        NoteDesignSaved(p);
-    } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what()); // the design and the old file stay as they were
+    if (const std::string fault = TypedNameFault(answer); !fault.empty()) {
+        NoticeBox(p.console, p.dg, "Cannot write " + answer + ".SCR: " + fault);
+        return; // only files of the current folder are written
     }
+    // A failed write leaves the design and the old file as they were.
+    ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+    NoteDesignSaved(p);
 }
 
 } // namespace zorbix

@@ -5,6 +5,7 @@
 #include "editor/edit_screen.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 
@@ -45,22 +46,36 @@ void GenSub(Program& p)
     std::string name(8, ' ');
     std::string format = "########";
     int Exk = 0;
-    DialogBox(console, p.dg, 2, 0, 8, 0, 7, 0, 7, 1, name, format, Exk);
+    DialogBox(console, p.dg,
+              {.lines_above = 2,
+               .lines_below = 0,
+               .field_length = 8,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              name, format, Exk);
     trim(name);
     if (name.empty())
         return; // no name, no file: ".bas" alone is not a SUB source
+    if (const std::string fault = TypedNameFault(name); !fault.empty()) {
+        NoticeBox(console, p.dg, "Cannot write " + name + ".bas: " + fault);
+        return; // only files of the current folder are written
+    }
 
     console.ShowCursor(false);
     p.dg[1] = "Title this program ...";
     p.dg[2] = "";
     std::string title_format(50, '#');
-    DialogBox(console, p.dg, 2, 0, 50, 0, 7, 0, 7, 1, p.sub_title, title_format, Exk);
+    DialogBox(console, p.dg,
+              {.lines_above = 2,
+               .lines_below = 0,
+               .field_length = 50,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              p.sub_title, title_format, Exk);
 
-    try {
-        WriteSubSource(p, name);
-    } catch (const FileError& e) {
-        NoticeBox(console, p.dg, e.what());
-    }
+    WriteSubSource(p, name);
 }
 
 } // namespace zorbix

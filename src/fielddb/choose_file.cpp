@@ -1,6 +1,8 @@
 #include "fielddb/choose_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fieldedit/dialog_box.h"
@@ -8,15 +10,56 @@
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
+#include "video/cp437.h"
 
 namespace zorbix {
 namespace {
 
 constexpr int kListRows = 10;
 
-// "SAMPLE.FLD" gives "SAMPLE  .FLD": the base widened to 8, so names sort before extensions.
-std::string ListEntry(const std::string& name)
+// A file name as the screen's characters: UTF-8 characters that CP437 has become their
+// codes, anything else (a character CP437 lacks, a byte that is not UTF-8, a control
+// character) a "?", so that no name shows as garbled bytes.
+std::string ScreenName(const std::string& name)
 {
+    std::string shown;
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<uint8_t>(name[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        char32_t cp = length == 1   ? lead
+                      : length == 2 ? (lead & 0x1F)
+                      : length == 3 ? (lead & 0x0F)
+                                    : (lead & 0x07);
+        bool valid = length > 0 && i + static_cast<size_t>(length) <= name.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<uint8_t>(name[i + static_cast<size_t>(k)]);
+            valid = (next >> 6) == 2;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            shown += '?';
+            ++i;
+            continue;
+        }
+        i += static_cast<size_t>(length);
+        if (cp >= 32 && cp < 127) {
+            shown += static_cast<char>(cp);
+        } else {
+            const std::optional<uint8_t> code = cp >= 128 ? UnicodeToCp437(cp) : std::nullopt;
+            shown += code ? static_cast<char>(*code) : '?';
+        }
+    }
+    return shown;
+}
+
+// "SAMPLE.FLD" gives "SAMPLE  .FLD": the base widened to 8, so names sort before extensions.
+std::string ListEntry(const std::string& file_name)
+{
+    const std::string name = ScreenName(file_name);
     const size_t dot = name.find('.');
     if (dot == std::string::npos)
         return name + ".";
@@ -74,7 +117,14 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
         spec = "*.*";
         std::string format;
         int Exk = 0;
-        DialogBox(console, dg, 1, 1, 12, 0, 7, 0, 7, 1, spec, format, Exk);
+        DialogBox(console, dg,
+                  {.lines_above = 1,
+                   .lines_below = 1,
+                   .field_length = 12,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = 1},
+                  spec, format, Exk);
     }
     const size_t dot = spec.find('.');
     const size_t name_part = dot == std::string::npos ? spec.size() : dot;
@@ -104,9 +154,13 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
     const int index = SelectFromList(console, list, n, std::min(n, kListRows), width, 0, 7, 4);
     if (index < 1 || index > n)
         return "";
-    // The entry's own file, not its blank-stripped text: a name may hold blanks.
+    // The entry's own file, not its blank-stripped text: a name may hold blanks, and two
+    // names may show alike; equal entries keep the order of the names behind them.
+    const int earlier = static_cast<int>(
+        std::count(sorted.begin() + 1, sorted.begin() + index, sorted[static_cast<size_t>(index)]));
+    int seen = 0;
     for (const std::string& name : names)
-        if (ListEntry(name) == sorted[index])
+        if (ListEntry(name) == sorted[static_cast<size_t>(index)] && seen++ == earlier)
             return name.find('.') == std::string::npos ? name + "." : name;
     return "";
 }

@@ -6,7 +6,7 @@
 #include "ui/box.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
-#include "video/fatal.h"
+#include "fielddb/database_check.h"
 
 namespace zorbix {
 namespace {
@@ -47,7 +47,7 @@ class FieldList {
     void FirstPage()
     {
         ClearAll();
-        Command("F");
+        Command(IndexOp::First);
         RequireEntry();
         ReadEntry(1);
         NextPageFill();
@@ -56,11 +56,11 @@ class FieldList {
     void LastPage()
     {
         ClearAll();
-        Command("L");
+        Command(IndexOp::Last);
         RequireEntry();
         ReadEntry(kLines);
         for (int i = kLines - 1; i >= 1; --i) {
-            Command("P");
+            Command(IndexOp::Prev);
             if (node_ <= 0 || AtLastPosition())
                 break;
             ReadEntry(i);
@@ -71,14 +71,14 @@ class FieldList {
     {
         StartFrom(lines_[1]);
         ClearAll();
-        Command("P");
+        Command(IndexOp::Prev);
         if (node_ == 0) {
             FirstPage();
             return;
         }
         ReadEntry(kLines);
         for (int i = kLines - 1; i >= 1; --i) {
-            Command("P");
+            Command(IndexOp::Prev);
             if (node_ <= 0)
                 continue; // the line stays empty
             if (AtLastPosition()) {
@@ -97,7 +97,7 @@ class FieldList {
                 from = lines_[i];
         ClearAll();
         StartFrom(from);
-        Command("N");
+        Command(IndexOp::Next);
         RequireEntry();
         ReadEntry(1); // at the end "N" gives back the same entry: it stands alone
         NextPageFill();
@@ -107,7 +107,7 @@ class FieldList {
     void Search()
     {
         ClearAll(); // a fill that ends early leaves no line of the page before behind
-        Command("S");
+        Command(IndexOp::Search);
         RequireEntry();
         ReadEntry(1);
         NextPageFill();
@@ -121,7 +121,7 @@ class FieldList {
             if (!lines_[kLines].HoldsEntry())
                 return;
             StartFrom(lines_[kLines]);
-            Command("N");
+            Command(IndexOp::Next);
             if (node_ != 0 && node_ != lines_[kLines].node) {
                 for (int i = 1; i < kLines; ++i)
                     lines_[i] = lines_[i + 1];
@@ -139,7 +139,7 @@ class FieldList {
             if (!lines_[1].HoldsEntry())
                 return;
             StartFrom(lines_[1]);
-            Command("P");
+            Command(IndexOp::Prev);
             if (node_ != 0 && node_ != lines_[1].node) {
                 for (int i = kLines; i > 1; --i)
                     lines_[i] = lines_[i - 1];
@@ -151,19 +151,18 @@ class FieldList {
     }
 
   private:
-    void Command(const char* letter)
+    void Command(IndexOp op)
     {
-        std::string command = letter;
-        indexes_.IndexCommand(command, index_number_, key_, record_number_, node_);
-        if (indexes_.Corrupt()) // a cycle, a node outside the file, an unreadable node
-            throw Fatal("Error: KUL Index Corrupt");
+        // A cycle, a node outside the file, an unreadable node.
+        if (!RunIndex(indexes_, op, index_number_, key_, record_number_, node_))
+            throw IndexCorruptFatal(database_.Name());
     }
 
     // "F", "L", "S" and PgDn's "N" find an entry whenever the index holds one.
     void RequireEntry() const
     {
         if (node_ == 0)
-            throw Fatal("Error: KUL Index Corrupt");
+            throw IndexCorruptFatal(database_.Name());
     }
 
     // Next and previous start from the entry of a line, its record number with its node, so
@@ -189,7 +188,7 @@ class FieldList {
     {
         for (int i = 2; i <= kLines; ++i) {
             lines_[i] = ListLine{};
-            Command("N");
+            Command(IndexOp::Next);
             if (node_ <= 0 || AtLastPosition())
                 break; // the end of the index
             ReadEntry(i);
@@ -259,7 +258,8 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
         return;
     }
     SavedRegion saved(screen, 6, 30, 22, 55);
-    DrawBox(screen, 6, 30, 24, 14, 2, 14, 0, 1, 0, 7, 0);
+    DrawBox(screen, {.row = 6, .col = 30, .width = 24, .height = 14},
+            {.border = 2, .frame = {14, 0}, .fill = 1, .inside = {0, 7}});
     pnc(screen, std::string(22, static_cast<char>(kSingleLine)), 17, 31, 14, 0);
     pnc(screen, "FIELD NAME", 18, 37, 14, 0);
 
@@ -278,7 +278,14 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
             dg[2] = "An exact match is not needed.";
             std::string format;
             int Exk = 0;
-            DialogBox(console, dg, 1, 1, 20, 14, 0, 0, 7, 1, search_answer, format, Exk);
+            DialogBox(console, dg,
+                      {.lines_above = 1,
+                       .lines_below = 1,
+                       .field_length = 20,
+                       .frame = {14, 0},
+                       .text = {0, 7},
+                       .placement = 1},
+                      search_answer, format, Exk);
             console.ShowCursor(false);
             key = search_answer; // whatever key ended the dialog
             list.Search();

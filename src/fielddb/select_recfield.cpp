@@ -21,7 +21,8 @@ void SelectRecField(Console& console, std::array<std::string, 21>& dg, std::stri
     Screen& screen = console.screen;
     TitleBox(console); // also leaves the console in white on blue
     MsgLine(screen, "Press  \x18 for last \x19 for next  ENTER to select", 25, 0, 7);
-    DrawBox(screen, 21, 22, 40, 3, 2, 0, 7, 1, 0, 7, 1);
+    DrawBox(screen, {.row = 21, .col = 22, .width = 40, .height = 3},
+            {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "Select RecField Database", 22, 0, 7);
     std::string spec = "*.FLD";
     database_name = RecFieldName(ChooseFile(console, dg, spec));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "fieldedit/edit_format.h"
+#include "fieldedit/field_frame.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
@@ -60,163 +60,189 @@ std::string InputCharacters(const std::string& display, const std::string& forma
 
 void AlphaHelp(Console& console)
 {
-    SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
-    const auto padded = [](std::string text) {
-        text.resize(49, ' ');
-        return text + static_cast<char>(kMark);
-    };
     std::array<std::string, 10> lines = {
         "",
         "- ALPHANUMERIC EDIT HELP -",
         "",
-        padded("ESC    - restores edit field."),
-        padded("ENTER  - accepts entry and exits Edit."),
-        padded("CTRL E - erases edit field."),
-        padded("DELETE, INSERT, and BACKSPACE function normal."),
+        HelpLine("ESC    - restores edit field.", 49),
+        HelpLine("ENTER  - accepts entry and exits Edit.", 49),
+        HelpLine("CTRL E - erases edit field.", 49),
+        HelpLine("DELETE, INSERT, and BACKSPACE function normal.", 49),
         "ANY non edit key erases field if first time entry.",
         "",
         "Press any key to continue",
     };
-    MsgBox(console, lines, 9, 1, 15, 4, 15, 4);
+    FieldHelpBox(console, lines);
 }
+
+// One edit in progress: the display string, the place of the cursor in it (1-based) and the
+// modes the keys change.
+class AlphaField {
+  public:
+    AlphaField(std::string& value, const std::string& format, int caseMode)
+        : value_(value), format_(format), n_(static_cast<int>(format.size())), case_(caseMode)
+    {
+        std::string start = value;
+        start.resize(static_cast<size_t>(n_), ' ');
+        value = ApplyFormat(start, format);
+        saved_ = value;
+    }
+
+    // The cursor never rests on a literal; past the end it comes back to the last input.
+    void SettlePlace()
+    {
+        while (place_ <= n_ && Literal(place_))
+            ++place_;
+        if (place_ > n_) {
+            place_ = n_;
+            while (place_ >= 1 && Literal(place_))
+                --place_;
+        }
+        place_ = std::clamp(place_, 1, std::max(n_, 1));
+    }
+
+    // Handles one key; returns the exit code it ends the edit with, or 0.
+    int Handle(Console& console, Key key, const ExitKeys& exits)
+    {
+        int exit_code = 0;
+        if (key.length == 1)
+            exit_code = CharacterKey(console, key.code, exits);
+        else if (key == kLeft)
+            StepLeft();
+        else if (key == kRight)
+            ++place_;
+        else if (key == kHome)
+            place_ = 1;
+        else if (key == kEnd)
+            place_ = n_;
+        else if (key == kIns)
+            insert_ = !insert_;
+        else if (key == kDel && n_ > 0 && !Literal(place_))
+            value_ = DeleteAt(value_, format_, place_);
+        else if (key == kF1)
+            AlphaHelp(console);
+        else if (key == kF10)
+            exit_code = exits.f10 ? kExitF10 : 0;
+        else
+            exit_code = ScrollExit(key, exits);
+        first_key_ = false;
+        return exit_code;
+    }
+
+    int Place() const { return place_; }
+    bool Insert() const { return insert_; }
+
+  private:
+    bool Literal(int place) const
+    {
+        return !IsInputPosition(format_[static_cast<size_t>(place - 1)]);
+    }
+
+    void StepLeft()
+    {
+        if (place_ > 1) {
+            --place_;
+            while (place_ > 1 && Literal(place_))
+                --place_;
+        }
+    }
+
+    int CharacterKey(Console& console, uint8_t code, const ExitKeys& exits)
+    {
+        if (code == kEnter.code && exits.enter)
+            return kExitEnter;
+        if (code == kTab.code && exits.tab)
+            return kExitTab;
+        if (code == kCtrlE.code) {
+            value_ = ApplyFormat("", format_);
+            place_ = 1;
+        } else if (code == kEsc.code) {
+            value_ = saved_;
+            place_ = 1;
+            if (exits.esc)
+                return kExitEsc;
+        } else if (n_ > 0 && Allowed(format_[static_cast<size_t>(place_ - 1)], code)) {
+            if (code >= 32 && code <= 126)
+                Type(console, Cased(code));
+            else if (code == kBackspace.code || code == kCtrlBackspace.code)
+                RubOut();
+        }
+        return 0;
+    }
+
+    uint8_t Cased(uint8_t ch) const
+    {
+        if (case_ == 1)
+            return Upper(ch);
+        if (case_ == 2)
+            return Lower(ch);
+        return ch;
+    }
+
+    void Type(Console& console, uint8_t ch)
+    {
+        if (!insert_) {
+            if (first_key_) // a character as the first key starts a new value
+                value_ = ApplyFormat(
+                    static_cast<char>(ch) + std::string(static_cast<size_t>(n_ - 1), ' '), format_);
+            else
+                value_[static_cast<size_t>(place_ - 1)] = static_cast<char>(ch);
+            ++place_;
+        } else if (place_ < n_) {
+            const std::string marked = MarkLiterals(value_, format_);
+            std::string head = marked.substr(0, static_cast<size_t>(place_ - 1));
+            std::string tail = marked.substr(static_cast<size_t>(place_ - 1));
+            head.erase(0, std::min(head.find_first_not_of(' '), head.size()));
+            const size_t last = tail.find_last_not_of(' ');
+            tail.erase(last == std::string::npos ? 0 : last + 1);
+            std::string text = head + static_cast<char>(ch) + tail;
+            text.resize(std::min(text.size(), static_cast<size_t>(n_)));
+            value_ = ApplyFormat(StripChar(text, kMark), format_);
+            ++place_;
+        } else {
+            console.Beep(); // nothing can be pushed past the last place
+        }
+    }
+
+    // Backspace: the input character before the place goes.
+    void RubOut()
+    {
+        if (place_ <= 1)
+            return;
+        const int old_place = place_;
+        --place_;
+        while (place_ > 1 && Literal(place_))
+            --place_;
+        if (!Literal(place_) && place_ < old_place)
+            value_ = DeleteAt(value_, format_, place_);
+    }
+
+    std::string& value_;
+    const std::string& format_;
+    const int n_;
+    const int case_;
+    std::string saved_; // the starting value, as Esc puts it back
+    int place_ = 1;
+    bool insert_ = false;
+    bool first_key_ = true;
+};
 
 } // namespace
 
-std::string AlphaEdit(Console& console, int saveFlag, int fg, int bg, std::string& value,
-                      const std::string& format, int caseMode, int& Exk, int upExit, int pgUpExit,
-                      int downExit, int pgDnExit, int enterExit, int tabExit, int escExit,
-                      int f10Exit)
+std::string AlphaEdit(Console& console, const FieldLook& look, std::string& value,
+                      const std::string& format, int caseMode, int& Exk, const ExitKeys& exits)
 {
-    Screen& screen = console.screen;
-    const int row = screen.cursor.row;
-    const int col = screen.cursor.col;
-    const int n = static_cast<int>(format.size());
-    const auto literal = [&](int place) {
-        return !IsInputPosition(format[static_cast<size_t>(place - 1)]);
-    };
-    const bool hidden_cursor = format.find('~') != std::string::npos;
-    std::optional<SavedRegion> under_field;
-    if (saveFlag == 1)
-        under_field.emplace(screen, row, col, row, col + n);
-
-    std::string start = value;
-    start.resize(static_cast<size_t>(n), ' ');
-    value = ApplyFormat(start, format);
-    const std::string saved = value;
-    int place = 1;
-    bool insert = false;
-    bool first_key = true;
+    FieldFrame frame(console, look, static_cast<int>(format.size()));
+    AlphaField field(value, format, caseMode);
+    const bool visible = format.find('~') == std::string::npos;
     Exk = 0;
-    pnc(screen, value, row, col, fg, bg);
-
     while (Exk == 0) {
-        // The cursor never rests on a literal; past the end it comes back to the last input.
-        while (place <= n && literal(place))
-            ++place;
-        if (place > n) {
-            place = n;
-            while (place >= 1 && literal(place))
-                --place;
-        }
-        place = std::clamp(place, 1, std::max(n, 1));
-
-        pnc(screen, value, row, col, fg, bg);
-        console.Locate(row, col + place - 1);
-        if (insert)
-            console.CursorShape(0, 15);
-        else
-            console.CursorShape(7, 7);
-        console.ShowCursor(!hidden_cursor);
-        const Key key = console.ReadKey();
-        console.ShowCursor(false);
-
-        if (key.length == 1) {
-            const uint8_t code = key.code;
-            if (code == kEnter.code && enterExit == 1) {
-                Exk = kExitEnter;
-            } else if (code == kTab.code && tabExit == 1) {
-                Exk = kExitTab;
-            } else if (code == kCtrlE.code) {
-                value = ApplyFormat("", format);
-                place = 1;
-            } else if (code == kEsc.code) {
-                value = saved;
-                place = 1;
-                if (escExit == 1)
-                    Exk = kExitEsc;
-            } else if (n > 0 && Allowed(format[static_cast<size_t>(place - 1)], code)) {
-                if (code >= 32 && code <= 126) {
-                    uint8_t ch = code;
-                    if (caseMode == 1)
-                        ch = Upper(ch);
-                    else if (caseMode == 2)
-                        ch = Lower(ch);
-                    if (!insert) {
-                        if (first_key) // a character as the first key starts a new value
-                            value = ApplyFormat(static_cast<char>(ch) +
-                                                    std::string(static_cast<size_t>(n - 1), ' '),
-                                                format);
-                        else
-                            value[static_cast<size_t>(place - 1)] = static_cast<char>(ch);
-                        ++place;
-                    } else if (place < n) {
-                        const std::string marked = MarkLiterals(value, format);
-                        std::string head = marked.substr(0, static_cast<size_t>(place - 1));
-                        std::string tail = marked.substr(static_cast<size_t>(place - 1));
-                        head.erase(0, std::min(head.find_first_not_of(' '), head.size()));
-                        const size_t last = tail.find_last_not_of(' ');
-                        tail.erase(last == std::string::npos ? 0 : last + 1);
-                        std::string text = head + static_cast<char>(ch) + tail;
-                        text.resize(std::min(text.size(), static_cast<size_t>(n)));
-                        value = ApplyFormat(StripChar(text, kMark), format);
-                        ++place;
-                    } else {
-                        console.Beep(); // nothing can be pushed past the last place
-                    }
-                } else if ((code == kBackspace.code || code == kCtrlBackspace.code) && place > 1) {
-                    const int old_place = place;
-                    --place;
-                    while (place > 1 && literal(place))
-                        --place;
-                    if (!literal(place) && place < old_place)
-                        value = DeleteAt(value, format, place);
-                }
-            }
-        } else if (key == kLeft) {
-            if (place > 1) {
-                --place;
-                while (place > 1 && literal(place))
-                    --place;
-            }
-        } else if (key == kRight) {
-            ++place;
-        } else if (key == kHome) {
-            place = 1;
-        } else if (key == kEnd) {
-            place = n;
-        } else if (key == kIns) {
-            insert = !insert;
-        } else if (key == kDel) {
-            if (n > 0 && !literal(place))
-                value = DeleteAt(value, format, place);
-        } else if (key == kF1) {
-            AlphaHelp(console);
-        } else if (key == kF10) {
-            if (f10Exit == 1)
-                Exk = kExitF10;
-        } else if (const int exit_code = ScrollExit(key, upExit, pgUpExit, downExit, pgDnExit)) {
-            Exk = exit_code;
-        }
-        first_key = false;
+        field.SettlePlace();
+        const Key key = frame.Read(value, field.Place(), field.Insert(), visible);
+        Exk = field.Handle(console, key, exits);
     }
-
-    console.Locate(row, col);
-    console.ShowCursor(false);
-    pnc(screen, value, row, col, bg, fg);
-    const std::string result = InputCharacters(value, format);
-    if (under_field)
-        under_field.reset();
-    return result;
+    frame.Leave(value);
+    return InputCharacters(value, format);
 }
 
 } // namespace zorbix

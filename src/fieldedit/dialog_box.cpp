@@ -10,29 +10,32 @@
 
 namespace zorbix {
 
-void DialogBox(Console& console, std::array<std::string, 21>& dg, int linesAbove, int linesBelow,
-               int fieldLength, int ff, int Fb, int Nf, int Nb, int placement, std::string& ans,
-               std::string& format, int& Exk)
+void DialogBox(Console& console, std::array<std::string, 21>& dg, const DialogLayout& layout,
+               std::string& ans, std::string& format, int& Exk)
 {
     Screen& screen = console.screen;
-    const int h = linesAbove + linesBelow + 5;
-    if (h > 25 || fieldLength < 1 || linesAbove < 0 || linesBelow < 0)
+    const int above = layout.lines_above, below = layout.lines_below;
+    const int length = layout.field_length;
+    const Colors frame = layout.frame, text = layout.text;
+    const int placement = layout.placement;
+    const int h = above + below + 5;
+    if (h > 25 || length < 1 || above < 0 || below < 0)
         return;
     int top = 0;
-    int shadow = 1;
+    bool shadow = true;
     if (placement == 0) {
         top = 1;
     } else if (placement == 1) {
         top = Half(25 - h);
     } else if (placement == 2) {
         top = 26 - h;
-        shadow = 0;
+        shadow = false;
     } else {
         return;
     }
 
-    int w = fieldLength;
-    for (int line = 1; line <= linesAbove + linesBelow; ++line) {
+    int w = length;
+    for (int line = 1; line <= above + below; ++line) {
         trim(dg[line]);
         w = std::max(w, static_cast<int>(dg[line].size()));
     }
@@ -44,27 +47,32 @@ void DialogBox(Console& console, std::array<std::string, 21>& dg, int linesAbove
         return;
     SavedRegion under_box(screen, top, left, top + h + 2, left + w + 6);
 
-    DrawBox(screen, top, left, w + 4, h, 1, ff, Fb, 1, Nf, Nb, shadow);
-    for (int m = 1; m <= linesAbove; ++m) {
+    DrawBox(screen, {.row = top, .col = left, .width = w + 4, .height = h},
+            {.border = 1, .frame = frame, .fill = 1, .inside = text, .shadow = shadow});
+    for (int m = 1; m <= above; ++m) {
         const std::string& line = dg[m];
-        pnc(screen, line, top + m, left + Half(w + 4 - static_cast<int>(line.size())), Nf, Nb);
+        pnc(screen, line, top + m, left + Half(w + 4 - static_cast<int>(line.size())), text.fg,
+            text.bg);
     }
-    for (int m = 1; m <= linesBelow; ++m) {
-        const std::string& line = dg[linesAbove + m];
-        pnc(screen, line, top + linesAbove + m + 3,
-            left + Half(w + 4 - static_cast<int>(line.size())), Nf, Nb);
+    for (int m = 1; m <= below; ++m) {
+        const std::string& line = dg[above + m];
+        pnc(screen, line, top + above + m + 3, left + Half(w + 4 - static_cast<int>(line.size())),
+            text.fg, text.bg);
     }
-    const int field_col = Half(80 - fieldLength);
-    DrawBox(screen, top + linesAbove + 1, field_col - 1, fieldLength + 2, 3, 1, ff, Fb, 0, Nf, Nb,
-            0);
-    console.Locate(top + linesAbove + 2, field_col);
+    const int field_col = Half(80 - length);
+    DrawBox(screen,
+            {.row = top + above + 1, .col = field_col - 1, .width = length + 2, .height = 3},
+            {.border = 1, .frame = frame});
+    console.Locate(top + above + 2, field_col);
 
     if (format.empty())
-        format = std::string(static_cast<size_t>(fieldLength), '#');
+        format = std::string(static_cast<size_t>(length), '#');
+    const FieldLook look{.colors = text};
+    const ExitKeys exits{.enter = true, .tab = true, .esc = true};
     if (format.find('.') != std::string::npos)
-        ans = NumericEdit(console, 0, Nf, Nb, ans, format, Exk, 0, 0, 0, 0, 1, 1, 1);
+        ans = NumericEdit(console, look, ans, format, Exk, exits);
     else
-        ans = AlphaEdit(console, 0, Nf, Nb, ans, format, 1, Exk, 0, 0, 0, 0, 1, 1, 1, 0);
+        ans = AlphaEdit(console, look, ans, format, 1, Exk, exits);
 }
 
 } // namespace zorbix

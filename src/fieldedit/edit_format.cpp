@@ -36,15 +36,15 @@ void DecimalWidths(const std::string& text, int& before, int& after)
     after = static_cast<int>(text.size() - point - 1);
 }
 
-int ScrollExit(Key key, int upExit, int pgUpExit, int downExit, int pgDnExit)
+int ScrollExit(Key key, const ExitKeys& exits)
 {
-    if (key == kUp && upExit == 1)
+    if (key == kUp && exits.up)
         return kExitUp;
-    if (key == kPgUp && pgUpExit == 1)
+    if (key == kPgUp && exits.pg_up)
         return kExitPgUp;
-    if (key == kDown && downExit == 1)
+    if (key == kDown && exits.down)
         return kExitDown;
-    if (key == kPgDn && pgDnExit == 1)
+    if (key == kPgDn && exits.pg_dn)
         return kExitPgDn;
     return 0;
 }

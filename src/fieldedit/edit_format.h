@@ -37,8 +37,14 @@ std::string ApplyFormat(const std::string& value, const std::string& format);
 std::string StripChar(const std::string& text, uint8_t ch);
 // Characters ahead of and behind the first "."; without one, the whole length and 0.
 void DecimalWidths(const std::string& text, int& before, int& after);
-// The exit code of Up, PgUp, Down or PgDn when its flag is exactly 1; 0 for any other key
-// or flag.
-int ScrollExit(Key key, int upExit, int pgUpExit, int downExit, int pgDnExit);
+// The keys that may end a field edit; without its flag an exit key is an ordinary key.
+struct ExitKeys {
+    bool up = false, pg_up = false, down = false, pg_dn = false;
+    bool enter = false, tab = false, esc = false;
+    bool f10 = false; // AlphaEdit only
+};
+
+// The exit code of Up, PgUp, Down or PgDn when its flag is set; 0 for any other key.
+int ScrollExit(Key key, const ExitKeys& exits);
 
 } // namespace zorbix

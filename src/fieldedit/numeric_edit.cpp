@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "fieldedit/edit_format.h"
+#include "fieldedit/field_frame.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
@@ -95,122 +95,134 @@ std::string NumberResult(const std::string& display, const std::string& format, 
 
 void NumericHelp(Console& console)
 {
-    SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
-    const auto padded = [](std::string text) {
-        text.resize(52, ' ');
-        return text + static_cast<char>(kMark);
-    };
     const std::string mark_line = std::string(" ") + static_cast<char>(kMark);
     std::array<std::string, 10> lines = {
         "",
         "- NUMERIC EDIT HELP -",
         mark_line,
-        padded("ESC    - restores edit field."),
-        padded("ENTER  - accepts entry and exits Edit."),
-        padded("CTRL E - erases edit field."),
-        padded("DELETE - deletes char under cursor and shifts right."),
-        padded("ANY non edit key erases field if first time entry."),
+        HelpLine("ESC    - restores edit field.", 52),
+        HelpLine("ENTER  - accepts entry and exits Edit.", 52),
+        HelpLine("CTRL E - erases edit field.", 52),
+        HelpLine("DELETE - deletes char under cursor and shifts right.", 52),
+        HelpLine("ANY non edit key erases field if first time entry.", 52),
         mark_line,
         "Press any key to continue",
     };
-    MsgBox(console, lines, 9, 1, 15, 4, 15, 4);
+    FieldHelpBox(console, lines);
 }
 
-} // namespace
+// One edit in progress: the display string and the count of digits taken.
+class NumericField {
+  public:
+    NumericField(std::string& value, const std::string& format)
+        : value_(value), format_(format), n_(static_cast<int>(format.size()))
+    {
+        int before = 0;
+        DecimalWidths(format, before, after_);
+        zeros_ = std::string(static_cast<size_t>(after_), '0');
+        value = AlignStart(value, format, before, after_);
+        saved_ = value;
+    }
 
-std::string NumericEdit(Console& console, int saveFlag, int fg, int bg, std::string& value,
-                        const std::string& format, int& Exk, int upExit, int pgUpExit, int downExit,
-                        int pgDnExit, int enterExit, int tabExit, int escExit)
-{
-    Screen& screen = console.screen;
-    const int row = screen.cursor.row;
-    const int col = screen.cursor.col;
-    const int n = static_cast<int>(format.size());
-    std::optional<SavedRegion> under_field;
-    if (saveFlag == 1)
-        under_field.emplace(screen, row, col, row, col + n);
-    int before = 0, after = 0;
-    DecimalWidths(format, before, after);
-    const std::string zeros(static_cast<size_t>(after), '0');
-
-    value = AlignStart(value, format, before, after);
-    const std::string saved = value;
-    int k = 1; // digits taken; a digit in the format caps the digit typed at that count
-    bool first_key = true;
-    Exk = 0;
-    pnc(screen, value, row, col, fg, bg);
-
-    while (Exk == 0) {
-        k = std::clamp(k, 1, std::max(n, 1));
-        pnc(screen, value, row, col, fg, bg);
-        console.Locate(row, col + n - 1); // entry is always at the right end
-        console.CursorShape(7, 7);
-        console.ShowCursor(true);
-        const Key key = console.ReadKey();
-        console.ShowCursor(false);
-
+    // Handles one key; returns the exit code it ends the edit with, or 0.
+    int Handle(Console& console, Key key, const ExitKeys& exits)
+    {
+        int exit_code = 0;
         if (key.length == 1) {
-            const uint8_t code = key.code;
-            if (code == kEnter.code) {
-                if (enterExit == 1)
-                    Exk = kExitEnter;
-            } else if (code == kTab.code) {
-                if (tabExit == 1)
-                    Exk = kExitTab;
-            } else if (code == kEsc.code) {
-                value = saved;
-                k = 1;
-                if (escExit == 1)
-                    Exk = kExitEsc;
-            } else if (code == kCtrlE.code) {
-                value = LayDigits(zeros, format);
-            } else if (code == '-') {
-                value = LayDigits("-" + zeros, format);
-            } else if (code >= '0' && code <= '9') {
-                const char cap = k <= n ? format[static_cast<size_t>(k - 1)] : '#';
-                const bool counts = !(cap >= '0' && cap <= '9' && code > cap);
-                if (counts) {
-                    std::string digits = TakeDigits(value, format);
-                    if (first_key)
-                        digits = zeros + static_cast<char>(code);
-                    else
-                        digits += static_cast<char>(code);
-                    const size_t decimals = static_cast<size_t>(after);
-                    // Leading zeros give way to the digits pushed in from the right.
-                    if (after > 0 && digits.size() >= decimals && digits[0] == '0')
-                        digits.erase(0, 1);
-                    if (after > 0 && digits[0] == '-' && digits.size() > decimals + 1 &&
-                        digits[1] == '0')
-                        digits.erase(1, 1);
-                    value = LayDigits(digits, format);
-                    ++k;
-                }
-            }
-            // Backspace, "." and letters do nothing.
+            exit_code = CharacterKey(key.code, exits);
         } else if (key == kDel) {
-            std::string digits = TakeDigits(value, format);
-            if (after > 0 && digits.size() <= static_cast<size_t>(after))
+            std::string digits = TakeDigits(value_, format_);
+            if (after_ > 0 && digits.size() <= static_cast<size_t>(after_))
                 digits.insert(0, "0");
             if (!digits.empty())
                 digits.pop_back(); // the number shifts right
-            value = LayDigits(digits, format);
-            --k;
+            value_ = LayDigits(digits, format_);
+            --k_;
         } else if (key == kF1) {
             NumericHelp(console);
-        } else if (const int exit_code = ScrollExit(key, upExit, pgUpExit, downExit, pgDnExit)) {
-            Exk = exit_code;
+        } else {
+            exit_code = ScrollExit(key, exits);
         }
-        first_key = false;
+        first_key_ = false;
+        return exit_code;
     }
 
-    console.Locate(row, col);
-    console.ShowCursor(false);
-    pnc(screen, value, row, col, bg, fg);
-    const std::string result = NumberResult(value, format, after);
-    value = result;
-    if (under_field)
-        under_field.reset();
-    return result;
+    void ClampCount() { k_ = std::clamp(k_, 1, std::max(n_, 1)); }
+    std::string Result() const { return NumberResult(value_, format_, after_); }
+
+  private:
+    int CharacterKey(uint8_t code, const ExitKeys& exits)
+    {
+        if (code == kEnter.code) {
+            if (exits.enter)
+                return kExitEnter;
+        } else if (code == kTab.code) {
+            if (exits.tab)
+                return kExitTab;
+        } else if (code == kEsc.code) {
+            value_ = saved_;
+            k_ = 1;
+            if (exits.esc)
+                return kExitEsc;
+        } else if (code == kCtrlE.code) {
+            value_ = LayDigits(zeros_, format_);
+        } else if (code == '-') {
+            value_ = LayDigits("-" + zeros_, format_);
+        } else if (code >= '0' && code <= '9') {
+            TypeDigit(static_cast<char>(code));
+        }
+        // Backspace, "." and letters do nothing.
+        return 0;
+    }
+
+    void TypeDigit(char digit)
+    {
+        const char cap = k_ <= n_ ? format_[static_cast<size_t>(k_ - 1)] : '#';
+        if (cap >= '0' && cap <= '9' && digit > cap)
+            return; // a digit in the format caps the digit typed at that count
+        std::string digits = TakeDigits(value_, format_);
+        if (first_key_)
+            digits = zeros_ + digit;
+        else
+            digits += digit;
+        const size_t decimals = static_cast<size_t>(after_);
+        // Leading zeros give way to the digits pushed in from the right.
+        if (after_ > 0 && digits.size() >= decimals && digits[0] == '0')
+            digits.erase(0, 1);
+        if (after_ > 0 && digits[0] == '-' && digits.size() > decimals + 1 && digits[1] == '0')
+            digits.erase(1, 1);
+        value_ = LayDigits(digits, format_);
+        ++k_;
+    }
+
+    std::string& value_;
+    const std::string& format_;
+    const int n_;
+    int after_ = 0;
+    std::string zeros_;
+    std::string saved_; // the aligned starting value, as Esc puts it back
+    int k_ = 1;         // digits taken
+    bool first_key_ = true;
+};
+
+} // namespace
+
+std::string NumericEdit(Console& console, const FieldLook& look, std::string& value,
+                        const std::string& format, int& Exk, const ExitKeys& exits)
+{
+    const int n = static_cast<int>(format.size());
+    FieldFrame frame(console, look, n);
+    NumericField field(value, format);
+    Exk = 0;
+    while (Exk == 0) {
+        field.ClampCount();
+        // Entry is always at the right end, under a thin cursor.
+        const Key key = frame.Read(value, n, false, true);
+        Exk = field.Handle(console, key, exits);
+    }
+    frame.Leave(value);
+    value = field.Result();
+    return value;
 }
 
 } // namespace zorbix

@@ -3,16 +3,17 @@
 
 #include <string>
 
+#include "fieldedit/edit_format.h"
+#include "fieldedit/field_frame.h"
 #include "video/console.h"
 
 namespace zorbix {
 
 // Edits the number in `value` at the cursor under `format` (digits or "#" and one ".").
 // Returns the number as text ("5.37", ".00", "-.05"), also left in `value`; `Exk` tells
-// which exit key ended it. Esc first puts back the aligned starting value. With saveFlag 1
-// the cells under the field are restored afterwards.
-std::string NumericEdit(Console& console, int saveFlag, int fg, int bg, std::string& value,
-                        const std::string& format, int& Exk, int upExit, int pgUpExit, int downExit,
-                        int pgDnExit, int enterExit, int tabExit, int escExit);
+// which exit key ended it. Esc first puts back the aligned starting value. F10 is not an
+// exit here.
+std::string NumericEdit(Console& console, const FieldLook& look, std::string& value,
+                        const std::string& format, int& Exk, const ExitKeys& exits);
 
 } // namespace zorbix

@@ -18,8 +18,9 @@ void EditField(Console& console, std::string& text, int length, int row, int col
         return;
     int exk = 0; // whichever key ends a field, the dialog moves on
     console.Locate(row, col);
-    text = AlphaEdit(console, 0, 0, 7, text, std::string(static_cast<size_t>(length), '#'), 0, exk,
-                     0, 0, 0, 0, 1, 1, 1, 0);
+    text =
+        AlphaEdit(console, {.colors = {0, 7}}, text, std::string(static_cast<size_t>(length), '#'),
+                  0, exk, {.enter = true, .tab = true, .esc = true});
 }
 
 } // namespace

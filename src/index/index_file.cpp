@@ -54,12 +54,6 @@ bool IsBlankNode(const NodeRecord& node)
            node.right == 0 && node.parent == 0 && node.data == 0;
 }
 
-std::string DirectoryPart(const std::string& name)
-{
-    const size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 std::string BaseOf(const std::string& name)
 {
     std::string file = name.substr(DirectoryPart(name).size());

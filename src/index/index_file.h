@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace zorbix {
 
 constexpr int kDirectoryLength = 872;
@@ -40,7 +42,6 @@ bool IsBlankNode(const NodeRecord& node);
 
 // Names as the index library forms them: the base is the text before the first "." with
 // blanks stripped; a directory part (up to the last '/') is kept apart.
-std::string DirectoryPart(const std::string& name);       // "" or ending in '/'
 std::string BaseOf(const std::string& name);              // of the part after the directory
 std::string NodeFileName(const std::string& base, int n); // "SAMPLE.F2"
 

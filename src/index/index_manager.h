@@ -9,9 +9,13 @@
 
 namespace zorbix {
 
+class Journal;
+
 class IndexManager {
   public:
-    IndexManager();
+    // Read: node files are opened for reading only and add and delete are refused.
+    enum class Access { Change, Read };
+    explicit IndexManager(Access access = Access::Change);
     ~IndexManager();
     IndexManager(const IndexManager&) = delete;
     IndexManager& operator=(const IndexManager&) = delete;
@@ -39,6 +43,8 @@ class IndexManager {
     bool Corrupt() const;
     // Closes every node file.
     void CloseAll();
+    // While set, every write of the indexes first saves what it overwrites in `journal`.
+    void UseJournal(Journal* journal);
 
     // The directory entry of index n as held in memory (0 when n is outside 1-20).
     bool IsOpen(int n) const;
@@ -51,5 +57,21 @@ class IndexManager {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The commands of IndexCommand by name.
+enum class IndexOp : char {
+    First = 'F',
+    Last = 'L',
+    Search = 'S',
+    Exact = 'E',
+    Next = 'N',
+    Prev = 'P',
+    Add = 'A',
+    Delete = 'D',
+};
+// IndexCommand with a named command; false when the index met damage or a file error
+// (Corrupt, with ErrorText saying why).
+bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
+              int16_t& node);
 
 } // namespace zorbix

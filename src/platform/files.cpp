@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -111,33 +112,159 @@ bool FileExists(const std::string& spec)
     return !ListFiles(spec).empty();
 }
 
+std::string DirectoryPart(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+bool NameTaken(const std::string& name)
+{
+    struct stat st {};
+    return !name.empty() && lstat(ResolveName(name).c_str(), &st) == 0;
+}
+
 bool IsBareName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& name)
+namespace {
+
+// A regular file opened for reading without following a link at its own name (when asked)
+// and without waiting on a FIFO or device; -1 with errno set otherwise.
+int OpenRegular(const std::string& path, bool follow)
 {
-    const std::string path = ResolveName(name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0)
-        return std::nullopt;
-    std::string data;
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// The rest of an open file from `offset`; false on a read error.
+bool ReadRest(int fd, std::string& data)
+{
     char buf[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buf, sizeof buf);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (got < 0)
+            return false;
         if (got == 0)
-            break;
+            return true;
         data.append(buf, static_cast<size_t>(got));
     }
+}
+
+FileError NotRegular(const std::string& verb, const std::string& name, int error_number)
+{
+    if (error_number == EINVAL)
+        return FileError("Cannot " + verb + " " + name + ": not a regular file");
+    if (error_number == ELOOP)
+        return FileError("Cannot " + verb + " " + name + ": it is a symbolic link");
+    return FileErrorFor(verb, name, error_number);
+}
+
+// Temporary files of earlier saves of `path` that were killed before their rename:
+// "NAME.SCR.~" and six more characters, regular files of this user.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = DirectoryPart(path);
+    const std::string prefix = path.substr(folder.size()) + ".~";
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            lstat((folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid())
+            stale.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale)
+        ::unlink(name.c_str());
+}
+
+// A file in `folder` that has no name yet, so that it vanishes with the process; -1 where
+// the file system cannot make one.
+int OpenUnnamed(const std::string& folder, mode_t mode)
+{
+#ifdef O_TMPFILE
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)folder;
+    (void)mode;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+// Gives the unnamed file `fd` the name `temp` (a fresh "PATH.~XXXXXX"); false with errno.
+bool NameUnnamed(int fd, std::string& temp)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t seed = static_cast<uint64_t>(getpid()) * 2654435761u ^
+                        static_cast<uint64_t>(attempt) * 40503u ^
+                        static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&temp));
+        for (size_t i = temp.size() - 6; i < temp.size(); ++i) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            temp[i] = kLetters[(seed >> 33) % 62];
+        }
+        if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& name)
+{
+    const int fd = OpenRegular(ResolveName(name), true);
+    if (fd < 0)
+        return std::nullopt;
+    std::string data;
+    const bool read = ReadRest(fd, data);
     ::close(fd);
+    if (!read)
+        return std::nullopt;
+    return data;
+}
+
+std::string ReadRegularFile(const std::string& name)
+{
+    const int fd = OpenRegular(ResolveName(name), true);
+    if (fd < 0)
+        throw NotRegular("read", name, errno);
+    std::string data;
+    const bool read = ReadRest(fd, data);
+    const int error_number = errno;
+    ::close(fd);
+    if (!read)
+        throw FileErrorFor("read", name, error_number);
     return data;
 }
 
@@ -145,28 +272,47 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
 {
     const std::string path = ResolveName(name);
     std::string content = data;
-    mode_t mode = 0666;
+    mode_t mode = NewFileMode();
     struct stat st {};
-    const bool existed = stat(path.c_str(), &st) == 0;
+    const bool existed = lstat(path.c_str(), &st) == 0;
     if (existed) {
+        if (S_ISLNK(st.st_mode))
+            throw FileError("Cannot write " + name + ": it is a symbolic link");
         if (!S_ISREG(st.st_mode))
             throw FileError("Cannot write " + name + ": not a regular file");
+        // Replacing by rename would pass over what the file's own rights say.
+        if (st.st_uid != geteuid())
+            throw FileError("Cannot write " + name + ": it belongs to another user");
+        if ((st.st_mode & S_IWUSR) == 0)
+            throw FileErrorFor("write", name, EACCES);
         mode = st.st_mode & 07777;
         if (keep_tail) {
-            const auto old = ReadWholeFile(path);
-            if (!old)
-                throw FileErrorFor("read", name, errno ? errno : EIO);
-            if (old->size() > data.size())
-                content += old->substr(data.size());
+            const int fd = OpenRegular(path, false);
+            if (fd < 0)
+                throw NotRegular("read", name, errno);
+            std::string old;
+            const bool read = ReadRest(fd, old);
+            ::close(fd);
+            if (!read)
+                throw FileErrorFor("read", name, EIO);
+            if (old.size() > data.size())
+                content += old.substr(data.size());
         }
     }
+    RemoveStaleTemporaries(path);
     std::string temp = path + ".~XXXXXX";
-    const int fd = mkstemp(temp.data());
+    bool named = false;
+    int fd = OpenUnnamed(DirectoryPart(path), mode);
+    if (fd < 0) {
+        fd = mkstemp(temp.data());
+        named = true;
+    }
     if (fd < 0)
         throw FileErrorFor("write", name, errno);
     auto fail = [&](int error_number) {
         ::close(fd);
-        ::unlink(temp.c_str());
+        if (named)
+            ::unlink(temp.c_str());
         return FileErrorFor("write", name, error_number);
     };
     size_t done = 0;
@@ -178,17 +324,13 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
             throw fail(errno);
         done += static_cast<size_t>(put);
     }
-    if (fsync(fd) != 0)
+    if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
         throw fail(errno);
-    if (existed)
-        fchmod(fd, mode);
-    else
-        fchmod(
-            fd, 0666 & ~[] {
-                mode_t m = umask(0);
-                umask(m);
-                return m;
-            }());
+    if (!named) {
+        if (!NameUnnamed(fd, temp))
+            throw fail(errno);
+        named = true;
+    }
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         throw FileErrorFor("write", name, errno);

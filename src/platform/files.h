@@ -20,13 +20,21 @@ bool WildcardMatch(const std::string& pattern, const std::string& name);
 std::vector<std::string> ListFiles(const std::string& spec);
 // Whether a regular file matches `spec` (a name or a wildcard specification).
 bool FileExists(const std::string& spec);
+// The folder part of a path: "" or ending in '/'.
+std::string DirectoryPart(const std::string& name);
+// Whether anything (a file, a folder, a link, a FIFO) has the name `name`.
+bool NameTaken(const std::string& name);
 // A name with no directory in it: no '/', not empty, not "." or "..".
 bool IsBareName(const std::string& name);
-// The whole file, or nothing when it cannot be opened or read.
+// The whole file, or nothing when it cannot be opened or read (or is no regular file).
 std::optional<std::string> ReadWholeFile(const std::string& name);
+// The whole of a regular file; a FIFO, device or folder is refused without waiting.
+// Throws FileError naming `name`.
+std::string ReadRegularFile(const std::string& name);
 // Replaces `name` by `data`: a temporary file in the same directory, flushed and renamed
 // over the old one. With keep_tail, what the old file held beyond data.size() is kept.
-// Throws FileError naming `name`; the old file is then untouched.
+// A symbolic link, a file that is not regular, a file of another owner and one its owner
+// may not write are refused. Throws FileError naming `name`; the old file is then untouched.
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail);
 // Lines joined with CR LF after each.
 std::string CrlfText(const std::vector<std::string>& lines);

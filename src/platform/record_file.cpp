@@ -1,5 +1,6 @@
 #include "platform/record_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,11 +8,13 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/journal.h"
 
 namespace zorbix {
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), length_(other.length_), name_(std::move(other.name_))
+    : fd_(std::exchange(other.fd_, -1)), length_(other.length_), name_(std::move(other.name_)),
+      journal_(std::exchange(other.journal_, nullptr))
 {
 }
 
@@ -22,6 +25,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         length_ = other.length_;
         name_ = std::move(other.name_);
+        journal_ = std::exchange(other.journal_, nullptr);
     }
     return *this;
 }
@@ -33,17 +37,22 @@ RecordFile RecordFile::Open(const std::string& name, int record_length, Mode mod
     RecordFile file;
     file.name_ = ResolveName(name);
     file.length_ = record_length > 0 ? record_length : 1;
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer for ever.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
-    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::ReadWrite: flags |= O_RDWR | O_NOFOLLOW; break;
     case Mode::ReadOnly: flags |= O_RDONLY; break;
-    case Mode::Create: flags |= O_RDWR | O_CREAT; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_NOFOLLOW; break;
     }
     file.fd_ = ::open(file.name_.c_str(), flags, 0666);
+    if (file.fd_ < 0 && errno == ELOOP)
+        throw FileError("Cannot open " + name + ": it is a symbolic link");
+    if (file.fd_ < 0 && errno == ENXIO) // a FIFO without a reader, opened for writing
+        throw FileError("Cannot open " + name + ": not a regular file");
     if (file.fd_ < 0)
         throw FileErrorFor("open", name, errno);
     struct stat st {};
-    if (fstat(file.fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (fstat(file.fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         file.Close();
         throw FileError("Cannot open " + name + ": not a regular file");
     }
@@ -88,6 +97,8 @@ void RecordFile::Write(int64_t n, std::string_view data)
     std::string record(data.substr(0, static_cast<size_t>(length_)));
     record.resize(static_cast<size_t>(length_), '\0');
     const off_t offset = static_cast<off_t>((n - 1) * length_);
+    if (journal_ != nullptr)
+        journal_->Protect(name_, fd_, offset, length_);
     size_t done = 0;
     while (done < record.size()) {
         const ssize_t put = pwrite(fd_, record.data() + done, record.size() - done,
@@ -98,6 +109,15 @@ void RecordFile::Write(int64_t n, std::string_view data)
             throw FileErrorFor("write", name_, errno);
         done += static_cast<size_t>(put);
     }
+}
+
+void RecordFile::Truncate(int64_t records)
+{
+    const int64_t size = std::min(Size(), records * length_);
+    if (journal_ != nullptr)
+        journal_->Protect(name_, fd_, size, Size() - size);
+    if (ftruncate(fd_, static_cast<off_t>(size)) != 0)
+        throw FileErrorFor("write", name_, errno);
 }
 
 void RecordFile::Close()

@@ -9,6 +9,8 @@
 
 namespace zorbix {
 
+class Journal;
+
 class RecordFile {
   public:
     enum class Mode { ReadWrite, ReadOnly, Create }; // Create makes the file if missing
@@ -20,7 +22,9 @@ class RecordFile {
     RecordFile& operator=(RecordFile&& other) noexcept;
     ~RecordFile();
 
-    // Opens `name` (resolved case-insensitively); throws FileError.
+    // Opens `name` (resolved case-insensitively); throws FileError. Never blocks: a FIFO,
+    // device or folder is refused. A file opened for writing is never reached through a
+    // symbolic link.
     static RecordFile Open(const std::string& name, int record_length, Mode mode);
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -33,12 +37,17 @@ class RecordFile {
     std::string Read(int64_t n) const;
     // Writes record n, padded with zero bytes or cut to the record length; extends the file.
     void Write(int64_t n, std::string_view data);
+    // Cuts the file to `records` records (never longer than it is); throws FileError.
+    void Truncate(int64_t records);
     void Close();
+    // While set, every write first saves the bytes it overwrites in `journal`.
+    void Attach(Journal* journal) { journal_ = journal; }
 
   private:
     int fd_ = -1;
     int length_ = 1;
     std::string name_;
+    Journal* journal_ = nullptr;
 };
 
 } // namespace zorbix

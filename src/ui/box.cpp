@@ -18,23 +18,23 @@ uint8_t FillChar(int fill)
 
 } // namespace
 
-void DrawBox(Screen& screen, int row, int col, int width, int height, int border, int frame_fg,
-             int frame_bg, int fill, int fill_fg, int fill_bg, int shadow)
+void DrawBox(Screen& screen, const BoxArea& area, const BoxLook& look)
 {
+    const auto [row, col, width, height] = area;
     if (width < 2 || height < 2)
         return; // too small to frame: nothing at all, not even the shadow
     const int bottom = row + height - 1;
     const int right = col + width - 1;
-    DrawFrame(screen, row, col, bottom, right, border, 0);
-    FillRegion(screen, row, col, bottom, right, 0, 1, frame_fg, frame_bg);
-    if (shadow != 0) {
+    DrawFrame(screen, row, col, bottom, right, look.border, 0);
+    FillRegion(screen, row, col, bottom, right, 0, 1, look.frame.fg, look.frame.bg);
+    if (look.shadow) {
         // colours only: the characters under the shadow stay, grey on black
         FillRegion(screen, row + 1, right + 1, bottom + 1, right + 2, 0, 1, 7, 0);
         FillRegion(screen, bottom + 1, col + 1, bottom + 1, right + 2, 0, 1, 7, 0);
     }
-    if (fill != 0)
-        FillRegion(screen, row + 1, col + 1, bottom - 1, right - 1, FillChar(fill), 0, fill_fg,
-                   fill_bg);
+    if (look.fill != 0)
+        FillRegion(screen, row + 1, col + 1, bottom - 1, right - 1, FillChar(look.fill), 0,
+                   look.inside.fg, look.inside.bg);
 }
 
 void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,

@@ -7,11 +7,30 @@
 
 namespace zorbix {
 
-// Fill 0 keeps the inside's characters, 1 blanks, 2 dark shade, 3 full block, 4 light
-// shade, 5 medium shade, anything else blanks. A shadow (not 0) greys the two columns to
-// the right and the row below. Width or height below 2 draws nothing.
-void DrawBox(Screen& screen, int row, int col, int width, int height, int border, int frame_fg,
-             int frame_bg, int fill, int fill_fg, int fill_bg, int shadow);
+// A foreground and a background colour.
+struct Colors {
+    int fg = 7, bg = 0;
+};
+
+// Where a box lies: its top-left corner and its size, frame included.
+struct BoxArea {
+    int row = 1, col = 1, width = 0, height = 0;
+};
+
+// How a box looks. Borders as DrawFrame draws them: 0 blanks, 1 single, 2 double, 3 double
+// top and bottom with single sides, 4 blocks. Fill 0 keeps the inside's characters (in the
+// frame colours), 1 blanks, 2 dark shade, 3 full block, 4 light shade, 5 medium shade,
+// anything else blanks. A shadow greys the two columns to the right and the row below.
+struct BoxLook {
+    int border = 0;
+    Colors frame{};
+    int fill = 0;
+    Colors inside{}; // the fill's colours
+    bool shadow = false;
+};
+
+// A width or height below 2 draws nothing.
+void DrawBox(Screen& screen, const BoxArea& area, const BoxLook& look);
 // Saves the rectangle into `buffer` (a region buffer); a rectangle off the screen saves
 // nothing and leaves `buffer` as it was.
 void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,

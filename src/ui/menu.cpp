@@ -55,9 +55,10 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
     return s.substr(start - 1, pos - start);
 }
 
-int BarMenu(Console& console, int row, int col, const std::string& menu, int fg, int bg, int hot,
+int BarMenu(Console& console, int row, int col, const std::string& menu, const MenuLook& look,
             int start)
 {
+    const int fg = look.colors.fg, bg = look.colors.bg, hot = look.hot;
     const int length = static_cast<int>(menu.size());
     if (length + col > 80) {
         const std::string line1 = "Cannot create menu - String too long";
@@ -161,87 +162,116 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, int fg,
     }
 }
 
-int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
-            const std::string& title, int fg, int bg, int hot, int escape_allowed)
-{
-    Screen& screen = console.screen;
+namespace {
+
+// A pop-up menu being shown: its items, its place and what its title needs.
+struct PopLayout {
     std::vector<std::string> texts;
+    int maxlen = 0;
+    std::string name;       // the title without trailing blanks
+    bool bracketed = false; // the title stands in the top border, in brackets
+    std::string above;      // or on the row above the box, when it is too long for the border
+};
+
+PopLayout LayOutPopMenu(Tokenizer& tokenizer, const std::string& items, const std::string& title,
+                        int& row, int& col)
+{
+    PopLayout m;
     for (std::string t = NextToken(tokenizer, items, "\\"); !t.empty();
          t = NextToken(tokenizer, "", "\\"))
-        texts.push_back(t);
-    if (texts.empty())
-        return 0; // nothing to choose from
-    const int n = static_cast<int>(texts.size());
-    int maxlen = 0;
-    for (const std::string& t : texts)
-        maxlen = Maximum(maxlen, static_cast<int>(t.size()));
+        m.texts.push_back(t);
+    if (m.texts.empty())
+        return m; // nothing to show: the position stays as it was
+    const int n = static_cast<int>(m.texts.size());
+    for (const std::string& t : m.texts)
+        m.maxlen = Maximum(m.maxlen, static_cast<int>(t.size()));
 
     // Kept so that the frame, the shadow and the saved region stay on the screen as well as
     // the item text: right border col + maxlen + 2, shadow to col + maxlen + 4, last saved
     // row row + n + 2.
-    if (col > 76 - maxlen)
-        col = 76 - maxlen;
+    if (col > 76 - m.maxlen)
+        col = 76 - m.maxlen;
     if (row > 23 - n)
         row = 23 - n;
     if (col <= 1)
-        col = Half(80 - maxlen);
+        col = Half(80 - m.maxlen);
     if (row <= 1)
         row = Half(24 - n);
 
-    const std::string name = TrimEnd(title);
-    const int bw = maxlen + 1;
-    const bool bracketed = !name.empty() && static_cast<int>(name.size()) + 2 < bw;
-    std::string above; // the title on the row above the box, when it is too long for the border
-    if (!name.empty() && !bracketed) {
-        above = ("|" + name + "|").substr(0, static_cast<size_t>(maxlen + 4));
+    m.name = TrimEnd(title);
+    const int bw = m.maxlen + 1;
+    m.bracketed = !m.name.empty() && static_cast<int>(m.name.size()) + 2 < bw;
+    if (!m.name.empty() && !m.bracketed) {
+        m.above = ("|" + m.name + "|").substr(0, static_cast<size_t>(m.maxlen + 4));
         // near the right edge it would run on into the next row, outside the saved region
-        above = above.substr(0, static_cast<size_t>(Maximum(0, kScreenCols - (col + 2) + 1)));
+        m.above = m.above.substr(0, static_cast<size_t>(Maximum(0, kScreenCols - (col + 2) + 1)));
     }
-    // The title above can reach one column past the shadow; save that column too.
-    const int save_right = Maximum(col + maxlen + 4, col + 2 + static_cast<int>(above.size()) - 1);
+    return m;
+}
 
-    HiddenCursor hidden(screen);
-    SavedRegion saved(screen, row - 1, col - 1, row + n + 2, save_right);
-
-    auto line = [&](int i) { // one blank, the item, blanks up to maxlen + 2
-        std::string text = " " + texts[i - 1];
-        text.resize(static_cast<size_t>(maxlen + 2), ' ');
-        return text;
-    };
-    for (int i = 1; i <= n; ++i)
-        pnc(screen, line(i), row + i, col, fg, bg);
-    DrawBox(screen, row, col - 1, maxlen + 4, n + 2, 2, fg, bg, 0, 7, 0, 1);
-    if (bracketed) {
+// Draws the menu and gives its hot keys: what the screen shows in the items' first column.
+std::vector<PopItem> DrawPopMenu(Console& console, const PopLayout& m, int row, int col,
+                                 const MenuLook& look)
+{
+    Screen& screen = console.screen;
+    const int n = static_cast<int>(m.texts.size());
+    const int fg = look.colors.fg, bg = look.colors.bg;
+    for (int i = 1; i <= n; ++i) { // one blank, the item, blanks up to maxlen + 2
+        std::string text = " " + m.texts[static_cast<size_t>(i - 1)];
+        text.resize(static_cast<size_t>(m.maxlen + 2), ' ');
+        pnc(screen, text, row + i, col, fg, bg);
+    }
+    DrawBox(screen, {.row = row, .col = col - 1, .width = m.maxlen + 4, .height = n + 2},
+            {.border = 2, .frame = look.colors, .shadow = true});
+    if (m.bracketed) {
         // whole part of bw / 2 - length / 2; positive here, so integer division gives it
-        const int at = (col - 1) + (bw - static_cast<int>(name.size())) / 2;
-        pnc(screen, "[" + name + "]", row, at, fg + 1, bg);
-    } else if (!above.empty()) {
-        pnc(screen, above, row - 1, col + 2, fg, bg);
+        const int at = (col - 1) + (m.maxlen + 1 - static_cast<int>(m.name.size())) / 2;
+        pnc(screen, "[" + m.name + "]", row, at, fg + 1, bg);
+    } else if (!m.above.empty()) {
+        pnc(screen, m.above, row - 1, col + 2, fg, bg);
     }
-
-    // The hot keys are what the screen shows in the items' first column.
     std::vector<PopItem> records;
     for (int r = row + 1; r <= row + n; ++r) {
         const uint8_t ch = console.CharAt(r, col + 1);
         if ((ch >= 47 && ch <= 58) || (ch >= 64 && ch <= 91))
             records.push_back({r, ch});
     }
+    return records;
+}
+
+} // namespace
+
+int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
+            const std::string& title, const MenuLook& look, int escape_allowed)
+{
+    Screen& screen = console.screen;
+    const PopLayout m = LayOutPopMenu(tokenizer, items, title, row, col);
+    if (m.texts.empty())
+        return 0; // nothing to choose from
+    const int n = static_cast<int>(m.texts.size());
+    // The title above can reach one column past the shadow; save that column too.
+    const int save_right =
+        Maximum(col + m.maxlen + 4, col + 2 + static_cast<int>(m.above.size()) - 1);
+    HiddenCursor hidden(screen);
+    SavedRegion saved(screen, row - 1, col - 1, row + n + 2, save_right);
+    const std::vector<PopItem> records = DrawPopMenu(console, m, row, col, look);
     const int last = static_cast<int>(records.size());
 
+    const int fg = look.colors.fg, bg = look.colors.bg;
     auto bar = [&](int s, int f, int b) {
-        const std::string& item = texts[s - 1];
+        const std::string& item = m.texts[static_cast<size_t>(s - 1)];
         // without trailing blanks the bar is maxlen + 2 long; with them it is shorter
-        const int pad = maxlen - static_cast<int>(item.size()) + 1;
+        const int pad = m.maxlen - static_cast<int>(item.size()) + 1;
         const std::string text = " " + TrimEnd(item) + std::string(static_cast<size_t>(pad), ' ');
-        pnc(screen, text, records[s - 1].position, col, f, b);
+        pnc(screen, text, records[static_cast<size_t>(s - 1)].position, col, f, b);
     };
     int sel = 1;
     for (;;) {
         for (const PopItem& item : records)
-            pnc(screen, std::string(1, static_cast<char>(item.key)), item.position, col + 1, hot,
-                bg);
+            pnc(screen, std::string(1, static_cast<char>(item.key)), item.position, col + 1,
+                look.hot, bg);
         if (last > 0)
-            bar(sel, 15, hot);
+            bar(sel, 15, look.hot);
         const Input input = console.ReadInput();
         Key key = input.key;
         if (input.is_mouse) {
@@ -252,14 +282,14 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
                 if (!mouse.LeftPress())
                     continue;
                 // the frame's inside and border; the shadow and the title above are outside
-                if (!mouse.Inside(row, col - 1, row + n + 1, col + maxlen + 2)) {
+                if (!mouse.Inside(row, col - 1, row + n + 1, col + m.maxlen + 2)) {
                     if (escape_allowed == 1)
                         return 0; // as Escape
                     continue;
                 }
                 for (int i = 1; i <= last; ++i) {
-                    if (!mouse.Inside(records[i - 1].position, col, records[i - 1].position,
-                                      col + maxlen + 1))
+                    const int at = records[static_cast<size_t>(i - 1)].position;
+                    if (!mouse.Inside(at, col, at, col + m.maxlen + 1))
                         continue;
                     if (i == sel || mouse.double_click)
                         return i;
@@ -270,23 +300,23 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
             }
         }
         if (key.length == 2) {
-            if ((key.code == 72 || key.code == 80) && last > 0) { // Up, Down
+            if ((key == kUp || key == kDown) && last > 0) {
                 bar(sel, fg, bg);
-                sel = key.code == 72 ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+                sel = key == kUp ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
             }
             continue;
         }
         const uint8_t ch = Upper(key.code);
-        if (ch == 13)
+        if (ch == kEnter.code)
             return sel;
-        if (ch == 27) {
+        if (ch == kEsc.code) {
             if (escape_allowed == 1)
                 return 0;
             continue;
         }
         if (IsCapital(ch) || (ch >= '0' && ch <= '9')) {
             for (int i = 1; i <= last; ++i)
-                if (records[i - 1].key == ch)
+                if (records[static_cast<size_t>(i - 1)].key == ch)
                     return i;
         }
     }

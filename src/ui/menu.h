@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/box.h"
 #include "video/console.h"
 
 namespace zorbix {
@@ -23,7 +24,14 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
 // A click on an item highlights it, a second click (or a double click) chooses it; the wheel
 // moves as Left/Right.
 // Throws Fatal when length + col > 80.
-int BarMenu(Console& console, int row, int col, const std::string& menu, int fg, int bg, int hot,
+// How a menu looks: its colours and its hot keys' colour, which is also the background of
+// the highlighted item.
+struct MenuLook {
+    Colors colors{};
+    int hot = 4;
+};
+
+int BarMenu(Console& console, int row, int col, const std::string& menu, const MenuLook& look,
             int start);
 
 // Items separated by "\"; a row or column of 0 or 1 centres the menu; the position used is
@@ -32,6 +40,6 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, int fg,
 // A click on an item highlights it, a click on the highlighted one (or a double click)
 // chooses it; the wheel moves as Up/Down; a click outside the frame is Esc.
 int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
-            const std::string& title, int fg, int bg, int hot, int escape_allowed);
+            const std::string& title, const MenuLook& look, int escape_allowed);
 
 } // namespace zorbix

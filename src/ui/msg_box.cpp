@@ -33,8 +33,7 @@ void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, in
 
 } // namespace
 
-void MsgBox(Console& console, std::span<std::string> lines, int n, int border, int frame_fg,
-            int frame_bg, int text_fg, int text_bg)
+void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look)
 {
     if (n < 0 || n > static_cast<int>(lines.size()) - 1)
         return; // the list has fewer lines than asked for
@@ -49,8 +48,13 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, int border, i
     Screen& screen = console.screen;
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
-    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
+    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
+            {.border = look.border,
+             .frame = look.frame,
+             .fill = 1,
+             .inside = look.text,
+             .shadow = true});
+    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
     WaitForKeyOrClick(console); // any key closes it, extended keys too
 }
 
@@ -63,9 +67,8 @@ void WaitForKeyOrClick(Console& console)
     }
 }
 
-void AskBox(Console& console, std::span<std::string> lines, int n, int border, int placement,
-            int frame_fg, int frame_bg, int text_fg, int text_bg, const std::string& prompt,
-            std::string& keys)
+void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
+            int placement, const std::string& prompt, std::string& keys)
 {
     const std::string accepted = keys;
     n = std::clamp(n, 0, static_cast<int>(lines.size()) - 1);
@@ -86,9 +89,14 @@ void AskBox(Console& console, std::span<std::string> lines, int n, int border, i
     Screen& screen = console.screen;
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, top, left, w, h, border, frame_fg, frame_bg, 1, text_fg, text_bg, 1);
-    PrintLines(screen, lines, n, top, left, w, text_fg, text_bg);
-    pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), text_bg, text_fg);
+    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
+            {.border = look.border,
+             .frame = look.frame,
+             .fill = 1,
+             .inside = look.text,
+             .shadow = true});
+    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), look.text.bg, look.text.fg);
     for (;;) {
         const Key key = console.ReadKey();
         if (key.length != 1)
@@ -124,7 +132,8 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
     const int left = 40 - Half(w);
     const int top = Half(23 - rows);
     SavedRegion window(screen, top + 1, left, top + rows + 3, left + w + 3);
-    DrawBox(screen, top + 1, left, w + 2, rows + 2, 2, fg, bg, 1, fg, bg, 1);
+    DrawBox(screen, {.row = top + 1, .col = left, .width = w + 2, .height = rows + 2},
+            {.border = 2, .frame = {fg, bg}, .fill = 1, .inside = {fg, bg}, .shadow = true});
 
     int cur = 1, first = 1;
     for (bool chosen = false; !chosen;) {

@@ -6,19 +6,25 @@
 #include <span>
 #include <string>
 
+#include "ui/box.h"
 #include "video/console.h"
 
 namespace zorbix {
 
+// How a message or question box looks: its border (as DrawBox's), frame and text colours.
+struct MessageLook {
+    int border = 2;
+    Colors frame{};
+    Colors text{};
+};
+
 // Shows lines 1 ... n (trimmed in place) centred in a box and waits for any key or a click.
-void MsgBox(Console& console, std::span<std::string> lines, int n, int border, int frame_fg,
-            int frame_bg, int text_fg, int text_bg);
+void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look);
 // As MsgBox with `prompt` under the lines; waits for a key in `keys` and writes it back into
 // `keys` in upper case. Placement 0 top, 1 centred, 2 bottom; an unknown placement or a box
 // that does not fit shows nothing and leaves `keys` alone.
-void AskBox(Console& console, std::span<std::string> lines, int n, int border, int placement,
-            int frame_fg, int frame_bg, int text_fg, int text_bg, const std::string& prompt,
-            std::string& keys);
+void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
+            int placement, const std::string& prompt, std::string& keys);
 // Waits for any key, or a click of any mouse button.
 void WaitForKeyOrClick(Console& console);
 // Scrolling list of entries 1 ... n, `rows` lines shown; widens `width` by 1 and pads shorter

@@ -28,7 +28,7 @@ void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::str
     }
     dg[++n] = "";
     dg[++n] = "Press any key to continue";
-    MsgBox(console, dg, n, 3, 0, 15, 0, 7);
+    MsgBox(console, dg, n, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
 }
 
 } // namespace zorbix

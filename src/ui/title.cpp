@@ -67,7 +67,8 @@ constexpr PageLine kCreditsPage[] = {
 void ShowPage(Console& console, std::span<const PageLine> lines, int from_col)
 {
     Screen& screen = console.screen;
-    DrawBox(screen, 1, 1, 80, 25, 2, 7, 1, 1, 7, 1, 0);
+    DrawBox(screen, {.row = 1, .col = 1, .width = 80, .height = 25},
+            {.border = 2, .frame = {7, 1}, .fill = 1, .inside = {7, 1}});
     for (const PageLine& line : lines) {
         const std::string text =
             std::string(static_cast<size_t>(line.col - from_col), ' ') + line.text;
@@ -81,15 +82,17 @@ template <size_t N> void ShowNotice(Console& console, const std::array<const cha
     std::array<std::string, N + 1> lines; // line 0 is not used
     for (size_t i = 0; i < N; ++i)
         lines[i + 1] = texts[i];
-    MsgBox(console, lines, static_cast<int>(N), 3, 0, 7, 0, 7);
+    MsgBox(console, lines, static_cast<int>(N), {.border = 3, .frame = {0, 7}, .text = {0, 7}});
 }
 
 } // namespace
 
 void TitleBox(Screen& screen)
 {
-    DrawBox(screen, 1, 1, 80, 25, 2, 7, 1, 4, 7, 1, 0);
-    DrawBox(screen, 2, 20, 40, 4, 2, 0, 7, 1, 0, 7, 1);
+    DrawBox(screen, {.row = 1, .col = 1, .width = 80, .height = 25},
+            {.border = 2, .frame = {7, 1}, .fill = 4, .inside = {7, 1}});
+    DrawBox(screen, {.row = 2, .col = 20, .width = 40, .height = 4},
+            {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "The TAMRIX DataBase", 3, 0, 7);
     CenterPrint(screen, "ZORBIX screen designer, written in C++", 4, 0, 7);
 }

@@ -435,8 +435,8 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
 {
     Impl& d = *impl_;
     bool shown = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int empty_reads = 0; // getch found nothing though poll said input was ready
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);

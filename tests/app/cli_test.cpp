@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "editor/edit_screen.h"
@@ -156,6 +157,16 @@ TEST(GenSubCommand, ReplacesAnOldFileAndRefusesNamesTheDialogCouldNotTake)
         EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
     }
     EXPECT_EQ(ListFiles("*.bas"), std::vector<std::string>{"MYSCR.bas"});
+
+    // NAME.bas as a link to a file outside: never written through.
+    std::filesystem::create_directory("outside");
+    WriteFile("outside/decoy.bas", "decoy\n");
+    std::filesystem::create_symlink("outside/decoy.bas", "LINK.bas");
+    RunBinary(ZORBIX_PATH, {"gensub", "DESIGN.SCR", "link"});
+    EXPECT_EQ(ReadFile("outside/decoy.bas"), "decoy\n");
+    if (!std::filesystem::is_symlink("LINK.bas")) {
+        EXPECT_EQ(ReadFile("LINK.bas").substr(0, 23), "  sub LINK.frame static");
+    }
 
     const test::Ran missing = RunBinary(ZORBIX_PATH, {"gensub", "NONE.SCR", "X"});
     EXPECT_EQ(missing.status, 1);

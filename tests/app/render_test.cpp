@@ -1,3 +1,4 @@
+#include <ansilove.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -111,6 +112,42 @@ TEST(Render, TextIsTheDesignLinesInUtf8)
     EXPECT_EQ(to_stdout.out, ExpectedText());
 }
 
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+const Rgb kWhite{0xAA, 0xAA, 0xAA}, kBlue{0x00, 0x00, 0xAA};
+
+// A PNG's pixels as RGB, read back with libpng.
+struct Pixels {
+    explicit Pixels(const std::string& png)
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0)
+            return;
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(PNG_IMAGE_SIZE(image));
+        if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0)
+            return;
+        width = static_cast<int>(image.width);
+        height = static_cast<int>(image.height);
+    }
+    Rgb At(int x, int y) const
+    {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    // Pixel (x, y) of the 9 x 16 cell of design row `row`, column `col`.
+    Rgb Cell(int row, int col, int x, int y) const
+    {
+        return At((col - 1) * 9 + x, (row - 1) * 16 + y);
+    }
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
 TEST(Render, AnsiIsCp437InWhiteOnBlueWithItsSauceRecord)
 {
     RenderFixture f;
@@ -148,6 +185,29 @@ TEST(Render, AnsiIsCp437InWhiteOnBlueWithItsSauceRecord)
     EXPECT_EQ(byte(96) | byte(97) << 8, 80u);
     EXPECT_EQ(byte(98) | byte(99) << 8, 25u);
     EXPECT_EQ(sauce.substr(106, 7), "IBM VGA");
+
+    // An ANSI-art converter shows it at its size: 25 rows, full lines painted blue, no
+    // extra line after a line of 80 characters.
+    ansilove_ctx ctx{};
+    ansilove_options options{};
+    ASSERT_EQ(ansilove_init(&ctx, &options), 0);
+    ASSERT_EQ(ansilove_loadfile(&ctx, "work/DESIGN.ans"), 0);
+    options.columns = 80;
+    options.bits = 9;
+    ASSERT_EQ(ansilove_ansi(&ctx, &options), 0);
+    const Pixels shown(std::string(reinterpret_cast<const char*>(ctx.png.buffer),
+                                   static_cast<size_t>(ctx.png.length)));
+    ansilove_clean(&ctx);
+    EXPECT_EQ(shown.width, 720);
+    ASSERT_EQ(shown.height, 400);
+    EXPECT_EQ(shown.Cell(5, 22, 4, 8), kWhite);
+    EXPECT_EQ(shown.Cell(5, 80, 4, 8), kBlue);
+    EXPECT_EQ(shown.Cell(24, 80, 4, 8), kBlue);
+    int z_pixels = 0; // the z in row 25, column 80
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 9; ++x)
+            z_pixels += shown.Cell(25, 80, x, y) == kWhite;
+    EXPECT_GT(z_pixels, 10);
 }
 
 TEST(Render, HtmlIsOnePageWithTheFieldsNamed)
@@ -216,34 +276,16 @@ TEST(Render, HtmlIsOnePageWithTheFieldsNamed)
     EXPECT_NE(page.find("Name: &lt;A&amp;B&gt; &quot;q&quot;"), std::string::npos);
 }
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
 TEST(Render, PngShowsTheScreenInTheVgaFont)
 {
     RenderFixture f;
     const test::Ran ran = RunBinary(ZORBIX_PATH, {"render", "work/DESIGN.SCR", "--to", "png"});
     ASSERT_EQ(ran.status, 0) << ran.err;
-    const std::string data = ReadFile("work/DESIGN.png");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_NE(png_image_begin_read_from_memory(&image, data.data(), data.size()), 0);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0);
-    ASSERT_EQ(image.width, 720u);  // 80 cells of 9 pixels
-    ASSERT_EQ(image.height, 400u); // 25 rows of 16
-    const auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 3;
-        return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
-    };
-    // Pixel (x, y) within the cell of design row `row`, column `col`.
-    const auto cell = [&](int row, int col, int x, int y) {
-        return at((col - 1) * 9 + x, (row - 1) * 16 + y);
-    };
-    const Rgb white{0xAA, 0xAA, 0xAA}, blue{0x00, 0x00, 0xAA};
+    const Pixels png(ReadFile("work/DESIGN.png"));
+    ASSERT_EQ(png.width, 720);  // 80 cells of 9 pixels
+    ASSERT_EQ(png.height, 400); // 25 rows of 16
+    const auto cell = [&](int row, int col, int x, int y) { return png.Cell(row, col, x, y); };
+    const Rgb white = kWhite, blue = kBlue;
     struct Case {
         const char* what;
         int row, col, x, y;

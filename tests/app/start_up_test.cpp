@@ -14,6 +14,8 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name)
@@ -23,14 +25,6 @@ FieldDefinition Field(const std::string& name)
     f.length = 4;
     f.format = "####";
     return f;
-}
-
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
 }
 
 bool InEditor(const Screen& screen) { return RowText(screen, 25).find(" ESC = cmds") == 0; }

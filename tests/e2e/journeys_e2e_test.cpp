@@ -160,20 +160,28 @@ TEST(Journey, FailedHandOverKeepsTheDesign)
     EXPECT_EQ(z.tmux.Row(1).substr(0, 7), "keep me");
 }
 
-// A node of index 2 whose child points back at the root: F2 ends the program with the
-// message on standard error, after the terminal is restored.
+// A node of index 2 whose child points back at the root, damaged while the program runs
+// (a damaged index is refused at opening): F2 ends the program with the message on
+// standard error, after the terminal is restored, and the next line names the repair.
 TEST(Journey, CorruptIndexEndsWithTheMessage)
 {
     Zorbix z;
+    z.ReachEditor();
     std::string f2 = ReadFile("SAMPLE.F2");
     ASSERT_GE(f2.size(), 2u * 26);
     f2[26 + 16] = 1; // node 2's left child: node 1
     f2[26 + 17] = 0;
     WriteFile("SAMPLE.F2", f2);
-    z.ReachEditor();
     z.tmux.Keys({"F2"});
     EXPECT_EQ(z.WaitForExit(), 1) << z.tmux.Capture();
-    EXPECT_NE(z.tmux.Capture().find("Error: KUL Index Corrupt"), std::string::npos);
+    const std::string text = z.tmux.Capture();
+    const size_t message = text.find("Error: KUL Index Corrupt\n");
+    ASSERT_NE(message, std::string::npos) << text;
+    EXPECT_EQ(text.find("To rebuild the key index from the field records: recfield repair "
+                        "SAMPLE.FLD",
+                        message),
+              message + 25)
+        << text;
     EXPECT_EQ(z.tmux.Format("#{alternate_on}"), "0");
 }
 

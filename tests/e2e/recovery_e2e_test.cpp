@@ -2,6 +2,7 @@
 // folder, the design comes back cell for cell, or is gone with its file when refused.
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -44,6 +45,25 @@ struct Folder {
         return files.size() == 1 ? ReadFile(files[0]) : "";
     }
 };
+
+// Clock ticks of CPU the process has used, user and system.
+long CpuTicks(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14)
+            utime = std::atol(field.c_str());
+        if (i == 15) {
+            stime = std::atol(field.c_str());
+            break;
+        }
+    }
+    return utime + stime;
+}
 
 int ProgramPid(const TmuxSession& tmux)
 {
@@ -201,6 +221,22 @@ TEST(Recovery, RefusedTheDesignIsGoneAndSoIsItsFile)
     EXPECT_TRUE(folder.Kept().empty());
 }
 
+TEST(Recovery, OnceWrittenTheProgramSleepsAgain)
+{
+    Folder folder;
+    ASSERT_TRUE(folder.sample_made);
+    auto tmux = folder.Start("tmux-256color");
+    ToEditor(*tmux);
+    ASSERT_TRUE(tmux->WaitForRow(25, "ESC = cmds")) << tmux->Capture();
+    tmux->Literal("x");
+    ASSERT_TRUE(tmux->WaitFor([&] { return !folder.KeptBytes().empty(); }));
+    const int pid = ProgramPid(*tmux);
+    const long ticks = CpuTicks(pid);
+    tmux->WaitFor([] { return false; }, std::chrono::milliseconds(1000));
+    // A wait that kept waking would spend most of the second; a blocked one spends nothing.
+    EXPECT_LE(CpuTicks(pid) - ticks, 2);
+}
+
 TEST(Recovery, AClosedTerminalLeavesTheDesignToRecover)
 {
     Folder folder;
@@ -213,6 +249,42 @@ TEST(Recovery, AClosedTerminalLeavesTheDesignToRecover)
     ::kill(ProgramPid(*tmux), SIGHUP); // as a closing terminal window does
     ASSERT_TRUE(tmux->WaitForText("[zorbix exited")) << tmux->Capture();
     EXPECT_NE(folder.KeptBytes().find("Closed in a hurry"), std::string::npos);
+}
+
+// The line `recfield list` prints for the field NAME.
+std::string ListedName(const Folder& folder)
+{
+    std::istringstream lines(Shell("cd " + folder.dir.Path() + " && " + RECFIELD_BIN +
+                                   " list SAMPLE.FLD"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" NAME ") != std::string::npos)
+            return line;
+    return "";
+}
+
+TEST(Recovery, UndoingAPlacementLeavesTheFieldUnplacedOnDisk)
+{
+    Folder folder;
+    ASSERT_TRUE(folder.sample_made);
+    auto tmux = folder.Start("xterm-256color");
+    ToEditor(*tmux);
+    ASSERT_TRUE(tmux->WaitForRow(25, "ESC = cmds")) << tmux->Capture();
+    tmux->Keys({"Down", "Down", "Down", "Down", "F2"});
+    ASSERT_TRUE(tmux->WaitForText("ADDRESS")) << tmux->Capture();
+    tmux->Keys({"N", "Enter"});
+    ASSERT_TRUE(tmux->WaitForText("Insert")) << tmux->Capture();
+    tmux->Keys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForRow(25, "F3 = Disp Info :NAME")) << tmux->Capture();
+    EXPECT_NE(ListedName(folder).find("  5   1"), std::string::npos) << ListedName(folder);
+    tmux->Keys({"C-z"});
+    ASSERT_TRUE(tmux->WaitFor([&] { return tmux->Row(5) == std::string(80, ' '); }))
+        << tmux->Capture();
+    EXPECT_TRUE(tmux->WaitForRow(25, "Row = 5 "));
+    EXPECT_EQ(tmux->Row(25).find("F3 = Disp Info"), std::string::npos) << tmux->Row(25);
+    EXPECT_NE(ListedName(folder).find("  0   0"), std::string::npos) << ListedName(folder);
+    tmux->Keys({"C-y"});
+    ASSERT_TRUE(tmux->WaitForRow(25, "F3 = Disp Info :NAME")) << tmux->Capture();
+    EXPECT_NE(ListedName(folder).find("  5   1"), std::string::npos) << ListedName(folder);
 }
 
 TEST(Recovery, UndoAfterAMistakenClear)

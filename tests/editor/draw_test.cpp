@@ -181,7 +181,8 @@ TEST(CompleteFigure, LineStyles)
         {kVerticalKind, 4, ' '},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " item " << c.item);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << static_cast<int>(c.kind) << " item " << c.item);
         ShownDesign d;
         for (int row = 1; row <= 24; ++row)
             d.SetLine(row, std::string(80, 'x'));

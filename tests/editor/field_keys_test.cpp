@@ -15,6 +15,8 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::ReadFile;
 using test::SameCells;
 using test::Text;
@@ -35,14 +37,6 @@ FieldDefinition Field(const std::string& name, const std::string& format)
 // as CODE, NAME, PRICE.
 const std::vector<FieldDefinition> kThreeFields = {
     Field("PRICE", "9999.99"), Field("NAME", "##########"), Field("CODE", "#####")};
-
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
@@ -243,7 +237,13 @@ TEST(InsertField, CorruptIndexEndsTheProgram)
         f.Run(InsertField, {});
         ADD_FAILURE() << "no Fatal";
     } catch (const Fatal& e) {
-        EXPECT_STREQ(e.what(), "Error: KUL Index Corrupt");
+        // The message, and on the next line the command that rebuilds the index.
+        EXPECT_EQ(std::string(e.what()).substr(0, std::string(e.what()).find('\n')),
+                  "Error: KUL Index Corrupt");
+        EXPECT_NE(std::string(e.what()).find("\nTo rebuild the key index from the field "
+                                              "records: recfield repair "),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,16 +1,17 @@
-#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "editor/edit_screen.h"
 #include "editor/screen_file.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/editor_harness.h"
+#include "support/file_size_limit.h"
 
 namespace zorbix {
 namespace {
+
+using test::RowOf;
 
 using test::ReadFile;
 using test::WriteFile;
@@ -40,14 +41,6 @@ std::string ScreenBytes(const std::vector<std::string>& lines, const std::string
     for (size_t row = 0; row < 25; ++row)
         data += Padded(row < lines.size() ? lines[row] : "");
     return data + Padded(name);
-}
-
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
 }
 
 // The editor with the program database ABC open, its one field NAME placed at row 5,
@@ -151,24 +144,6 @@ TEST(WriteScreenLines, WritesTheLinesAndLeavesRecord26)
     EXPECT_EQ(ReadFile("ABC.SCR"), ScreenBytes(f.Lines(), "").substr(0, 2000) + rest);
 }
 
-// A full disk: root writes anywhere, so the file size limit makes the write fail.
-struct FullDisk {
-    explicit FullDisk(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_limit);
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old_limit;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_limit);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-    struct rlimit old_limit {};
-};
-
 TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
 {
     ScreenFile f;
@@ -176,13 +151,17 @@ TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
     WriteFile("ABC.SCR", old);
     const std::vector<std::string> design = f.Lines();
     {
-        FullDisk full(100);
-        f.Run(SaveScreen, {kEnter, Char(' ')});
+        test::FileSizeLimit full_disk(100);
+        // F1, File, Save as the user reaches it: the key's work reports the failure.
+        f.keys.Script({Char('1'), Char('2'), kEnter, Char(' ')});
+        f.before = f.screen;
+        HandleKey(f.program, kF1);
+        EXPECT_EQ(f.keys.Left(), 0u);
     }
-    ASSERT_EQ(f.shown.size(), 2u);
-    EXPECT_NE(RowOf(f.shown[1], "Cannot write ABC.SCR: File too large"), 0)
-        << test::ScreenDump(f.shown[1]);
-    EXPECT_NE(RowOf(f.shown[1], "Press any key to continue"), 0);
+    ASSERT_FALSE(f.shown.empty());
+    EXPECT_NE(RowOf(f.shown.back(), "Cannot write ABC.SCR: File too large"), 0)
+        << test::ScreenDump(f.shown.back());
+    EXPECT_NE(RowOf(f.shown.back(), "Press any key to continue"), 0);
     EXPECT_TRUE(test::SameCells(f.before, f.screen));
     EXPECT_EQ(f.Lines(), design);
     EXPECT_EQ(ReadFile("ABC.SCR"), old);
@@ -202,8 +181,10 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
         {"  DEF.FLD  ", "DEF.FLD", 2, ""},
         {"def.fld", "def.fld", 2, ""},
         {"GONE.FLD", "ABC.FLD", 1, "Cannot open GONE.FLD: No such file or directory"},
-        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a file name"},
-        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a file name"},
+        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a .FLD file of the current"},
+        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a .FLD file of the"},
+        {"ABC.key", "ABC.FLD", 1, "Cannot open ABC.key: not a .FLD file of the current"},
+        {"DEF.F2", "ABC.FLD", 1, "Cannot open DEF.F2: not a .FLD file of the current folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record26);

@@ -1,24 +1,17 @@
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "editor/edit_screen.h"
 #include "editor/sub_source.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace zorbix {
 namespace {
 
-using test::ReadFile;
+using test::RowOf;
 
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
+using test::ReadFile;
 
 struct GenSubTest : test::Harness {
     GenSubTest()
@@ -116,17 +109,16 @@ TEST(GenSub, AFailedWriteSaysWhy)
 {
     GenSubTest t;
     t.Put(1, 1, std::string(80, 'x'));
-    struct rlimit old_limit {};
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 50;
-    setrlimit(RLIMIT_FSIZE, &small);
-    t.keys.Type("FULL");
-    t.keys.Script({kEnter, kEnter, Char(' ')});
-    GenSub(t.program);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, SIG_DFL);
+    {
+        test::FileSizeLimit full_disk(50);
+        // F1, File, Gen Sub as the user reaches it: the key's work reports the failure.
+        t.keys.Script({Char('1'), Char('4')});
+        t.keys.Type("FULL");
+        t.keys.Script({kEnter, kEnter, Char(' ')});
+        HandleKey(t.program, kF1);
+        EXPECT_EQ(t.keys.Left(), 0u);
+    }
+    ASSERT_FALSE(t.shown.empty());
     EXPECT_NE(RowOf(t.shown.back(), "Cannot write FULL.bas: File too large"), 0)
         << test::ScreenDump(t.shown.back());
     EXPECT_TRUE(ListFiles("*").empty());

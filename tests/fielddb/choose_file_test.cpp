@@ -14,19 +14,13 @@
 namespace zorbix {
 namespace {
 
+using test::RowOf;
+
 using test::SameCells;
 using test::TempDir;
 using test::WriteFile;
 
 // The first row showing `text`, or 0.
-int RowOf(const Screen& screen, const std::string& text)
-{
-    for (int row = 1; row <= kScreenRows; ++row)
-        if (RowText(screen, row).find(text) != std::string::npos)
-            return row;
-    return 0;
-}
-
 class ChooseFileTest : public testing::Test {
   protected:
     void SetUp() override
@@ -71,6 +65,42 @@ TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
     const std::string below = RowText(list, first + 3);
     EXPECT_NE(below.find("\xCD\xCD\xCD"), std::string::npos) << test::ScreenDump(list);
     EXPECT_TRUE(SameCells(before, screen));
+}
+
+// UTF-8 names show as their CP437 characters where CP437 has them, else "?", never as
+// the bytes of their encoding; each can still be chosen, even two that show alike.
+TEST_F(ChooseFileTest, Utf8NamesShowReadablyAndCanBeChosen)
+{
+    const std::string cafe = "CAF\xC3\x89.FLD";      // É: CP437 144
+    const std::string snow = "\xE2\x98\x83.FLD";     // a snowman: not in CP437
+    const std::string latin1 = "R\xC9SUM\xC9.FLD";    // not UTF-8 at all
+    const std::string japanese = "\xE6\x97\xA5.FLD"; // not in CP437, shows as snow does
+    for (const std::string& name : {cafe, snow, latin1, japanese})
+        WriteFile(name, "");
+    struct Case {
+        int downs;
+        std::string chosen;
+    };
+    // Sorted by what shows: "?       .FLD" twice, "CAF\x90    .FLD", "R?SUM?  .FLD".
+    const Case cases[] = {{0, snow}, {1, japanese}, {2, cafe}, {3, latin1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        shown.clear();
+        std::vector<Key> script(static_cast<size_t>(c.downs), kDown);
+        script.push_back(kEnter);
+        keys.Script({});
+        for (const Key k : script)
+            keys.Push(k);
+        EXPECT_EQ(Choose("*.FLD"), c.chosen);
+        ASSERT_FALSE(shown.empty());
+        const Screen& list = shown.front();
+        const int first = RowOf(list, "?       .FLD");
+        ASSERT_NE(first, 0) << test::ScreenDump(list);
+        EXPECT_EQ(RowOf(list, "CAF\x90    .FLD"), first + 2) << test::ScreenDump(list);
+        EXPECT_EQ(RowOf(list, "R?SUM?  .FLD"), first + 3) << test::ScreenDump(list);
+        EXPECT_EQ(RowOf(list, "\xC3"), 0) << test::ScreenDump(list);
+        EXPECT_EQ(RowOf(list, "\xE2"), 0) << test::ScreenDump(list);
+    }
 }
 
 TEST_F(ChooseFileTest, TwentyFiveMatchesShowTenLinesAndEndShowsTheLastTen)

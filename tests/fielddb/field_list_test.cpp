@@ -284,7 +284,13 @@ TEST_F(FieldListTest, CorruptIndexEndsTheProgram)
         Browse({});
         ADD_FAILURE() << "no Fatal";
     } catch (const Fatal& e) {
-        EXPECT_STREQ(e.what(), "Error: KUL Index Corrupt");
+        // The message, and on the next line the command that rebuilds the index.
+        EXPECT_EQ(std::string(e.what()).substr(0, std::string(e.what()).find('\n')),
+                  "Error: KUL Index Corrupt");
+        EXPECT_NE(std::string(e.what()).find("\nTo rebuild the key index from the field "
+                                              "records: recfield repair "),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_TRUE(SameCells(AfterClose(), screen)); // the window went on the way out
 }

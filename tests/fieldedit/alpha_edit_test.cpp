@@ -9,6 +9,18 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 7, kCol = 20;
+constexpr ExitKeys kEveryExit{.up = true,
+                              .pg_up = true,
+                              .down = true,
+                              .pg_dn = true,
+                              .enter = true,
+                              .tab = true,
+                              .esc = true,
+                              .f10 = true};
+// The flags of Up, PgUp, Down, PgDn, Enter, Tab, Esc and F10, in the order of their keys.
+constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
+                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
+                                          &ExitKeys::esc,   &ExitKeys::f10};
 
 class AlphaEditTest : public FieldTest {
   protected:
@@ -21,7 +33,7 @@ class AlphaEditTest : public FieldTest {
             keys.Push(key);
         console.Locate(kRow, kCol);
         value = start;
-        return AlphaEdit(console, 0, 0, 7, value, format, caseMode, exk, 1, 1, 1, 1, 1, 1, 1, 1);
+        return AlphaEdit(console, {.colors = {0, 7}}, value, format, caseMode, exk, kEveryExit);
     }
     std::vector<Key> Typed(const std::string& text, std::vector<Key> then = {kEnter})
     {
@@ -206,7 +218,8 @@ TEST_F(AlphaEditTest, EscRestoresTheStartingValue)
     keys.Script({Char('a'), kEsc, Char('J'), kEnter});
     console.Locate(kRow, kCol);
     value = "HELLO";
-    EXPECT_EQ(AlphaEdit(console, 0, 0, 7, value, "#####", 0, exk, 0, 0, 0, 0, 1, 0, 0, 0), "JELLO");
+    EXPECT_EQ(AlphaEdit(console, {.colors = {0, 7}}, value, "#####", 0, exk, {.enter = true}),
+              "JELLO");
     EXPECT_EQ(exk, kExitEnter);
 }
 
@@ -216,16 +229,16 @@ TEST_F(AlphaEditTest, ExitKeysEndOnlyWithTheirFlag)
     const int codes[] = {1, 2, 3, 4, 5, 6, 7, 9};
     for (int set = 0; set < 8; ++set) {
         SCOPED_TRACE(testing::Message() << "flag " << set << " set");
-        int f[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-        f[set] = 1;
+        ExitKeys flags;
+        flags.*kExitFlags[set] = true;
         for (int other = 0; other < 8; ++other)
             if (other != set)
                 keys.Push(exits[other]);
         keys.Push(exits[set]);
         console.Locate(kRow, kCol);
         value = "AB";
-        const std::string result = AlphaEdit(console, 0, 0, 7, value, "####", 0, exk, f[0], f[1],
-                                             f[2], f[3], f[4], f[5], f[6], f[7]);
+        const std::string result =
+            AlphaEdit(console, {.colors = {0, 7}}, value, "####", 0, exk, flags);
         EXPECT_EQ(exk, codes[set]);
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_EQ(result, "AB");
@@ -280,7 +293,9 @@ TEST_F(AlphaEditTest, SaveFlagPutsBackTheCellsUnderTheField)
     keys.Script({Char('Q'), kEnter});
     console.Locate(kRow, 75); // the saved cells reach past column 80
     value = "abc";
-    EXPECT_EQ(AlphaEdit(console, 1, 0, 7, value, "######", 0, exk, 0, 0, 0, 0, 1, 0, 0, 0), "Q");
+    EXPECT_EQ(AlphaEdit(console, {.colors = {0, 7}, .save_under = true}, value, "######", 0, exk,
+                        {.enter = true}),
+              "Q");
     EXPECT_EQ(value, "Q     ");
     EXPECT_TRUE(SameCells(before, screen));
 }

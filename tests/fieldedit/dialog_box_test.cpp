@@ -19,7 +19,14 @@ class DialogBoxTest : public FieldTest {
             keys.Push(key);
         ans = start;
         format = "########";
-        DialogBox(console, dg, 2, 0, 8, 0, 7, 0, 7, 1, ans, format, exk);
+        DialogBox(console, dg,
+                  {.lines_above = 2,
+                   .lines_below = 0,
+                   .field_length = 8,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = 1},
+                  ans, format, exk);
     }
     std::array<std::string, 21> dg;
     std::string ans, format;
@@ -79,7 +86,14 @@ TEST_F(DialogBoxTest, EmptyFormatBecomesHashesAndLettersGoUpperCase)
     keys.Push(kEnter);
     ans = "*.*";
     format = "";
-    DialogBox(console, dg, 1, 1, 20, 0, 7, 0, 7, 1, ans, format, exk);
+    DialogBox(console, dg,
+              {.lines_above = 1,
+               .lines_below = 1,
+               .field_length = 20,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              ans, format, exk);
     EXPECT_EQ(format, std::string(20, '#'));
     EXPECT_EQ(ans, "ABC");
     EXPECT_EQ(dg[1], "Enter a file specification:"); // trimmed in place
@@ -101,7 +115,14 @@ TEST_F(DialogBoxTest, FormatWithPointIsEditedAsANumber)
     keys.Script({Char('7'), kEnter});
     ans = "5.3";
     format = "9999.99";
-    DialogBox(console, dg, 1, 0, 7, 0, 7, 0, 7, 1, ans, format, exk);
+    DialogBox(console, dg,
+              {.lines_above = 1,
+               .lines_below = 0,
+               .field_length = 7,
+               .frame = {0, 7},
+               .text = {0, 7},
+               .placement = 1},
+              ans, format, exk);
     // h = 6 from row nearest(19 / 2) = 10; field column nearest(73 / 2) = 36.
     EXPECT_EQ(Shown(0, 13, 36, 7), "   5.30");
     EXPECT_EQ(reads.at(0).cursor.col, 42);
@@ -126,7 +147,14 @@ TEST_F(DialogBoxTest, PlacementTopAndBottom)
         keys.Script({kEnter});
         ans = "X";
         format = "";
-        DialogBox(console, dg, 1, 1, 8, 14, 0, 0, 7, c.placement, ans, format, exk);
+        DialogBox(console, dg,
+                  {.lines_above = 1,
+                   .lines_below = 1,
+                   .field_length = 8,
+                   .frame = {14, 0},
+                   .text = {0, 7},
+                   .placement = c.placement},
+                  ans, format, exk);
         const Screen& shown = reads.at(0);
         EXPECT_EQ(Text(shown, c.top, 34, 1), "\xDA");
         EXPECT_EQ(Text(shown, c.top + 6, 34, 1), "\xC0");
@@ -163,8 +191,14 @@ TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
         ans = "start";
         format = "";
         exk = -1;
-        DialogBox(console, dg, c.above, c.below, c.length, 0, 7, 0, 7, c.placement, ans, format,
-                  exk);
+        DialogBox(console, dg,
+                  {.lines_above = c.above,
+                   .lines_below = c.below,
+                   .field_length = c.length,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = c.placement},
+                  ans, format, exk);
         EXPECT_EQ(ans, "start");
         EXPECT_EQ(exk, -1);
         EXPECT_EQ(keys.Left(), 1u) << "no key read";
@@ -194,7 +228,14 @@ TEST_F(DialogBoxTest, LargestBoxesThatFit)
         keys.Script({Char('q'), kEnter});
         ans = "start";
         format = "";
-        DialogBox(console, dg, c.above, 0, c.length, 0, 7, 0, 7, c.placement, ans, format, exk);
+        DialogBox(console, dg,
+                  {.lines_above = c.above,
+                   .lines_below = 0,
+                   .field_length = c.length,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = c.placement},
+                  ans, format, exk);
         EXPECT_EQ(ans, "Q");
         EXPECT_EQ(exk, kExitEnter);
         EXPECT_FALSE(SameCells(before, reads.at(0)));

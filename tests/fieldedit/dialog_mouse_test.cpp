@@ -24,7 +24,14 @@ struct SaveDialog {
             keys.Push(input);
         dg[1] = "Save this Screen as ...";
         std::string format = "########";
-        DialogBox(console, dg, 2, 0, 8, 0, 7, 0, 7, 1, ans, format, exk);
+        DialogBox(console, dg,
+                  {.lines_above = 2,
+                   .lines_below = 0,
+                   .field_length = 8,
+                   .frame = {0, 7},
+                   .text = {0, 7},
+                   .placement = 1},
+                  ans, format, exk);
     }
     Screen screen, before;
     ScriptedKeyboard keys;

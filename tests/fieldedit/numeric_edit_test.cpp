@@ -9,17 +9,30 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 5, kCol = 10;
+constexpr ExitKeys kEveryExit{.up = true,
+                              .pg_up = true,
+                              .down = true,
+                              .pg_dn = true,
+                              .enter = true,
+                              .tab = true,
+                              .esc = true};
+// The flags of Up, PgUp, Down, PgDn, Enter, Tab and Esc, in the order of their exit codes.
+constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
+                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
+                                          &ExitKeys::esc};
 
 class NumericEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set; the keys must end with an exit key.
     std::string Edit(std::string start, const std::string& format, std::initializer_list<Key> k,
-                     int escExit = 1)
+                     bool esc_exit = true)
     {
         keys.Script(k);
         console.Locate(kRow, kCol);
         value = start;
-        return NumericEdit(console, 0, 15, 1, value, format, exk, 1, 1, 1, 1, 1, 1, escExit);
+        ExitKeys exits = kEveryExit;
+        exits.esc = esc_exit;
+        return NumericEdit(console, {.colors = {15, 1}}, value, format, exk, exits);
     }
     std::string value;
     int exk = -1;
@@ -152,7 +165,7 @@ TEST_F(NumericEditTest, EscPutsBackTheAlignedStart)
 
     // Without its flag Esc only restores; digits then append to the restored number.
     reads.clear();
-    EXPECT_EQ(Edit("5.3", "9999.99", {Char('7'), kEsc, Char('1'), kEnter}, 0), "53.01");
+    EXPECT_EQ(Edit("5.3", "9999.99", {Char('7'), kEsc, Char('1'), kEnter}, false), "53.01");
     EXPECT_EQ(exk, kExitEnter);
 }
 
@@ -161,8 +174,8 @@ TEST_F(NumericEditTest, ExitKeysEndOnlyWithTheirFlag)
     const Key exits[] = {kUp, kPgUp, kDown, kPgDn, kEnter, kTab, kEsc};
     for (int set = 0; set < 7; ++set) {
         SCOPED_TRACE(testing::Message() << "flag " << set << " set");
-        int f[7] = {0, 0, 0, 0, 0, 0, 0};
-        f[set] = 1;
+        ExitKeys flags;
+        flags.*kExitFlags[set] = true;
         for (int other = 0; other < 7; ++other)
             if (other != set)
                 keys.Push(exits[other]); // without their flags: no exit
@@ -170,8 +183,7 @@ TEST_F(NumericEditTest, ExitKeysEndOnlyWithTheirFlag)
         keys.Push(exits[set]);
         console.Locate(kRow, kCol);
         value = "1.5";
-        NumericEdit(console, 0, 15, 1, value, "99.99", exk, f[0], f[1], f[2], f[3], f[4], f[5],
-                    f[6]);
+        NumericEdit(console, {.colors = {15, 1}}, value, "99.99", exk, flags);
         EXPECT_EQ(exk, set + 1);
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_EQ(value, "1.50");
@@ -208,7 +220,9 @@ TEST_F(NumericEditTest, SaveFlagPutsBackTheCellsUnderTheField)
     keys.Script({Char('4'), kEnter});
     console.Locate(kRow, kCol);
     value = "";
-    EXPECT_EQ(NumericEdit(console, 1, 15, 1, value, "9999.99", exk, 0, 0, 0, 0, 1, 0, 0), ".04");
+    EXPECT_EQ(NumericEdit(console, {.colors = {15, 1}, .save_under = true}, value, "9999.99", exk,
+                          {.enter = true}),
+              ".04");
     Screen after = screen;
     after.cursor = before.cursor;
     EXPECT_TRUE(SameCells(before, after));

@@ -34,17 +34,24 @@ class IndexTest : public testing::Test {
         index_.IndexOpen(n, "SAMPLE.FLD");
         ASSERT_EQ(index_.ErrorFlag(), 0) << index_.ErrorText();
     }
-    Result Run(const std::string& letter, std::string key = "", int16_t record_number = 0,
-               int16_t node = 0, int n = 2)
+    Result Run(IndexOp op, std::string key = "", int16_t record_number = 0, int16_t node = 0,
+               int n = 2)
+    {
+        EXPECT_TRUE(RunIndex(index_, op, n, key, record_number, node)) << index_.ErrorText();
+        return {key, record_number, node};
+    }
+    // The command as the caller's text, for the rules about the letter itself.
+    Result RunLetter(const std::string& letter, std::string key, int16_t record_number,
+                     int16_t node = 0)
     {
         std::string command = letter;
-        index_.IndexCommand(command, n, key, record_number, node);
+        index_.IndexCommand(command, 2, key, record_number, node);
         EXPECT_FALSE(index_.Corrupt()) << index_.ErrorText();
         return {key, record_number, node};
     }
     void Add(const std::string& key, int16_t record_number, int n = 2)
     {
-        ASSERT_EQ(Run("A", key, record_number, 0, n).node, 1);
+        ASSERT_EQ(Run(IndexOp::Add, key, record_number, 0, n).node, 1);
     }
     NodeRecord Node(int record, int key_length = 16, const std::string& file = "SAMPLE.F2")
     {
@@ -129,7 +136,8 @@ TEST_F(IndexTest, CreateRefusesKeyLengthsOutside2To255)
     EXPECT_EQ(ReadFile("SAMPLE.key"), before);
 }
 
-TEST_F(IndexTest, OpenRewritesOnlyTheNextRecord)
+// Opening reads: a record past the tree, whatever it holds, stays as it is.
+TEST_F(IndexTest, OpenWritesNothing)
 {
     Make(2, 4);
     for (const char* key : {"C", "A", "E", "B", "D"})
@@ -142,9 +150,7 @@ TEST_F(IndexTest, OpenRewritesOnlyTheNextRecord)
     IndexManager other;
     other.IndexOpen(2, "SAMPLE.FLD");
     ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
-    std::string expected = bytes;
-    expected.replace(5 * 14, 14, std::string(14, '\0'));
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), expected);
+    EXPECT_EQ(ReadFile("SAMPLE.F2"), bytes);
     EXPECT_EQ(other.KeyCount(2), 5);
     EXPECT_EQ(other.IndexStatus(2), 1);
 }
@@ -153,9 +159,10 @@ TEST_F(IndexTest, EmptyIndexAnswersNodeZeroAndCutsTheKey)
 {
     Make(2, 16);
     EXPECT_EQ(index_.IndexStatus(2), 0);
-    for (const char* letter : {"F", "L", "S", "E", "N", "P", "D"}) {
-        SCOPED_TRACE(letter);
-        const Result r = Run(letter, "ABCDEFGHIJKLMNOPQRSTU", 7, 5);
+    for (const IndexOp op : {IndexOp::First, IndexOp::Last, IndexOp::Search, IndexOp::Exact,
+                             IndexOp::Next, IndexOp::Prev, IndexOp::Delete}) {
+        SCOPED_TRACE(static_cast<char>(op));
+        const Result r = Run(op, "ABCDEFGHIJKLMNOPQRSTU", 7, 5);
         EXPECT_EQ(r.node, 0);
         EXPECT_EQ(r.record_number, 7);
         EXPECT_EQ(r.key, "ABCDEFGHIJKLMNOP");
@@ -182,18 +189,20 @@ TEST_F(IndexTest, SearchesInAChainToTheRight)
     Add("D", 2);
     Add("F", 3);
     struct Case {
-        const char* letter;
+        IndexOp op;
         const char* key;
         int node, record;
         const char* found;
     };
+    using enum IndexOp;
     const Case cases[] = {
-        {"S", "C", 2, 2, "D"}, {"S", "E", 3, 3, "F"}, {"S", "A", 1, 1, "B"}, {"S", "D", 2, 2, "D"},
-        {"E", "C", 0, 0, "C"}, {"E", "F", 3, 3, "F"}, {"F", "", 1, 1, "B"},  {"L", "", 3, 3, "F"},
+        {Search, "C", 2, 2, "D"}, {Search, "E", 3, 3, "F"}, {Search, "A", 1, 1, "B"},
+        {Search, "D", 2, 2, "D"}, {Exact, "C", 0, 0, "C"},  {Exact, "F", 3, 3, "F"},
+        {First, "", 1, 1, "B"},   {Last, "", 3, 3, "F"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.letter) + " " + c.key);
-        const Result r = Run(c.letter, c.key, 99);
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.op)) + " " + c.key);
+        const Result r = Run(c.op, c.key, 99);
         EXPECT_EQ(r.node, c.node);
         EXPECT_EQ(r.record_number, c.record);
         EXPECT_EQ(r.key, Padded(c.found));
@@ -206,20 +215,20 @@ TEST_F(IndexTest, NextAndPreviousAtTheEndsRestoreTheArguments)
     Add("B", 1);
     Add("D", 2);
     Add("F", 3);
-    Result r = Run("N", "anything", 3, 3);
+    Result r = Run(IndexOp::Next, "anything", 3, 3);
     EXPECT_EQ(r.node, 3);
     EXPECT_EQ(r.record_number, 3);
     EXPECT_EQ(r.key, "anything");
-    r = Run("P", "x", 1, 1);
+    r = Run(IndexOp::Prev, "x", 1, 1);
     EXPECT_EQ(r.node, 1);
     EXPECT_EQ(r.key, "x");
-    r = Run("N", "x", 5, 0);
+    r = Run(IndexOp::Next, "x", 5, 0);
     EXPECT_EQ(r.node, 0);
     EXPECT_EQ(r.record_number, 0);
     EXPECT_EQ(r.key, "");
-    r = Run("P", "x", 0, 3); // no record number to come back to
+    r = Run(IndexOp::Prev, "x", 0, 3); // no record number to come back to
     EXPECT_EQ(r.node, 2);
-    r = Run("N", "x", 0, 3);
+    r = Run(IndexOp::Next, "x", 0, 3);
     EXPECT_EQ(r.node, 0);
     EXPECT_EQ(r.key, "");
 }
@@ -233,16 +242,16 @@ TEST_F(IndexTest, EqualKeysFollowTheEarlierOne)
     Add("D", 9);
     EXPECT_EQ(Node(3).left, 4); // the second D is the left child of F
     EXPECT_EQ(Node(4).parent, 3);
-    Result r = Run("N", "", 2, 2);
+    Result r = Run(IndexOp::Next, "", 2, 2);
     EXPECT_EQ(r.node, 4);
     EXPECT_EQ(r.record_number, 9);
-    r = Run("N", "", 9, 4);
+    r = Run(IndexOp::Next, "", 9, 4);
     EXPECT_EQ(r.node, 3);
     EXPECT_EQ(r.key, Padded("F"));
-    r = Run("P", "", 9, 4);
+    r = Run(IndexOp::Prev, "", 9, 4);
     EXPECT_EQ(r.node, 2);
     EXPECT_EQ(r.record_number, 2);
-    r = Run("E", "D");
+    r = Run(IndexOp::Exact, "D");
     EXPECT_EQ(r.record_number, 2); // the first in key order
 }
 
@@ -251,10 +260,10 @@ TEST_F(IndexTest, AddRefusesWithoutChange)
     Make(2, 16);
     Add("B", 1);
     const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
-    EXPECT_EQ(Run("A", "C", 0).node, -1);
-    EXPECT_EQ(Run("A", "C", -4).node, -1);
-    EXPECT_EQ(Run("A", "", 0).node, -2);
-    EXPECT_EQ(Run("A", "", 5).node, -2);
+    EXPECT_EQ(Run(IndexOp::Add, "C", 0).node, -1);
+    EXPECT_EQ(Run(IndexOp::Add, "C", -4).node, -1);
+    EXPECT_EQ(Run(IndexOp::Add, "", 0).node, -2);
+    EXPECT_EQ(Run(IndexOp::Add, "", 5).node, -2);
     EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
     EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
     EXPECT_EQ(index_.KeyCount(2), 1);
@@ -286,7 +295,7 @@ TEST_F(IndexTest, DeletingTheRootCopiesTheLeftChildIntoRecordOne)
     Add("D", 1);
     Add("B", 2);
     Add("F", 3);
-    EXPECT_EQ(Run("D", "", 1, 1).node, 1);
+    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 1).node, 1);
     const NodeRecord root = Node(1);
     EXPECT_EQ(root.key, Padded("B"));
     EXPECT_EQ(root.data, 2);
@@ -318,7 +327,7 @@ TEST_F(IndexTest, DeletingInnerNodesHangsSubtreesWithoutCopyingKeys)
         Add(key, 1);
     // F (record 2) has C (3) on the left and H (4) on the right: C takes F's place and H
     // hangs to the right of the greatest node under C, which is C itself.
-    EXPECT_EQ(Run("D", "", 1, 2).node, 1);
+    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 2).node, 1);
     EXPECT_EQ(Node(1).left, 3);
     EXPECT_EQ(Node(3).parent, 1);
     EXPECT_EQ(Node(3).right, 4);
@@ -326,7 +335,7 @@ TEST_F(IndexTest, DeletingInnerNodesHangsSubtreesWithoutCopyingKeys)
     EXPECT_EQ(Node(3).key, Padded("C"));
     EXPECT_EQ(index_.FreeHead(2), 2);
     // C has only a right child now: H moves up under M.
-    EXPECT_EQ(Run("D", "", 1, 3).node, 1);
+    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 3).node, 1);
     EXPECT_EQ(Node(1).left, 4);
     EXPECT_EQ(Node(4).parent, 1);
     EXPECT_EQ(index_.FreeHead(2), 3);
@@ -347,7 +356,7 @@ TEST_F(IndexTest, DeletingARootWithOnlyARightChildCopiesIt)
     Add("D", 2);
     Add("C", 3);
     Add("E", 4);
-    EXPECT_EQ(Run("D", "", 1, 1).node, 1);
+    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 1).node, 1);
     const NodeRecord root = Node(1);
     EXPECT_EQ(root.key, Padded("D"));
     EXPECT_EQ(root.data, 2);
@@ -363,14 +372,14 @@ TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
 {
     Make(2, 16);
     Add("B", 7);
-    EXPECT_EQ(Run("D", "", 7, 1).node, 1);
+    EXPECT_EQ(Run(IndexOp::Delete, "", 7, 1).node, 1);
     EXPECT_EQ(index_.KeyCount(2), 0);
     EXPECT_EQ(index_.NextRecord(2), 1);
     EXPECT_EQ(index_.FreeHead(2), 0);
     EXPECT_EQ(index_.IndexStatus(2), 0);
     EXPECT_EQ(Node(1).key, std::string(16, '\0'));
     EXPECT_EQ(Node(1).data, 0);
-    EXPECT_EQ(Run("F", "", 5).node, 0);
+    EXPECT_EQ(Run(IndexOp::First, "", 5).node, 0);
     const std::string directory = ReadFile("SAMPLE.key");
     EXPECT_EQ(GetWord(directory, KeyCountOffset(2)), 0);
     EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 1);
@@ -383,16 +392,16 @@ TEST_F(IndexTest, DeleteRefusals)
     Make(2, 16);
     Add("B", 1);
     Add("D", 2);
-    Result r = Run("D", "", 0, 2);
+    Result r = Run(IndexOp::Delete, "", 0, 2);
     EXPECT_EQ(r.node, 0);
     EXPECT_EQ(r.record_number, 0);
-    r = Run("D", "", 2, 0);
+    r = Run(IndexOp::Delete, "", 2, 0);
     EXPECT_EQ(r.node, 0);
     EXPECT_EQ(r.record_number, 0);
     const std::string before = ReadFile("SAMPLE.F2");
-    r = Run("D", "", 2, 3); // record 3 is the blank next record, not in the tree
+    r = Run(IndexOp::Delete, "", 2, 3); // record 3 is the blank next record, not in the tree
     EXPECT_EQ(r.node, 1);
-    r = Run("D", "", 2, 900); // beyond the file
+    r = Run(IndexOp::Delete, "", 2, 900); // beyond the file
     EXPECT_EQ(r.node, 1);
     EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
     EXPECT_EQ(index_.KeyCount(2), 2);
@@ -410,7 +419,7 @@ TEST_F(IndexTest, DeleteOfARecordLeftByAnEarlierTreeChangesNothing)
     Add("X", 4);
     const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
     ASSERT_EQ(Node(3).parent, 2);
-    const Result r = Run("D", "", 3, 3);
+    const Result r = Run(IndexOp::Delete, "", 3, 3);
     EXPECT_EQ(r.node, 1);
     EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
     EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
@@ -431,11 +440,11 @@ TEST_F(IndexTest, CommandLettersIgnoreCaseAndBlanks)
         EXPECT_EQ(node, 2);
         EXPECT_EQ(command, stripped); // blanks go from the caller's variable, case stays
     }
-    EXPECT_EQ(Run(" a ", "C", 3).node, 1);
+    EXPECT_EQ(RunLetter(" a ", "C", 3).node, 1);
     const std::string before = ReadFile("SAMPLE.F2");
     for (const char* letter : {"X", "", "NN", "F L"}) {
         SCOPED_TRACE(letter);
-        const Result r = Run(letter, "KEY", 4, 6);
+        const Result r = RunLetter(letter, "KEY", 4, 6);
         EXPECT_EQ(r.node, 6);
         EXPECT_EQ(r.record_number, 4);
         EXPECT_EQ(r.key, "KEY");
@@ -449,8 +458,8 @@ TEST_F(IndexTest, KeysCompareAsUnsignedBytes)
     Add("\xC9", 1);
     Add("a", 2);
     Add("B", 3);
-    EXPECT_EQ(Run("F").record_number, 3);
-    EXPECT_EQ(Run("L").record_number, 1);
+    EXPECT_EQ(Run(IndexOp::First).record_number, 3);
+    EXPECT_EQ(Run(IndexOp::Last).record_number, 1);
 }
 
 // Random adds and deletes with a few keys, so duplicates are common; after each step the
@@ -467,22 +476,22 @@ TEST_F(IndexTest, RandomSequencesKeepTheTreeTrue)
         if (add) {
             const std::string key(1, static_cast<char>('A' + random() % 12));
             const auto record = static_cast<int16_t>(1 + random() % 500);
-            ASSERT_EQ(Run("A", key, record, 0, 3).node, 1);
+            ASSERT_EQ(Run(IndexOp::Add, key, record, 0, 3).node, 1);
             expected.insert({Padded(key, 3), record});
         } else {
             // Delete an entry chosen at random from the walk.
-            Result at = Run("F", "", 0, 0, 3);
+            Result at = Run(IndexOp::First, "", 0, 0, 3);
             for (int skip = static_cast<int>(random() % expected.size()); skip > 0; --skip)
-                at = Run("N", at.key, at.record_number, at.node, 3);
+                at = Run(IndexOp::Next, at.key, at.record_number, at.node, 3);
             expected.erase(expected.find({at.key, at.record_number}));
-            ASSERT_EQ(Run("D", "", at.record_number, at.node, 3).node, 1);
+            ASSERT_EQ(Run(IndexOp::Delete, "", at.record_number, at.node, 3).node, 1);
         }
         std::vector<std::pair<std::string, int>> walked;
-        Result r = Run("F", "", 0, 0, 3);
+        Result r = Run(IndexOp::First, "", 0, 0, 3);
         while (r.node != 0 && walked.size() <= expected.size()) {
             walked.emplace_back(r.key, r.record_number);
             const int16_t before = r.node;
-            r = Run("N", r.key, r.record_number, r.node, 3);
+            r = Run(IndexOp::Next, r.key, r.record_number, r.node, 3);
             if (r.node == before)
                 break;
         }

@@ -1,12 +1,11 @@
 #include "platform/files.h"
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/record_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace zorbix {
@@ -138,15 +137,10 @@ TEST(ReplaceFile, WriteErrorKeepsTheOldFileAndLeavesNoTemporary)
 {
     TempDir dir;
     WriteFile("A.SCR", "old");
-    struct rlimit old_limit {};
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(ReplaceFile("A.SCR", "new and longer", false), FileError);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, SIG_DFL);
+    {
+        test::FileSizeLimit full_disk(4);
+        EXPECT_THROW(ReplaceFile("A.SCR", "new and longer", false), FileError);
+    }
     EXPECT_EQ(ReadFile("A.SCR"), "old");
     EXPECT_EQ(ListFiles("*"), std::vector<std::string>{"A.SCR"});
 }

@@ -30,6 +30,14 @@ std::string Text(const Screen& screen, int row, int col, int width)
     return text;
 }
 
+int RowOf(const Screen& screen, const std::string& text)
+{
+    for (int row = 1; row <= kScreenRows; ++row)
+        if (RowText(screen, row).find(text) != std::string::npos)
+            return row;
+    return 0;
+}
+
 testing::AssertionResult SameCells(const Screen& expected, const Screen& actual)
 {
     for (int i = 0; i < kScreenCells; ++i) {

@@ -14,6 +14,8 @@ std::string RowUtf8(const Screen& screen, int row);
 std::string ScreenDump(const Screen& screen);
 // Characters of row `row`, columns col .. col + width - 1, as CP437 bytes.
 std::string Text(const Screen& screen, int row, int col, int width);
+// The first row whose text holds `text`, 0 when none does.
+int RowOf(const Screen& screen, const std::string& text);
 // Same cells (characters and attributes); on a difference, names the first cell and dumps both.
 testing::AssertionResult SameCells(const Screen& expected, const Screen& actual);
 

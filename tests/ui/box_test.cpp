@@ -21,7 +21,8 @@ TEST(DrawBox, DoubleFrameKeepsTheInsideInFrameColours)
     Screen screen, expected;
     Paint(screen);
     Paint(expected);
-    DrawBox(screen, 5, 10, 20, 6, 2, 14, 1, 0, 7, 0, 0);
+    DrawBox(screen, {.row = 5, .col = 10, .width = 20, .height = 6},
+            {.border = 2, .frame = {14, 1}});
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
             if (Inside(row, col, 5, 10, 10, 29))
@@ -43,8 +44,10 @@ TEST(DrawBox, ShadowGreysColoursButKeepsCharacters)
     Screen plain, shadowed;
     Paint(plain);
     Paint(shadowed);
-    DrawBox(plain, 5, 10, 20, 6, 2, 14, 1, 0, 7, 0, 0);
-    DrawBox(shadowed, 5, 10, 20, 6, 2, 14, 1, 0, 7, 0, 1);
+    DrawBox(plain, {.row = 5, .col = 10, .width = 20, .height = 6},
+            {.border = 2, .frame = {14, 1}});
+    DrawBox(shadowed, {.row = 5, .col = 10, .width = 20, .height = 6},
+            {.border = 2, .frame = {14, 1}, .shadow = true});
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
             SCOPED_TRACE(testing::Message() << row << "," << col);
@@ -67,7 +70,8 @@ TEST(DrawBox, FillKinds)
         Screen screen, painted;
         Paint(screen);
         Paint(painted);
-        DrawBox(screen, 3, 3, 6, 5, 1, 0, 7, c.fill, 15, 4, 0);
+        DrawBox(screen, {.row = 3, .col = 3, .width = 6, .height = 5},
+                {.border = 1, .frame = {0, 7}, .fill = c.fill, .inside = {15, 4}});
         for (int row = 4; row <= 6; ++row) {
             for (int col = 4; col <= 7; ++col) {
                 EXPECT_EQ(screen.At(row, col).ch, c.ch < 0 ? painted.At(row, col).ch : c.ch);
@@ -90,7 +94,8 @@ TEST(DrawBox, BorderStyles)
         SCOPED_TRACE(testing::Message() << "style " << c.style);
         Screen screen;
         Paint(screen);
-        DrawBox(screen, 2, 2, 5, 4, c.style, 0, 7, 1, 0, 7, 0);
+        DrawBox(screen, {.row = 2, .col = 2, .width = 5, .height = 4},
+                {.border = c.style, .frame = {0, 7}, .fill = 1, .inside = {0, 7}});
         EXPECT_EQ(screen.At(2, 2).ch, c.corner);
         EXPECT_EQ(screen.At(2, 3).ch, c.top);
         EXPECT_EQ(screen.At(3, 2).ch, c.side);
@@ -105,7 +110,8 @@ TEST(DrawBox, BelowTwoDrawsNothingNotEvenTheShadow)
         Screen screen, before;
         Paint(screen);
         Paint(before);
-        DrawBox(screen, 5, 5, s[0], s[1], 2, 0, 7, 3, 0, 7, 1);
+        DrawBox(screen, {.row = 5, .col = 5, .width = s[0], .height = s[1]},
+                {.border = 2, .frame = {0, 7}, .fill = 3, .inside = {0, 7}, .shadow = true});
         EXPECT_TRUE(SameCells(before, screen));
     }
 }
@@ -119,7 +125,8 @@ TEST(GetBackground, WholeScreenBufferSizeAndRoundTrip)
     GetBackground(screen, 1, 1, 25, 80, buffer);
     EXPECT_EQ(buffer.size(), 80u * 25 * 2 + 4);
     EXPECT_EQ(buffer.substr(buffer.size() - 2), "  "); // the spare bytes stay blanks
-    DrawBox(screen, 3, 3, 40, 10, 2, 0, 7, 3, 0, 7, 1);
+    DrawBox(screen, {.row = 3, .col = 3, .width = 40, .height = 10},
+            {.border = 2, .frame = {0, 7}, .fill = 3, .inside = {0, 7}, .shadow = true});
     PutBackground(screen, 1, 1, buffer);
     EXPECT_TRUE(SameCells(before, screen));
 }

@@ -85,7 +85,7 @@ class BarMenuTest : public test::WindowTest {
 TEST_F(BarMenuTest, FieldScreenBarStartsOnInsertAndWraps)
 {
     keys.Script({kRight, kRight, kRight, Char('f')});
-    EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, 0, 7, 4, 4), 5);
+    EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, {.colors = {0, 7}, .hot = 4}, 4), 5);
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(Text(shown[0], 25, 3, static_cast<int>(kFieldBar.size())), kFieldBar);
     {
@@ -130,7 +130,7 @@ TEST_F(BarMenuTest, Keys)
         Console con{screen, k};
         for (Key key : c.script)
             k.Push(key);
-        EXPECT_EQ(BarMenu(con, 25, 3, kFieldBar, 0, 7, 4, c.start), c.result);
+        EXPECT_EQ(BarMenu(con, 25, 3, kFieldBar, {.colors = {0, 7}, .hot = 4}, c.start), c.result);
         EXPECT_EQ(k.Left(), 0u);
     }
 }
@@ -138,11 +138,11 @@ TEST_F(BarMenuTest, Keys)
 TEST_F(BarMenuTest, CapitalsSplitItemsAndTheFirstOfTwoKeysWins)
 {
     keys.Script({Char('s')});
-    EXPECT_EQ(BarMenu(console, 1, 1, "FileSave Sort", 0, 7, 4, 1), 2);
+    EXPECT_EQ(BarMenu(console, 1, 1, "FileSave Sort", {.colors = {0, 7}, .hot = 4}, 1), 2);
     ScriptedKeyboard k;
     Console con{screen, k};
     k.Script({kRight, kRight, Char('s')});
-    EXPECT_EQ(BarMenu(con, 1, 1, "FileSave Sort", 0, 7, 4, 1), 2);
+    EXPECT_EQ(BarMenu(con, 1, 1, "FileSave Sort", {.colors = {0, 7}, .hot = 4}, 1), 2);
 }
 
 TEST_F(BarMenuTest, TooLongIsFatal)
@@ -150,7 +150,7 @@ TEST_F(BarMenuTest, TooLongIsFatal)
     screen.cursor.visible = false;
     const std::string menu = "Menu" + std::string(74, '.'); // would end in column 80: refused
     try {
-        BarMenu(console, 25, 3, menu, 0, 7, 4, 1);
+        BarMenu(console, 25, 3, menu, {.colors = {0, 7}, .hot = 4}, 1);
         FAIL() << "no Fatal";
     } catch (const Fatal& e) {
         EXPECT_STREQ(e.what(), "Cannot create menu - String too long\n"
@@ -162,7 +162,8 @@ TEST_F(BarMenuTest, TooLongIsFatal)
     EXPECT_EQ(keys.reads, 0);
 
     // One character shorter fits: the bar waits for a key.
-    EXPECT_THROW(BarMenu(console, 25, 3, menu.substr(0, 77), 0, 7, 4, 1), ScriptEnd);
+    EXPECT_THROW(BarMenu(console, 25, 3, menu.substr(0, 77), {.colors = {0, 7}, .hot = 4}, 1),
+                 ScriptEnd);
 }
 
 const std::string kMainMenu = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
@@ -177,7 +178,8 @@ class PopMenuTest : public test::WindowTest {
 
     int Run(const std::string& items, const std::string& title, int escape_allowed)
     {
-        return PopMenu(console, tokenizer, row, col, items, title, 0, 7, 4, escape_allowed);
+        return PopMenu(console, tokenizer, row, col, items, title, {.colors = {0, 7}, .hot = 4},
+                       escape_allowed);
     }
 };
 
@@ -289,7 +291,8 @@ TEST_F(PopMenuTest, Keys)
         for (Key key : c.script)
             k.Push(key);
         int r = 0, cl = 0;
-        EXPECT_EQ(PopMenu(con, tokenizer, r, cl, kMainMenu, "Main Menu", 0, 7, 4, c.escape_allowed),
+        EXPECT_EQ(PopMenu(con, tokenizer, r, cl, kMainMenu, "Main Menu",
+                          {.colors = {0, 7}, .hot = 4}, c.escape_allowed),
                   c.result);
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));

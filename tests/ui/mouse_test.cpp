@@ -17,6 +17,8 @@ using test::Text;
 const Mouse kRelease{Mouse::Action::Release, 1, 13, 40, false};
 const Mouse kRightPress{Mouse::Action::Press, 3, 13, 40, false};
 
+const MenuLook kMenuLook{.colors = {0, 7}, .hot = 4};
+
 const std::string kMainMenu = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
 
 // The main menu centred: frame rows 10-16 and columns 31-49, item i on row 10 + i, its bar
@@ -64,7 +66,7 @@ TEST(PopMenuMouse, ClicksWheelAndOutside)
             keys.Push(input);
         Tokenizer tokenizer;
         int row = 0, col = 0;
-        EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", 0, 7, 4,
+        EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", kMenuLook,
                           c.escape_allowed),
                   c.result);
         EXPECT_EQ(keys.Left(), 0u);
@@ -80,7 +82,7 @@ TEST_F(MouseWindowTest, PopMenuClickMovesTheBar)
     keys.Push(kEnter);
     Tokenizer tokenizer;
     int row = 0, col = 0;
-    EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", 0, 7, 4, 0), 3);
+    EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", kMenuLook, 0), 3);
     ASSERT_EQ(shown.size(), 2u);
     for (int c = 32; c <= 48; ++c) {
         SCOPED_TRACE(c);
@@ -124,7 +126,7 @@ TEST(BarMenuMouse, ClicksAndWheel)
         Console console{screen, keys};
         for (const Input& input : c.script)
             keys.Push(input);
-        EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, 0, 7, 4, 4), c.result);
+        EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, kMenuLook, 4), c.result);
         EXPECT_EQ(keys.Left(), 0u);
     }
 }
@@ -133,7 +135,7 @@ TEST_F(MouseWindowTest, BarMenuClickMovesTheHighlight)
 {
     keys.Push(LeftClick(25, 42));
     keys.Push(kEnter);
-    EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, 0, 7, 4, 4), 5);
+    EXPECT_EQ(BarMenu(console, 25, 3, kFieldBar, kMenuLook, 4), 5);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].At(25, 33).attr, 0x74); // Insert plain, its key red
     EXPECT_EQ(shown[1].At(25, 34).attr, 0x70);
@@ -164,7 +166,7 @@ TEST_F(MouseBoxTest, MsgBoxClosesOnAClickOfAnyButton)
         k.Push(WheelDown(10, 30));
         k.Push(WheelUp(10, 30));
         k.Push(Mouse{Mouse::Action::Press, static_cast<uint8_t>(button), 2, 2});
-        MsgBox(con, dg, 3, 3, 0, 15, 0, 7);
+        MsgBox(con, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));
     }
@@ -175,7 +177,8 @@ TEST_F(MouseBoxTest, MsgBoxStaysForReleasesAndTheWheel)
     Lines();
     keys.Push(Mouse{Mouse::Action::Release, 1, 10, 30});
     keys.Push(WheelDown(10, 30));
-    EXPECT_THROW(MsgBox(console, dg, 3, 3, 0, 15, 0, 7), ScriptEnd);
+    EXPECT_THROW(MsgBox(console, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}}),
+                 ScriptEnd);
     EXPECT_EQ(shown.size(), 3u); // still open at every read
     for (const Screen& s : shown)
         EXPECT_EQ(Text(s, 10, 28, 24), "No files could be found.");
@@ -190,7 +193,7 @@ TEST_F(MouseBoxTest, AskBoxIgnoresClicks)
     keys.Push(LeftClick(13, 39)); // on the prompt
     keys.Push(DoubleClick(1, 1));
     keys.Push(Char('n'));
-    AskBox(console, dg, 2, 2, 1, 0, 7, 0, 7, "Y/N", answer);
+    AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", answer);
     EXPECT_EQ(answer, "N");
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_TRUE(SameCells(before, screen));

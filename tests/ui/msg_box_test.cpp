@@ -22,7 +22,7 @@ TEST_F(MsgBoxTest, NoFilesFoundGeometry)
     dg[2] = "";
     dg[3] = "Press any key to continue";
     keys.Script({kF1}); // any key, extended ones too
-    MsgBox(console, dg, 3, 3, 0, 15, 0, 7);
+    MsgBox(console, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
     EXPECT_EQ(dg[1], "No files could be found."); // trimmed in place
     EXPECT_TRUE(SameCells(before, screen));
     EXPECT_EQ(keys.Left(), 0u);
@@ -66,7 +66,7 @@ TEST_F(MsgBoxTest, RefusalsShowNothingAndReadNoKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dg.fill(c.line);
-        MsgBox(console, dg, c.n, 2, 0, 7, 0, 7);
+        MsgBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
         EXPECT_EQ(keys.reads, 0);
         EXPECT_TRUE(SameCells(before, screen));
     }
@@ -88,7 +88,7 @@ TEST_F(MsgBoxTest, LargestBoxesStayOnTheScreenAndAreRestored)
         dg.fill(c.line);
         shown.clear();
         keys.Script({kEnter});
-        MsgBox(console, dg, c.n, 2, 0, 7, 0, 7);
+        MsgBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].At(c.top, c.left).ch, 201);
         EXPECT_TRUE(SameCells(before, screen));
@@ -98,7 +98,7 @@ TEST_F(MsgBoxTest, LargestBoxesStayOnTheScreenAndAreRestored)
 TEST_F(MsgBoxTest, RestoresTheScreenWhenTheKeysRunOut)
 {
     dg[1] = "Hello";
-    EXPECT_THROW(MsgBox(console, dg, 1, 2, 0, 7, 0, 7), ScriptEnd);
+    EXPECT_THROW(MsgBox(console, dg, 1, {.border = 2, .frame = {0, 7}, .text = {0, 7}}), ScriptEnd);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
@@ -108,7 +108,7 @@ TEST_F(MsgBoxTest, AskBoxCentredGeometryAndKeys)
     dg[2] = " corner and press return, continue? ";
     std::string keys_arg = "YyNn";
     keys.Script({Char('x'), kLeft, Scan('Y'), Char('y')});
-    AskBox(console, dg, 2, 2, 1, 0, 7, 0, 7, "Y/N", keys_arg);
+    AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", keys_arg);
     EXPECT_EQ(keys_arg, "Y");
     EXPECT_EQ(keys.reads, 4);
     EXPECT_EQ(dg[2], "corner and press return, continue?");
@@ -137,7 +137,7 @@ TEST_F(MsgBoxTest, AskBoxPlacements)
         shown.clear();
         std::string answer = "YyNn";
         keys.Script({Char('n')});
-        AskBox(console, dg, 2, 2, t[0], 0, 7, 0, 7, "Y/N", answer);
+        AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, t[0], "Y/N", answer);
         EXPECT_EQ(answer, "N");
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].At(t[1], 20).ch, 201);
@@ -162,7 +162,8 @@ TEST_F(MsgBoxTest, AskBoxRefusalsLeaveKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string answer = "YyNn";
-        AskBox(console, dg, c.n, 2, c.placement, 0, 7, 0, 7, c.prompt, answer);
+        AskBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, c.placement,
+               c.prompt, answer);
         EXPECT_EQ(answer, "YyNn");
         EXPECT_EQ(keys.reads, 0);
         EXPECT_TRUE(SameCells(before, screen));

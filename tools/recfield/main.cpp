@@ -7,6 +7,7 @@
 
 #include "fielddb/field_record.h"
 #include "index/index_file.h"
+#include "index/index_rules.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
@@ -23,9 +24,12 @@ constexpr char kUsage[] =
     "  recfield index NAME.FLD N         the entries of index N in key order\n"
     "  recfield check NAME.FLD           check the indexes and their agreement with the\n"
     "                                    field records; one line per fault\n"
-    "  recfield add NAME.FLD --name NAME [--type T] [--case U|L|A] [--key Y|N]\n"
-    "               [--decimals N] [--length N] [--format F] [--comment C] [--row R] [--col C]\n"
+    "  recfield add NAME.FLD --name NAME --format F [--type T] [--case U|L|A] [--key Y|N]\n"
+    "               [--decimals N] [--length N] [--comment C] [--row R] [--col C]\n"
     "  recfield delete NAME.FLD FIELDNAME\n"
+    "  recfield repair NAME.FLD          rebuild both indexes from the field records,\n"
+    "                                    keeping the old ones as NAME.key.bak, NAME.F1.bak,\n"
+    "                                    NAME.F2.bak\n"
     "  recfield --help | --version\n"
     "\n"
     "DEFINITION: one field per line, values separated by \"|\":\n"
@@ -33,6 +37,7 @@ constexpr char kUsage[] =
     "Values in double quotes keep their blanks and may hold \"|\"; lines starting with #\n"
     "are comments. Index 1 is keyed by program name (8) + field name (16), index 2 by\n"
     "field name (16).\n"
+    "NAME is a DOS name: at most 8 letters, digits or _-$~!#%&@.\n"
     "Exit status: 0 done, 1 bad data (or faults found), 2 bad usage.\n";
 
 struct UsageError {
@@ -56,6 +61,7 @@ int Create(const std::vector<std::string>& args)
         std::cerr << "recfield: " << fld << " already exists; remove it to create it anew\n";
         return 1;
     }
+    RequireDosName(args[0]);
     CreateDatabase(args[0], ReadDefinitionFile(args[1]));
     return 0;
 }
@@ -64,6 +70,7 @@ int List(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         throw UsageError{"list takes NAME.FLD"};
+    RecoverDatabase(args[0]);
     RecordFile file = RecordFile::Open(args[0], kFieldRecordLength, RecordFile::Mode::ReadOnly);
     std::printf("%5s %-2s %-16s %-30s %3s %3s\n", "Rec", "St", "Name", "Format", "Row", "Col");
     for (int64_t n = 1; n <= file.Records(); ++n) {
@@ -73,6 +80,9 @@ int List(const std::vector<std::string>& args)
                     Stripped(r.Name()).c_str(), Stripped(r.Format()).c_str(), r.RowPos(),
                     r.ColPos());
     }
+    if (const int64_t tail = file.Size() % kFieldRecordLength; tail != 0)
+        std::cerr << "recfield: " << args[0] << ": its last " << tail
+                  << " bytes are not a whole record; they are not listed\n";
     return 0;
 }
 
@@ -96,7 +106,12 @@ int Check(const std::vector<std::string>& args)
     const std::vector<std::string> faults = CheckDatabase(args[0]);
     for (const std::string& fault : faults)
         std::cout << fault << '\n';
-    return faults.empty() ? 0 : 1;
+    if (faults.empty())
+        return 0;
+    std::cerr << "recfield: " << args[0] << ": " << faults.size()
+              << (faults.size() == 1 ? " fault" : " faults") << "; recfield repair " << args[0]
+              << " rebuilds the key index from the field records\n";
+    return 1;
 }
 
 int Add(const std::vector<std::string>& args)
@@ -104,7 +119,7 @@ int Add(const std::vector<std::string>& args)
     if (args.empty())
         throw UsageError{"add takes NAME.FLD and the field's options"};
     FieldDefinition f;
-    bool named = false;
+    bool named = false, formatted = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string option = args[i], value;
         if (const size_t eq = option.find('=');
@@ -129,9 +144,10 @@ int Add(const std::vector<std::string>& args)
             f.decimals = ParseNumber(value, option);
         else if (option == "--length")
             f.length = ParseNumber(value, option);
-        else if (option == "--format")
+        else if (option == "--format") {
             f.format = value;
-        else if (option == "--comment")
+            formatted = !Stripped(value).empty();
+        } else if (option == "--comment")
             f.comment = value;
         else if (option == "--row")
             f.row = ParseNumber(value, option);
@@ -142,6 +158,8 @@ int Add(const std::vector<std::string>& args)
     }
     if (!named)
         throw UsageError{"add needs --name"};
+    if (!formatted)
+        throw UsageError{"add needs --format: a field without a format has no placeholder"};
     const int16_t number = AddField(args[0], f);
     std::cout << "Added " << Stripped(f.name) << " as record " << number << '\n';
     return 0;
@@ -151,7 +169,18 @@ int Delete(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
         throw UsageError{"delete takes NAME.FLD and FIELDNAME"};
-    DeleteField(args[0], args[1]);
+    const int16_t number = DeleteField(args[0], args[1]);
+    std::cout << "Deleted " << args[1] << ", record " << number << '\n';
+    return 0;
+}
+
+int Repair(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError{"repair takes NAME.FLD"};
+    const int count = RepairDatabase(args[0]);
+    std::cout << "Rebuilt the key index of " << args[0] << " from " << count
+              << (count == 1 ? " field" : " fields") << "; the old files are kept as .bak\n";
     return 0;
 }
 
@@ -173,8 +202,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
-        {"create", Create}, {"list", List}, {"index", Index},
-        {"check", Check},   {"add", Add},   {"delete", Delete},
+        {"create", Create}, {"list", List},     {"index", Index},   {"check", Check},
+        {"add", Add},       {"delete", Delete}, {"repair", Repair},
     };
     const auto it = commands.find(args[0]);
     try {

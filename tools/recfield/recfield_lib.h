@@ -1,6 +1,8 @@
 // RecField databases from plain text: the definition format, making a database with its two
-// key indexes, adding and deleting fields through the index commands, and checking that the
-// .FLD file and its indexes agree. Shared by the recfield tool and by tests.
+// key indexes, adding and deleting fields through the index commands, checking that the
+// .FLD file and its indexes agree, and rebuilding the indexes. Shared by the recfield tool
+// and by tests. Every change goes through a journal beside the database (BASE.jnl), so a
+// change that is killed or fails part-way is rolled back, at once or at the next command.
 //
 // Definition format: one field per line, fields separated by "|":
 //   name | type | case | key | decimals | length | format | comment [| row | col]
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "fielddb/field_record.h"
+#include "index/index_check.h"
 
 namespace zorbix {
 
@@ -36,6 +39,8 @@ struct FieldDefinition {
 
 // Index 1 is keyed by Program name (8) followed by Field Name (16); index 2 by Field Name.
 constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
+// An index's next record stays at most 32767, so it holds one key fewer.
+constexpr size_t kMaxFields = 32766;
 
 std::vector<FieldDefinition> ParseDefinition(const std::string& text,
                                              const std::string& source_name);
@@ -51,25 +56,29 @@ std::string NameKey(const FieldRecord& record);    // index 2 key
 
 // Makes base.FLD (records 1, 2, ... in the given order), base.key, base.F1 and base.F2,
 // replacing what was there. `base_name` may hold a directory ("demo/SAMPLE") and an
-// extension, which is dropped. The keys go in median first, so the trees are balanced.
-// Throws RecfieldError or FileError.
+// extension, which is dropped; the name itself must be a DOS name. The keys go in median
+// first, so the trees are balanced. Throws RecfieldError or FileError.
 void CreateDatabase(const std::string& base_name, const std::vector<FieldDefinition>& fields);
 
-// Appends a field record and its entries in both indexes; returns its record number.
+// Appends a field record and its entries in both indexes; returns its record number. A
+// damaged database (any fault of CheckDatabase) is refused.
 int16_t AddField(const std::string& fld_name, const FieldDefinition& field);
-// Removes the entries of the field from both indexes and marks its record not in use.
-void DeleteField(const std::string& fld_name, const std::string& field_name);
+// Removes the entries of the field from both indexes and marks its record not in use;
+// returns its record number. A damaged database is refused.
+int16_t DeleteField(const std::string& fld_name, const std::string& field_name);
 
-struct IndexEntry {
-    int16_t node = 0;
-    int16_t record_number = 0;
-    std::string key;
-};
+// Rebuilds both indexes from the in-use field records, balanced as CreateDatabase makes
+// them, after copying the old index files to NAME.key.bak, NAME.F1.bak and NAME.F2.bak.
+// Returns the number of fields indexed.
+int RepairDatabase(const std::string& fld_name);
+
 // The entries of index n in key order.
 std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n);
 
-// Every fault of the indexes named in the directory and of their agreement with the field
-// records, one line each; empty when all is well. Reads only; ends on damaged files.
+// Every fault of the .FLD file (a partial record at its end), of the indexes named in the
+// directory and of their agreement with the field records, one line each; empty when all
+// is well. Reads only, after rolling back an unfinished change; ends on damaged files.
+// Throws FileError when the .FLD file itself cannot be opened.
 std::vector<std::string> CheckDatabase(const std::string& fld_name);
 
 // The faults of index n alone (its files and its tree), for indexes of any key.
@@ -77,5 +86,7 @@ std::vector<std::string> CheckIndex(const std::string& name, int n);
 
 // The .key name of a database file ("demo/SAMPLE.FLD" gives "demo/SAMPLE.key").
 std::string KeyFileOf(const std::string& name);
+// Refuses a database name that is not a DOS name (the folder part aside).
+void RequireDosName(const std::string& name);
 
 } // namespace zorbix

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Terminal output measured by the independent recorder of ../shared/tools/termbytes: each key
+# script of scripts/ is run on zorbix and on the plain ncurses program drawing the same
+# screens; printed per script: bytes over the fewest possible (the ratio), the worst single
+# key's ratio, p99 latency and idle CPU.
+#   bench_terminal.sh BUILD_DIR [SCRIPT.json...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "$1" && pwd)
+shift
+tools=$root/../shared/tools/termbytes
+[ -f "$tools/measure.sh" ] || { echo "bench-terminal: $tools is missing (the shared tools)" >&2; exit 1; }
+scripts=("$@")
+[ ${#scripts[@]} -gt 0 ] || scripts=("$root"/bench/terminal/scripts/*.json)
+work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# One run: prints "ratio worst_key p99 idle".
+measure() { # NAME SCRIPT PROGRAM
+    local out=$work/$1 dir=$work/$1.dir
+    mkdir -p "$out" "$dir"
+    (cd "$dir" && "$build/tools/recfield/recfield" create SAMPLE "$root/examples/sample/SAMPLE.def" >/dev/null)
+    sh "$tools/measure.sh" "$out" "$2" --cwd "$dir" --env ESCDELAY=25 -- "$3" >"$out/report.txt" 2>&1 ||
+        { cat "$out/report.txt" >&2; return 1; }
+    python3 - "$out" <<'PY'
+import json, re, sys
+out = sys.argv[1]
+vt = json.load(open(out + "/vt.json"))
+keys = [t for t in vt["transitions"] if t["kind"] == "key" and t["lower_bound"] > 0]
+worst = max((t["actual"] / t["lower_bound"] for t in keys), default=0)
+last = open(out + "/report.txt").read().strip().splitlines()[-1]
+m = dict(re.findall(r"(\w+)=([\d.]+)", last))
+print(f'{float(m["ratio"]):.2f} {worst:.2f} {float(m["p99_ms"]):.2f} {float(m["idle_cpu_s"]):.2f}')
+PY
+}
+
+printf '%-12s %8s %8s %8s %8s   %8s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key"
+status=0
+for script in "${scripts[@]}"; do
+    name=$(basename "$script" .json)
+    read -r ratio worst p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
+    read -r pratio pworst _ _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
+    printf '%-12s %8s %8s %8s %8s   %8s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst"
+    awk -v r="$ratio" -v w="$worst" -v p="$p99" 'BEGIN { exit !(r <= 1.3 && w <= 1.5 && p < 2) }' || status=1
+done
+[ $status = 0 ] && echo "every script at or under 1.3, every key at or under 1.5, p99 under 2 ms" ||
+    echo "over the goals (ratio 1.3 per script, 1.5 per key, p99 2 ms)"
+exit 0

@@ -1,0 +1,85 @@
+#include "fielddb/database_check.h"
+
+#include <sys/stat.h>
+
+#include "fielddb/field_record.h"
+#include "index/index_check.h"
+#include "index/index_file.h"
+#include "index/index_rules.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+
+namespace zorbix {
+namespace {
+
+bool EndsInFld(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    for (char& ch : extension)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return extension == ".FLD";
+}
+
+} // namespace
+
+std::string FieldFileFault(const std::string& fld_name)
+{
+    if (!IsBareName(fld_name) || !EndsInFld(fld_name) ||
+        fld_name.find_first_of("?*\\") != std::string::npos)
+        return "Cannot open " + fld_name + ": not a .FLD file of the current folder";
+    // The field file is written (placing a field), so it is never reached through a link.
+    struct stat st {};
+    if (lstat(ResolveName(fld_name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        return "Cannot open " + fld_name + ": it is a symbolic link";
+    try {
+        const RecordFile fld =
+            RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
+            return fld.Name() + " is damaged: its size, " + std::to_string(fld.Size()) +
+                   " bytes, is not a whole number of " + std::to_string(kFieldRecordLength) +
+                   "-byte records";
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+std::string OpeningFault(const std::string& fld_name)
+{
+    try {
+        RecoverDatabase(fld_name);
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    if (std::string fault = FieldFileFault(fld_name); !fault.empty())
+        return fault;
+    const RecordFile fld =
+        RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+    const std::string key_name = DirectoryPart(fld_name) + BaseOf(fld_name) + ".key";
+    std::vector<std::string> faults;
+    std::string directory;
+    if (!ReadDirectoryRecord(key_name, directory, faults))
+        return faults.front();
+    const std::string hint = " (" + RepairHint(fld_name) + ")";
+    for (int n = 1; n <= 2; ++n) {
+        const IndexCheck check = CheckIndexTree(directory, key_name, n);
+        if (!check.faults.empty())
+            return check.faults.front() + hint;
+        for (const IndexEntry& e : check.entries)
+            if (e.record_number > fld.Records())
+                return key_name + " is damaged: index " + std::to_string(n) + " names record " +
+                       std::to_string(e.record_number) + ", but " + fld.Name() + " holds " +
+                       std::to_string(fld.Records()) + " records" + hint;
+    }
+    return "";
+}
+
+Fatal IndexCorruptFatal(const std::string& database_name)
+{
+    return Fatal(std::string(kIndexCorrupt) + "\n" + RepairHint(database_name));
+}
+
+} // namespace zorbix

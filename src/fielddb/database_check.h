@@ -1,0 +1,22 @@
+// What opening a program database looks at before anything is used: an unfinished change
+// is rolled back, the .FLD file must hold whole records, and key indexes 1 and 2 must be
+// sound and name only records the file holds. And the one end of a damaged index.
+#pragma once
+
+#include <string>
+
+#include "video/fatal.h"
+
+namespace zorbix {
+
+// Why the database `fld_name` cannot be opened, naming the file and the fault; "" when it
+// can. Writes nothing, unless a journal of an unfinished change is there to roll back.
+std::string OpeningFault(const std::string& fld_name);
+// Why the field file `fld_name` alone cannot be used (not a regular .FLD file of whole
+// records); "".
+std::string FieldFileFault(const std::string& fld_name);
+// "Error: KUL Index Corrupt", and on the next line the command that rebuilds the index of
+// the database `database_name`.
+Fatal IndexCorruptFatal(const std::string& database_name);
+
+} // namespace zorbix

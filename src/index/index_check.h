@@ -1,0 +1,31 @@
+// Every rule of a key index checked from its files alone, reading and never writing: the
+// directory entry, its counters, the node file, the tree (links, parents, key order) and
+// the free chain. recfield's check and repair and the program's opening use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorbix {
+
+struct IndexEntry {
+    int16_t node = 0;
+    int16_t record_number = 0;
+    std::string key;
+};
+
+struct IndexCheck {
+    std::vector<std::string> faults; // one line each, naming the file
+    std::vector<IndexEntry> entries; // the tree's entries, in no particular order
+    int key_length = 0;
+    bool walked = false; // false when the tree could not be walked at all
+};
+
+// Reads record 1 of the directory file `key_name`; false with a fault when it cannot.
+bool ReadDirectoryRecord(const std::string& key_name, std::string& directory,
+                         std::vector<std::string>& faults);
+// Checks index n of the directory record `directory` read from `key_name`.
+IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_name, int n);
+
+} // namespace zorbix

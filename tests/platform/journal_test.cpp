@@ -1,0 +1,198 @@
+#include "platform/journal.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+bool Any(const std::string&) { return true; }
+
+// Runs `change` in a child that dies without ending its journal, as a killed process does.
+void Killed(const std::function<void()>& change)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        change();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+TEST(Journal, RollingBackGivesTheOldBytesAndSizes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RecordFile&)> change;
+    };
+    const Case cases[] = {
+        {"a record overwritten", [](RecordFile& f) { f.Write(2, "XXXX"); }},
+        {"the file extended", [](RecordFile& f) { f.Write(9, "YYYY"); }},
+        {"one record twice",
+         [](RecordFile& f) {
+             f.Write(1, "AAAA");
+             f.Write(1, "BBBB");
+         }},
+        {"the file cut", [](RecordFile& f) { f.Truncate(1); }},
+        {"cut, then grown again",
+         [](RecordFile& f) {
+             f.Truncate(0);
+             f.Write(3, "CCCC");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFile("D.DAT", "0123456789ab");
+        WriteFile("E.DAT", "keep");
+        Killed([&] {
+            auto* journal = new Journal("D.jnl"); // never ended
+            RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+            file.Attach(journal);
+            c.change(file);
+        });
+        EXPECT_NE(ReadFile("D.DAT"), "0123456789ab");
+        EXPECT_TRUE(RollBackJournal("D.jnl", Any));
+        EXPECT_EQ(ReadFile("D.DAT"), "0123456789ab");
+        EXPECT_EQ(ReadFile("E.DAT"), "keep");
+        EXPECT_FALSE(NameTaken("D.jnl"));
+        EXPECT_FALSE(RollBackJournal("D.jnl", Any)); // none left
+    }
+}
+
+TEST(Journal, ACommittedChangeStaysAndAnUnendedOneIsUndoneAtOnce)
+{
+    TempDir dir;
+    WriteFile("D.DAT", "01234567");
+    {
+        Journal journal("D.jnl");
+        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+        file.Attach(&journal);
+        file.Write(1, "new!");
+        journal.Commit();
+    }
+    EXPECT_EQ(ReadFile("D.DAT"), "new!4567");
+    EXPECT_FALSE(NameTaken("D.jnl"));
+    {
+        Journal journal("D.jnl");
+        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+        file.Attach(&journal);
+        file.Write(2, "lost");
+        file.Write(4, "gone");
+    } // a change that failed part-way: no Commit
+    EXPECT_EQ(ReadFile("D.DAT"), "new!4567");
+    EXPECT_FALSE(NameTaken("D.jnl"));
+}
+
+// A journal cut inside its last entry: that entry's write never happened.
+TEST(Journal, ATornLastEntryIsLeftOut)
+{
+    TempDir dir;
+    WriteFile("D.DAT", "01234567");
+    Killed([] {
+        auto* journal = new Journal("D.jnl");
+        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+        file.Attach(journal);
+        file.Write(1, "AAAA");
+        file.Write(2, "BBBB");
+    });
+    const std::string whole = ReadFile("D.jnl");
+    for (size_t cut = whole.size(); cut-- > 0;) {
+        SCOPED_TRACE(cut);
+        WriteFile("D.DAT", "AAAA4567"); // as if the second write had not been made
+        WriteFile("D.jnl", whole.substr(0, cut));
+        RollBackJournal("D.jnl", Any);
+        const std::string data = ReadFile("D.DAT");
+        EXPECT_TRUE(data == "01234567" || data == "AAAA4567") << data;
+        EXPECT_FALSE(NameTaken("D.jnl"));
+    }
+}
+
+TEST(Journal, HostileJournalsAreRefusedAndChangeNothing)
+{
+    char decoy_name[] = "/tmp/zorbix-decoy-XXXXXX";
+    const std::string decoy = mkdtemp(decoy_name);
+    const std::string victim = decoy + "/victim";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a link", [&] { symlink(victim.c_str(), "D.jnl"); }, "D.jnl"},
+        {"a FIFO", [] { mkfifo("D.jnl", 0600); }, "not a regular file"},
+        {"a folder", [] { mkdir("D.jnl", 0700); }, "D.jnl"},
+        {"an entry naming a file it may not change",
+         [] {
+             Killed([] {
+                 auto* journal = new Journal("D.jnl");
+                 RecordFile file = RecordFile::Open("OTHER.DAT", 4, RecordFile::Mode::ReadWrite);
+                 file.Attach(journal);
+                 file.Write(1, "zzzz");
+             });
+         },
+         "it names the file \"OTHER.DAT\""},
+        {"an entry naming a link outside",
+         [&] {
+             Killed([] {
+                 auto* journal = new Journal("D.jnl");
+                 RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+                 file.Attach(journal);
+                 file.Write(1, "zzzz");
+             });
+             std::remove("D.DAT");
+             symlink(victim.c_str(), "D.DAT");
+         },
+         "D.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteFile(victim, "victim bytes");
+        WriteFile("D.DAT", "01234567");
+        WriteFile("OTHER.DAT", "other");
+        c.make();
+        try {
+            RollBackJournal("D.jnl", [](const std::string& name) { return name == "D.DAT"; });
+            FAIL() << "rolled back";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ReadFile(victim), "victim bytes");
+        EXPECT_TRUE(NameTaken("D.jnl")); // it stays, for the user to look at
+    }
+    std::system(("rm -rf '" + decoy + "'").c_str());
+}
+
+TEST(Journal, AChangeUnderWayIsNotRolledBack)
+{
+    TempDir dir;
+    WriteFile("D.DAT", "01234567");
+    Journal journal("D.jnl");
+    try {
+        RollBackJournal("D.jnl", Any);
+        FAIL() << "rolled back a change under way";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("being changed by another program"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_THROW(Journal("D.jnl"), FileError); // one change at a time
+}
+
+} // namespace
+} // namespace zorbix

@@ -1,0 +1,180 @@
+#include "platform/names.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+TEST(TypedNameFault, OnlyNamesOfTheCurrentFolder)
+{
+    for (const char* name : {"OUT", "MYSCR", "A.B", "x-1", ".hidden"})
+        EXPECT_EQ(TypedNameFault(name), "") << name;
+    for (const char* name : {"../OUT", "..", "/tmp/X", "a/b", "A\\B", "..\\X", "X..Y"})
+        EXPECT_NE(TypedNameFault(name), "") << name;
+}
+
+TEST(IsDosName, EightLettersAndAThreeLetterExtension)
+{
+    struct Case {
+        const char* name;
+        bool dos;
+    };
+    const Case cases[] = {
+        {"SAMPLE", true},     {"SAMPLE.FLD", true},
+        {"sample.fld", true}, {"PROGRAMS", true},
+        {"A", true},          {"_-$~!#%&", true},
+        {"@1.X", true},       {"VERYLONGNAME", false},
+        {"NINECHARS", false}, {"ABC.FLDX", false},
+        {"", false},          {".FLD", false},
+        {"A B", false},       {"A+B", false},
+        {"A.B.C", false},     {"\xC3\xA9T\xC3\xA9", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDosName(c.name), c.dos) << c.name;
+}
+
+// A folder outside the working folder, holding a file no write may reach.
+struct Decoy {
+    Decoy()
+    {
+        char name[] = "/tmp/zorbix-decoy-XXXXXX";
+        path = mkdtemp(name);
+        victim = path + "/victim";
+        WriteFile(victim, "victim bytes");
+    }
+    ~Decoy() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string path, victim;
+};
+
+TEST(ReplaceFile, RefusesLinksSpecialFilesAndFilesItMayNotWrite)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const Decoy&)> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a link outside", [](const Decoy& d) { symlink(d.victim.c_str(), "A.SCR"); },
+         "Cannot write A.SCR: it is a symbolic link"},
+        {"a dangling link", [](const Decoy& d) { symlink((d.path + "/new").c_str(), "A.SCR"); },
+         "Cannot write A.SCR: it is a symbolic link"},
+        {"a FIFO", [](const Decoy&) { mkfifo("A.SCR", 0644); },
+         "Cannot write A.SCR: not a regular file"},
+        {"a folder", [](const Decoy&) { mkdir("A.SCR", 0755); },
+         "Cannot write A.SCR: not a regular file"},
+        {"mode 0444",
+         [](const Decoy&) {
+             WriteFile("A.SCR", "old");
+             chmod("A.SCR", 0444);
+         },
+         "Cannot write A.SCR: Permission denied"},
+        {"another owner",
+         [](const Decoy&) {
+             WriteFile("A.SCR", "old");
+             if (chown("A.SCR", 4242, 4242) != 0)
+                 GTEST_SKIP() << "only root can give a file away";
+         },
+         "Cannot write A.SCR: it belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Decoy decoy;
+        TempDir dir;
+        c.make(decoy);
+        struct stat before {};
+        lstat("A.SCR", &before);
+        try {
+            ReplaceFile("A.SCR", "new", true);
+            FAIL() << "replaced";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        struct stat after {};
+        lstat("A.SCR", &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ReadFile(decoy.victim), "victim bytes");
+        EXPECT_FALSE(NameTaken(decoy.path + "/new"));
+        EXPECT_EQ(ListFiles("A.SCR.~*").size(), 0u);
+        chmod("A.SCR", 0644);
+    }
+}
+
+// Temporaries of saves killed before their rename go with the next save of that name;
+// other files that only look alike stay.
+TEST(ReplaceFile, LeavesNoTemporaryAndRemovesStaleOnesOfItsOwn)
+{
+    TempDir dir;
+    WriteFile("A.SCR.~Ab12Cd", "stale");
+    WriteFile("A.SCR.~short", "not ours: five characters after the tilde");
+    WriteFile("B.SCR.~Ab12Cd", "another name's");
+    ReplaceFile("A.SCR", "new", false);
+    EXPECT_EQ(ReadFile("A.SCR"), "new");
+    EXPECT_FALSE(NameTaken("A.SCR.~Ab12Cd"));
+    EXPECT_TRUE(NameTaken("A.SCR.~short"));
+    EXPECT_TRUE(NameTaken("B.SCR.~Ab12Cd"));
+    ReplaceFile("A.SCR", "again", true);
+    EXPECT_EQ(ListFiles("A.SCR.~??????").size(), 0u);
+}
+
+TEST(RecordFile, SpecialFilesAreRefusedWithoutBlockingAndLinksNotWritten)
+{
+    const RecordFile::Mode modes[] = {RecordFile::Mode::ReadOnly, RecordFile::Mode::ReadWrite,
+                                      RecordFile::Mode::Create};
+    Decoy decoy;
+    TempDir dir;
+    mkfifo("F.DAT", 0644);
+    mkdir("D.DAT", 0755);
+    symlink("/dev/zero", "Z.DAT");
+    symlink(decoy.victim.c_str(), "L.DAT");
+    for (const RecordFile::Mode mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        for (const char* name : {"F.DAT", "D.DAT", "Z.DAT"}) {
+            try {
+                RecordFile::Open(name, 4, mode);
+                FAIL() << "opened " << name;
+            } catch (const FileError& e) {
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            }
+        }
+        if (mode == RecordFile::Mode::ReadOnly) {
+            EXPECT_EQ(RecordFile::Open("L.DAT", 4, mode).Read(1), "vict"); // reading may follow
+        } else {
+            try {
+                RecordFile::Open("L.DAT", 4, mode);
+                FAIL() << "opened a link for writing";
+            } catch (const FileError& e) {
+                EXPECT_STREQ(e.what(), "Cannot open L.DAT: it is a symbolic link");
+            }
+        }
+    }
+    EXPECT_EQ(ReadFile(decoy.victim), "victim bytes");
+}
+
+TEST(ReadRegularFile, RefusesFifosAndFoldersWithoutBlocking)
+{
+    TempDir dir;
+    mkfifo("F.def", 0644);
+    mkdir("D.def", 0755);
+    WriteFile("R.def", "text");
+    EXPECT_EQ(ReadRegularFile("R.def"), "text");
+    for (const char* name : {"F.def", "D.def", "MISSING.def"})
+        EXPECT_THROW(ReadRegularFile(name), FileError) << name;
+    EXPECT_FALSE(ReadWholeFile("F.def").has_value());
+}
+
+} // namespace
+} // namespace zorbix

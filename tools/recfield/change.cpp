@@ -1,0 +1,112 @@
+// Adding and deleting fields: the database must pass every check first, and every write of
+// the change goes through the journal, so it is whole or not at all.
+#include <optional>
+
+#include "index/index_file.h"
+#include "index/index_rules.h"
+#include "platform/journal.h"
+#include "platform/record_file.h"
+#include "recfield/recfield_internal.h"
+
+namespace zorbix {
+namespace {
+
+// The node of the entry (key, record_number) in index n, 0 when there is none. Equal keys
+// lie next to each other in key order.
+int16_t FindEntry(IndexManager& indexes, int n, const std::string& key_text, int16_t record_number)
+{
+    std::string key = key_text;
+    int16_t record = 0, node = 0;
+    Command(indexes, IndexOp::Exact, n, key, record, node);
+    const std::string wanted = key;
+    for (int steps = 0; node != 0 && steps <= indexes.KeyCount(n); ++steps) {
+        if (record == record_number)
+            return node;
+        const int16_t before = node;
+        Command(indexes, IndexOp::Next, n, key, record, node);
+        if (node == before || key != wanted)
+            break;
+    }
+    return 0;
+}
+
+// A change starts from a sound database only: damage would only grow.
+void RequireSound(const std::string& fld_name)
+{
+    const std::vector<std::string> faults = CheckDatabase(fld_name);
+    if (!faults.empty())
+        throw RecfieldError(fld_name + " is damaged, so it is not changed: " + faults.front() +
+                            " (recfield check lists every fault; recfield repair " + fld_name +
+                            " rebuilds the key index)");
+}
+
+} // namespace
+
+int16_t AddField(const std::string& fld_name, const FieldDefinition& field)
+{
+    RequireDosName(fld_name);
+    ValidateField(field);
+    RequireSound(fld_name);
+    std::optional<Journal> journal; // outlives the files: rolls back after they are closed
+    RecordFile file = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    if (file.Records() >= static_cast<int64_t>(kMaxFields))
+        throw RecfieldError(fld_name + " is full");
+    const auto number = static_cast<int16_t>(file.Records() + 1);
+    const FieldRecord record = MakeFieldRecord(field, BaseOf(fld_name), number);
+    IndexManager indexes;
+    OpenIndexes(indexes, fld_name);
+    std::string key = NameKey(record);
+    int16_t found = 0, node = 0;
+    Command(indexes, IndexOp::Exact, 2, key, found, node);
+    if (node != 0)
+        throw RecfieldError(fld_name + " already has a field " + Stripped(field.name));
+    for (int n = 1; n <= 2; ++n)
+        if (indexes.KeyCount(n) >= kMaxNode ||
+            (indexes.FreeHead(n) == 0 && indexes.NextRecord(n) >= kMaxNode))
+            throw RecfieldError("Index " + std::to_string(n) + " of " + fld_name + " is full");
+    journal.emplace(JournalOf(file.Name()));
+    file.Attach(&*journal);
+    indexes.UseJournal(&*journal);
+    file.Write(number, record.Bytes());
+    AddKey(indexes, 1, ProgramKey(record), number);
+    AddKey(indexes, 2, NameKey(record), number);
+    journal->Commit();
+    return number;
+}
+
+int16_t DeleteField(const std::string& fld_name, const std::string& field_name)
+{
+    RequireSound(fld_name);
+    std::optional<Journal> journal;
+    RecordFile file = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    IndexManager indexes;
+    OpenIndexes(indexes, fld_name);
+    std::string key = field_name;
+    int16_t number = 0, node = 0;
+    Command(indexes, IndexOp::Exact, 2, key, number, node);
+    if (node == 0)
+        throw RecfieldError(fld_name + " has no field " + field_name);
+    if (number < 1 || number > file.Records())
+        throw RecfieldError(KeyFileOf(fld_name) + ": the entry of " + field_name +
+                            " names record " + std::to_string(number) + ", which " + fld_name +
+                            " does not hold");
+    FieldRecord record(file.Read(number));
+    const int16_t program_node = FindEntry(indexes, 1, ProgramKey(record), number);
+    journal.emplace(JournalOf(file.Name()));
+    file.Attach(&*journal);
+    indexes.UseJournal(&*journal);
+    int16_t deleted = number;
+    Command(indexes, IndexOp::Delete, 2, key, deleted, node);
+    if (program_node != 0) {
+        std::string program_key = ProgramKey(record);
+        int16_t at = program_node;
+        deleted = number;
+        Command(indexes, IndexOp::Delete, 1, program_key, deleted, at);
+    }
+    record.Set(kStatus, " ");
+    file.Write(number, record.Bytes());
+    journal->Commit();
+    return number;
+}
+
+} // namespace zorbix

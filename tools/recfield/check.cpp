@@ -1,0 +1,115 @@
+// Checking a database: the .FLD file, every index named in its directory, and indexes 1
+// and 2 against the field records.
+#include <map>
+
+#include "index/index_file.h"
+#include "index/index_rules.h"
+#include "platform/record_file.h"
+#include "recfield/recfield_internal.h"
+
+namespace zorbix {
+namespace {
+
+// Indexes 1 and 2 hold one entry per in-use field record, with the record's own key.
+void CheckAgainstRecords(const IndexCheck& check, int n, const std::string& label,
+                         const RecordFile& fld, std::vector<std::string>& faults)
+{
+    const int expected_length = n == 1 ? kProgramKeyLength : kNameKeyLength;
+    if (check.key_length != expected_length) {
+        faults.push_back(label + ": key length " + std::to_string(check.key_length) +
+                         ", expected " + std::to_string(expected_length));
+        return;
+    }
+    std::map<int, int> per_record;
+    for (const IndexEntry& e : check.entries) {
+        const std::string entry = label + ": the entry \"" + Escaped(Stripped(e.key)) +
+                                  "\" names record " + std::to_string(e.record_number);
+        if (e.record_number < 1 || e.record_number > fld.Records()) {
+            faults.push_back(entry + ", which " + fld.Name() + " does not hold");
+            continue;
+        }
+        ++per_record[e.record_number];
+        const FieldRecord record(fld.Read(e.record_number));
+        const std::string want = n == 1 ? ProgramKey(record) : NameKey(record);
+        if (!record.InUse())
+            faults.push_back(entry + ", which is not in use");
+        else if (want != e.key)
+            faults.push_back(entry + ", whose key is \"" + Escaped(Stripped(want)) + "\"");
+    }
+    for (int64_t r = 1; r <= fld.Records(); ++r) {
+        const FieldRecord record(fld.Read(r));
+        if (!record.InUse())
+            continue;
+        const auto it = per_record.find(static_cast<int>(r));
+        const int hits = it == per_record.end() ? 0 : it->second;
+        if (hits == 0)
+            faults.push_back(label + ": field record " + std::to_string(r) + " (" +
+                             Escaped(Stripped(record.Name())) + ") has no entry");
+        else if (hits > 1)
+            faults.push_back(label + ": field record " + std::to_string(r) + " has " +
+                             std::to_string(hits) + " entries");
+    }
+}
+
+} // namespace
+
+std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n)
+{
+    RecoverDatabase(fld_name);
+    IndexManager indexes(IndexManager::Access::Read);
+    indexes.IndexOpen(n, fld_name);
+    if (indexes.ErrorFlag() != 0)
+        throw RecfieldError(indexes.ErrorText());
+    std::vector<IndexEntry> entries;
+    IndexEntry entry;
+    Command(indexes, IndexOp::First, n, entry.key, entry.record_number, entry.node);
+    // The walk ends when "N" hands the position back unchanged; a damaged tree is caught
+    // by the count bound too.
+    while (entry.node != 0 && entries.size() <= static_cast<size_t>(indexes.KeyCount(n))) {
+        entries.push_back(entry);
+        const int16_t before = entry.node;
+        Command(indexes, IndexOp::Next, n, entry.key, entry.record_number, entry.node);
+        if (entry.node == before)
+            break;
+    }
+    if (entries.size() > static_cast<size_t>(indexes.KeyCount(n)))
+        throw RecfieldError("Index " + std::to_string(n) + " of " + fld_name +
+                            " walks more entries than its key count");
+    return entries;
+}
+
+std::vector<std::string> CheckDatabase(const std::string& fld_name)
+{
+    RecoverDatabase(fld_name);
+    std::vector<std::string> faults;
+    const RecordFile fld =
+        RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+    if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
+        faults.push_back(fld.Name() + ": its last " + std::to_string(tail) +
+                         " bytes are not a whole record of " + std::to_string(kFieldRecordLength) +
+                         " bytes");
+    const std::string key_name = KeyFileOf(fld_name);
+    std::string directory;
+    if (!ReadDirectoryRecord(key_name, directory, faults))
+        return faults;
+    for (int n = 1; n <= kMaxIndex; ++n) {
+        if (n > 2 && EntryName(directory, n).empty())
+            continue;
+        const IndexCheck check = CheckIndexTree(directory, key_name, n);
+        faults.insert(faults.end(), check.faults.begin(), check.faults.end());
+        if (check.walked && (n == 1 || n == 2))
+            CheckAgainstRecords(check, n, key_name + " index " + std::to_string(n), fld, faults);
+    }
+    return faults;
+}
+
+std::vector<std::string> CheckIndex(const std::string& name, int n)
+{
+    std::vector<std::string> faults;
+    std::string directory;
+    if (ReadDirectoryRecord(KeyFileOf(name), directory, faults))
+        faults = CheckIndexTree(directory, KeyFileOf(name), n).faults;
+    return faults;
+}
+
+} // namespace zorbix
