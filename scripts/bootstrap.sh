@@ -12,7 +12,7 @@ set -u
 RUN_NEEDS=(
     'cmake|command -v cmake|cmake'
     'make|command -v make|make'
-    'a C++ compiler|command -v g++ || command -v c++|g++'
+    'a C++ compiler|command -v g++ c++|g++' # no "|" in a check: it separates the columns
     'pkg-config|command -v pkg-config|pkg-config'
     'ncursesw|pkg-config --exists ncursesw|libncurses-dev'
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev'

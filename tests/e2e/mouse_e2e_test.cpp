@@ -23,6 +23,20 @@ namespace {
 
 const char* const kTerminals[] = {"xterm-256color", "screen", "tmux-256color"};
 
+TermState ReadPane(const TmuxSession& tmux)
+{
+    int x = 0, y = 0, flag = 0;
+    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
+                &flag);
+    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
+}
+
+// The background of a cell as the pane shows it: a palette number, -1 the default.
+int BackgroundAt(const TmuxSession& tmux, int row, int col)
+{
+    return ReadPane(tmux).cells[static_cast<size_t>(Screen::Index(row, col))].bg;
+}
+
 // zorbix under TERM=`term` with `args` and `env` (assignments) in front.
 struct MouseZorbix {
     explicit MouseZorbix(const std::string& term, const std::string& args = "",
@@ -283,9 +297,10 @@ TEST(MouseE2e, BothEncodingsAndColumnsBeyond95)
         ASSERT_TRUE(z.tmux.WaitForText("Main Menu")) << z.tmux.Capture();
         z.Legacy(20, 5); // outside the main menu: no Escape there
         z.tmux.Keys({"Down"});
-        ASSERT_TRUE(z.tmux.WaitFor([&] {
-            return z.tmux.Capture(true).find("41m 2 - Edit") != std::string::npos;
-        })) << z.tmux.Capture(true);
+        // the bar on Edit (red, palette 1), File plain again (white, 7)
+        ASSERT_TRUE(z.tmux.WaitFor([&] { return BackgroundAt(z.tmux, 12, 40) == 1; }))
+            << z.tmux.Capture(true);
+        EXPECT_EQ(BackgroundAt(z.tmux, 11, 40), 7);
         EXPECT_NE(z.tmux.Capture().find("Main Menu"), std::string::npos);
         EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "0"); // hidden in menus
     }
@@ -345,14 +360,6 @@ std::vector<Screen> ModelScreens(const std::vector<Step>& steps)
         after.push_back(last != nullptr ? *last : Screen{});
     }
     return after;
-}
-
-TermState ReadPane(const TmuxSession& tmux)
-{
-    int x = 0, y = 0, flag = 0;
-    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
-                &flag);
-    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
 }
 
 // The new user's road: F1, click File, click Save twice; then Draw, Box, Y, a click and a

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "support/recording_console.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
-#include "window_fixture.h"
 
 namespace zorbix {
 namespace {
