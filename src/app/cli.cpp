@@ -6,6 +6,7 @@
 #include "editor/screen_file.h"
 #include "editor/sub_source.h"
 #include "export/picture.h"
+#include "platform/names.h"
 #include "platform/path_files.h"
 #include "version.h"
 #include "video/cp437.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage:\n"
-    "  zorbix                 start the screen designer in the current folder\n"
+    "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
+    "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal\n"
     "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
     "                         write a picture of the design: UTF-8 text (the default),\n"
     "                         ANSI art, an HTML page or a PNG; OUT is by default\n"
@@ -302,8 +304,8 @@ int GenSubCommand(const GenSubOptions& g)
         throw Failure{"NAME is empty", 2};
     if (name.size() > 8)
         throw Failure{"NAME has more than the 8 characters of a SUB's name", 2};
-    if (name.find('/') != std::string::npos)
-        throw Failure{"NAME is a name, not a path: NAME.bas is written in the current folder", 2};
+    if (const std::string fault = TypedNameFault(name); !fault.empty())
+        throw Failure{"Cannot write " + name + ".bas: " + fault, 2};
     if (title.size() > 50)
         throw Failure{"TITLE has more than 50 characters", 2};
     int64_t modified = 0;
@@ -344,6 +346,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (arg == "gensub")
             return ParseGenSub(rest);
         // Options of the full-screen program are taken here.
+        if (arg == "--no-mouse") {
+            line.full_screen.mouse = false;
+            continue;
+        }
         if (!arg.empty() && arg[0] == '-')
             return Usage("unknown option " + arg);
         return Usage("unknown command " + arg);

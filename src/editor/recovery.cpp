@@ -177,6 +177,25 @@ Key WaitForKey(Program& p)
     return GetKey(p);
 }
 
+Input WaitForInput(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    while (r.due) {
+        const int64_t due = std::min(r.last_change_ms + kIdleMs, r.first_change_ms + kLatestMs);
+        const int64_t left = due - NowMs();
+        if (left > 0) {
+            if (auto input =
+                    p.console.keyboard.ReadInputWithin(p.screen(), static_cast<int>(left))) {
+                if (!input->is_mouse)
+                    p.editor.key = input->key;
+                return *input;
+            }
+        }
+        KeepRecovery(p, false);
+    }
+    return GetInput(p);
+}
+
 void NoteUnsavedChange(Program& p)
 {
     RecoveryState& r = p.changes.recovery;
@@ -196,8 +215,10 @@ void KeepRecovery(Program& p, bool quiet)
     if (r.folder.empty() || r.failed)
         return;
     try {
-        const StateFolder folder(r.folder);
         const std::string here = CurrentFolder();
+        if (here.empty())
+            return; // the working folder is gone: nothing could be offered back in it
+        const StateFolder folder(r.folder);
         const std::string name = RecoveryFileName(here, p.database_name);
         if (!r.written.empty() && r.written != name)
             folder.Remove(r.written); // a screen file of another database was loaded
@@ -223,8 +244,10 @@ void OfferRecovery(Program& p)
     if (r.folder.empty() || r.failed)
         return;
     try {
-        const StateFolder folder(r.folder);
         const std::string here = CurrentFolder();
+        if (here.empty())
+            return;
+        const StateFolder folder(r.folder);
         const std::string name = RecoveryFileName(here, p.database_name);
         std::optional<std::string> bytes;
         std::string why;

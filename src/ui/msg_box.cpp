@@ -110,7 +110,16 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
 
     const MessageWindow window(console.screen, lines, n,
                                {.row = top, .col = left, .width = w, .height = h}, look);
-    console.ReadKey(); // any key closes it, extended keys too
+    WaitForKeyOrClick(console); // any key closes it, extended keys too
+}
+
+void WaitForKeyOrClick(Console& console)
+{
+    for (;;) {
+        const Input input = console.ReadInput();
+        if (!input.is_mouse || input.mouse.Press())
+            return; // a release or the wheel is not a click
+    }
 }
 
 void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
@@ -191,8 +200,22 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
             // cut to the window so that a long entry cannot draw over the frame and beyond
             console.Print(list[entry].substr(0, static_cast<size_t>(w)));
         }
-        const Key key = console.ReadKey();
-        chosen = key.length != 2 && key.code == kEnter.code;
+        const Input input = console.ReadInput();
+        Key key = input.key;
+        if (input.is_mouse) {
+            const Mouse& mouse = input.mouse;
+            if (mouse.Wheel())
+                key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
+            // a click on an entry highlights it; on the highlighted one it chooses, as Enter
+            for (int i = 1; mouse.LeftPress() && i <= rows && at.first + i - 1 <= n; ++i) {
+                if (!mouse.Inside(top + i + 1, left + 1, top + i + 1, left + w))
+                    continue;
+                chosen = i == at.cur || mouse.double_click;
+                at.cur = i;
+            }
+        }
+        if (key.length != 2 && key.code == kEnter.code)
+            chosen = true;
         MoveInList(at, key, rows, n);
     }
     console.Color(7, 0);

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstring>
 #include <langinfo.h>
-#include <map>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -24,6 +23,7 @@
 
 #include "video/cp437.h"
 #include "video/key_decoder.h"
+#include "video/painter.h"
 
 namespace zorbix {
 namespace {
@@ -45,9 +45,11 @@ void OnSignal(int signo)
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
-// DOS colour numbers to ANSI ones.
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
+// has no limit on the column. A terminal without the SGR form ignores it and reports in the
+// legacy form; the decoder reads both.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
 
 TermKey TermKeyOf(int code)
 {
@@ -110,20 +112,19 @@ struct NcursesTerminal::Impl {
     FILE* out = stdout;
     FILE* in = stdin;
     bool active = false;
-    bool many_colours = false;
     bool utf8 = true; // the locale's character set is Unicode
-    std::map<std::pair<short, short>, short> pairs;
     KeyDecoder decoder;
     int bells_seen = 0;
-    std::optional<Screen> written; // the cells the window holds, once it holds all of them
+    std::unique_ptr<Painter> painter; // the cells and the cursor's place; ncurses does the rest
     int shape_set = -1;   // DECSCUSR value last sent, -1 none
     int visible_set = -1; // curs_set value last given, -1 not known
     bool has_shape = false;
-    struct Glyph {
-        wchar_t ch;
-        attr_t attrs;
-    };
     std::array<Glyph, 256> glyphs{};
+
+    bool mouse_wanted = true;
+    bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
+    bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
+    DoubleClicks clicks;
     struct sigaction old_actions[4];
 
     // What each code shows as on this terminal in this locale.
@@ -139,7 +140,7 @@ struct NcursesTerminal::Impl {
                 (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
                               static_cast<size_t>(-1) &&
                           wcwidth(static_cast<wchar_t>(u)) == 1))) {
-                g = {static_cast<wchar_t>(u), A_NORMAL};
+                g = {static_cast<wchar_t>(u), false};
                 continue;
             }
             const NarrowGlyph narrow = NarrowGlyphOf(c);
@@ -147,23 +148,10 @@ struct NcursesTerminal::Impl {
             // fallback where the terminal has none.
             const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
             if (acs != 0 && (acs & A_ALTCHARSET) != 0)
-                g = {static_cast<wchar_t>(acs & A_CHARTEXT), A_ALTCHARSET};
+                g = {static_cast<wchar_t>(acs & A_CHARTEXT), true};
             else
-                g = {static_cast<wchar_t>(narrow.stand_in), A_NORMAL};
+                g = {static_cast<wchar_t>(narrow.stand_in), false};
         }
-    }
-
-    short PairFor(short fg, short bg)
-    {
-        auto it = pairs.find({fg, bg});
-        if (it != pairs.end())
-            return it->second;
-        const short n = static_cast<short>(pairs.size() + 1);
-        if (n >= COLOR_PAIRS)
-            return 0;
-        init_pair(n, fg, bg);
-        pairs.emplace(std::make_pair(fg, bg), n);
-        return n;
     }
 
     void Start()
@@ -174,8 +162,6 @@ struct NcursesTerminal::Impl {
             throw TerminalError("cannot set up the terminal (is TERM set?)");
         set_term(term);
         active = true;
-        written.reset();
-        pairs.clear();
         raw();
         noecho();
         nonl();
@@ -184,18 +170,17 @@ struct NcursesTerminal::Impl {
         meta(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         leaveok(stdscr, FALSE);
-        if (has_colors()) {
+        StartMouse();
+        if (has_colors())
             start_color();
-            many_colours = COLORS >= 16;
-            // Black on white, the colours of row 25, is pair 0: row 25 is drawn last in
-            // every frame, so ncurses then has no attribute reset to send after it.
-            assume_default_colors(COLOR_BLACK, COLOR_WHITE);
-            pairs.emplace(std::make_pair(short{COLOR_BLACK}, short{COLOR_WHITE}), short{0});
-        }
         shape_set = -1;
         visible_set = -1;
         has_shape = HasString("Ss");
         MakeGlyphs();
+        // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
+        // the cells are ours from then on.
+        refresh();
+        painter = std::make_unique<Painter>(out);
     }
 
     // Visibility only when it changes: the normal-visibility string shows the cursor in every
@@ -234,10 +219,38 @@ struct NcursesTerminal::Impl {
         shape_set = -1;
     }
 
+    // Only a terminal that names a mouse key reports the mouse.
+    void StartMouse()
+    {
+        mouse_on = false;
+        if (!mouse_wanted)
+            return;
+        char name[] = "kmous";
+        const char* kmous = tigetstr(name);
+        if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1) || *kmous == '\0')
+            return;
+        mouse_sgr = std::strcmp(kmous, "\033[<") == 0;
+        keyok(KEY_MOUSE, FALSE); // the reports come to the decoder as bytes
+        mouse_on = true;
+        SendMouseMode(true);
+    }
+
+    // Straight to the terminal, as the cursor shape: not held back in a buffer.
+    void SendMouseMode(bool on)
+    {
+        if (!mouse_on)
+            return;
+        fputs(on ? kMouseOn : kMouseOff, out);
+        fflush(out);
+    }
+
     void Stop()
     {
         if (!active)
             return;
+        SendMouseMode(false);
+        if (painter)
+            painter->Plain();
         ResetShape();
         curs_set(1);
         visible_set = -1;
@@ -249,7 +262,9 @@ struct NcursesTerminal::Impl {
 
     void ShowTooSmall()
     {
-        written.reset(); // the window no longer holds the cells
+        painter->Plain();
+        painter->Invalidate(); // the notice takes the screen: all of it again after
+        clearok(curscr, TRUE);
         erase();
         const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
@@ -278,53 +293,25 @@ struct NcursesTerminal::Impl {
             ShowTooSmall();
             return;
         }
-        // Only cells that differ from what the window already holds are handed to ncurses;
-        // it works out the terminal update from the window.
-        const bool all = !written.has_value();
-        for (int row = 1; row <= kScreenRows; ++row) {
-            for (int col = 1; col <= kScreenCols; ++col) {
-                const Cell cell = screen.At(row, col);
-                if (!all && cell == written->At(row, col))
-                    continue;
-                const Glyph& glyph = glyphs[cell.ch];
-                wchar_t wch[2] = {glyph.ch, 0};
-                attr_t attrs = glyph.attrs;
-                const int fg = cell.attr & 15;
-                short fg_ansi = kAnsi[fg & 7];
-                if (fg >= 8) {
-                    if (many_colours)
-                        fg_ansi = static_cast<short>(fg_ansi + 8);
-                    else
-                        attrs |= A_BOLD;
-                }
-                if (cell.attr & 0x80)
-                    attrs |= A_BLINK;
-                const short pair = has_colors() ? PairFor(fg_ansi, kAnsi[(cell.attr >> 4) & 7]) : 0;
-                cchar_t cc;
-                setcchar(&cc, wch, attrs, pair, nullptr);
-                mvadd_wch(row - 1, col - 1, &cc); // the last cell may report ERR; it is placed
-            }
-        }
-        written = screen;
+        painter->Paint(screen, glyphs);
         const Cursor& c = screen.cursor;
-        move(c.row - 1, c.col - 1);
         const bool block = c.first <= 1 && c.last >= 7;
         SetVisible(c.visible);
         if (screen.bells > bells_seen)
             beep();
         bells_seen = screen.bells;
-        refresh();
         if (c.visible)
             SendShape(block ? 2 : 4); // steady block, steady underline
     }
 };
 
-NcursesTerminal::NcursesTerminal() : NcursesTerminal(stdin, stdout) {}
+NcursesTerminal::NcursesTerminal(bool mouse) : NcursesTerminal(stdin, stdout, mouse) {}
 
-NcursesTerminal::NcursesTerminal(FILE* in, FILE* out) : impl_(std::make_unique<Impl>())
+NcursesTerminal::NcursesTerminal(FILE* in, FILE* out, bool mouse) : impl_(std::make_unique<Impl>())
 {
     impl_->in = in;
     impl_->out = out;
+    impl_->mouse_wanted = mouse;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -368,20 +355,32 @@ void NcursesTerminal::Resume()
         return;
     impl_->active = true;
     reset_prog_mode();
+    impl_->SendMouseMode(true);
     clearok(curscr, TRUE);
     impl_->shape_set = -1;
     impl_->visible_set = -1;
     refresh();
+    impl_->painter->Invalidate();
 }
 
-Key NcursesTerminal::Read(const Screen& screen) { return *Wait(screen, -1); }
+Key NcursesTerminal::Read(const Screen& screen) { return Wait(screen, -1, false)->key; }
 
 std::optional<Key> NcursesTerminal::ReadWithin(const Screen& screen, int milliseconds)
 {
-    return Wait(screen, std::max(milliseconds, 0));
+    const auto input = Wait(screen, std::max(milliseconds, 0), false);
+    if (!input)
+        return std::nullopt;
+    return input->key;
 }
 
-std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
+Input NcursesTerminal::ReadInput(const Screen& screen) { return *Wait(screen, -1, true); }
+
+std::optional<Input> NcursesTerminal::ReadInputWithin(const Screen& screen, int milliseconds)
+{
+    return Wait(screen, std::max(milliseconds, 0), true);
+}
+
+std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int milliseconds, bool take_mouse)
 {
     Impl& d = *impl_;
     bool shown = false;
@@ -390,10 +389,15 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
-        if (auto key = d.decoder.Next()) {
-            if (!d.TooSmall())
-                return *key;
-            continue; // keys typed over the notice are dropped
+        if (auto input = d.decoder.NextInput()) {
+            if (d.TooSmall())
+                continue; // keys typed over the notice are dropped
+            if (!input->is_mouse)
+                return *input;
+            if (!take_mouse)
+                continue; // the mouse means nothing to this reader
+            d.clicks.Mark(input->mouse, DoubleClicks::Clock::now());
+            return *input;
         }
         if (!shown) {
             d.Present(screen);
@@ -434,7 +438,14 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
         if (code == kCtrlC.code && CtrlCEndsNow())
             throw TerminalSignal(SIGINT);
         if (code == KEY_RESIZE) {
-            shown = false; // show again at the new size
+            // ncurses would show its own (resized) window at the next read; the cells are ours.
+            untouchwin(stdscr);
+            d.painter->Invalidate();
+            shown = false;           // show again at the new size
+            continue;
+        }
+        if (code == KEY_MOUSE) { // should the terminal library still match the report's start
+            d.decoder.MousePrefix(d.mouse_sgr);
             continue;
         }
         if (code >= KEY_MIN) {

@@ -33,6 +33,8 @@ const std::vector<TypeCase>& Types()
         {{"tmux-256color", 256, false, "C"}, true},
         {{"screen", 8, false, "POSIX"}, true},
         {{"xterm-256color", 256, true, "C.UTF-8"}, false},
+        // Characters and cursor in tmux too: programs often run there with this TERM.
+        {{"xterm-256color", 256, true, "C.UTF-8", true}, true},
         {{"xterm", 8, true, "C.UTF-8"}, false},
         {{"linux", 8, true, "C.UTF-8"}, false},
     };
@@ -61,7 +63,7 @@ std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const T
     const TermState expected = Expected(screen, type);
     std::string difference;
     tmux.WaitFor([&] {
-        difference = Difference(expected, ReadPane(tmux));
+        difference = Difference(expected, ReadPane(tmux), type.bce);
         return difference.empty();
     });
     return difference;
@@ -110,8 +112,10 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     WriteFile("keys.json", ScriptOf(journey));
     int status = 0;
     const std::string log =
-        Shell(std::string("sh ") + E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR + " run keys.json " +
-                  type.term + " " + type.locale + " " + dir.Path() + " " + ZORBIX_BIN + " 2>&1",
+        // Unsaved work goes to the test's folder, never the user's own state folder.
+        Shell("XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
+                  TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
+                  dir.Path() + " " + ZORBIX_BIN + " 2>&1",
               &status);
     ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
     const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
@@ -122,6 +126,34 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
         const std::string difference = Difference(Expected(*screen, type), shown[k]);
         ASSERT_EQ(difference, "") << "after key " << k << " of " << ScriptOf(journey);
     }
+}
+
+// On a terminal larger than 80 x 25 the surface sits in the top-left corner and nothing
+// outside it takes its colours (erasing to the end of a line would give them the blue).
+TEST(LargerTerminal, NothingOutsideTheSurfaceIsColoured)
+{
+    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"));
+    const Journey journey = Journeys()[3]; // boxes, dialogs, files
+    const ModelRun model = RunModel(KeysOf(journey));
+    TempDir dir;
+    ASSERT_TRUE(MakeSample());
+    std::filesystem::create_directory("run");
+    WriteFile("keys.json", ScriptOf(journey));
+    int status = 0;
+    const std::string log = Shell(std::string("TERMBYTES_COLS=100 TERMBYTES_ROWS=30 sh ") +
+                                      E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR +
+                                      " run keys.json xterm-256color C.UTF-8 " + dir.Path() +
+                                      " " + ZORBIX_BIN + " 2>&1",
+                                  &status);
+    ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
+    const std::string outside = Shell(
+        "python3 -c 'import json, sys\n"
+        "screens = [s for s in json.load(open(\"run/screens.json\"))[\"screens\"] if s[\"kind\"] in (\"startup\", \"key\")]\n"
+        "bad = [(s[\"index\"], y + 1, x + 1) for s in screens for y, row in enumerate(s[\"cells\"])\n"
+        "       for x, c in enumerate(row) if (x >= 80 or y >= 25) and (c[2] is not None or c[0] not in (\"\", \" \"))]\n"
+        "print(len(screens), len(bad), bad[:5])'");
+    EXPECT_EQ(outside.substr(outside.find(' ') + 1, 2), "0 ") << outside;
+    EXPECT_EQ(std::atoi(outside.c_str()), static_cast<int>(KeysOf(journey).size()) + 1) << outside;
 }
 
 struct Matrix : testing::TestWithParam<std::tuple<size_t, size_t>> {};
@@ -140,7 +172,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, size_t>>& i
 {
     const TypeCase& type = Types()[std::get<1>(info.param)];
     std::string name = Journeys()[std::get<0>(info.param)].name + "_" + type.type.term + "_" +
-                       type.type.locale;
+                       type.type.locale + (type.through_tmux ? "_tmux" : "_headless");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
