@@ -9,19 +9,6 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 7, kCol = 20;
-constexpr ExitKeys kEveryExit{.up = true,
-                              .pg_up = true,
-                              .down = true,
-                              .pg_dn = true,
-                              .enter = true,
-                              .tab = true,
-                              .esc = true,
-                              .f10 = true};
-// The flags of Up, PgUp, Down, PgDn, Enter, Tab, Esc and F10, in the order of their keys.
-constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
-                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
-                                          &ExitKeys::esc,   &ExitKeys::f10};
-
 class AlphaEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set.

@@ -6,12 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "fieldedit/edit_format.h"
 #include "support/screen_text.h"
 #include "video/cells.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 
 namespace zorbix::test {
+
+// Every exit key allowed (F10 only ends AlphaEdit).
+constexpr ExitKeys kEveryExit{.up = true,
+                              .pg_up = true,
+                              .down = true,
+                              .pg_dn = true,
+                              .enter = true,
+                              .tab = true,
+                              .esc = true,
+                              .f10 = true};
+// The flags of Up, PgUp, Down, PgDn, Enter, Tab, Esc and F10, in the order of their exit
+// codes.
+constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
+                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
+                                          &ExitKeys::esc,   &ExitKeys::f10};
 
 class FieldTest : public testing::Test {
   protected:

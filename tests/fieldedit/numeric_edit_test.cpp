@@ -9,18 +9,6 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 5, kCol = 10;
-constexpr ExitKeys kEveryExit{.up = true,
-                              .pg_up = true,
-                              .down = true,
-                              .pg_dn = true,
-                              .enter = true,
-                              .tab = true,
-                              .esc = true};
-// The flags of Up, PgUp, Down, PgDn, Enter, Tab and Esc, in the order of their exit codes.
-constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
-                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
-                                          &ExitKeys::esc};
-
 class NumericEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set; the keys must end with an exit key.
