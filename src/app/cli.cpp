@@ -6,6 +6,7 @@
 #include "editor/screen_file.h"
 #include "editor/sub_source.h"
 #include "export/picture.h"
+#include "platform/names.h"
 #include "platform/path_files.h"
 #include "version.h"
 #include "video/cp437.h"
@@ -302,8 +303,8 @@ int GenSubCommand(const GenSubOptions& g)
         throw Failure{"NAME is empty", 2};
     if (name.size() > 8)
         throw Failure{"NAME has more than the 8 characters of a SUB's name", 2};
-    if (name.find('/') != std::string::npos)
-        throw Failure{"NAME is a name, not a path: NAME.bas is written in the current folder", 2};
+    if (const std::string fault = TypedNameFault(name); !fault.empty())
+        throw Failure{"Cannot write " + name + ".bas: " + fault, 2};
     if (title.size() > 50)
         throw Failure{"TITLE has more than 50 characters", 2};
     int64_t modified = 0;

@@ -146,7 +146,9 @@ TEST(GenSubCommand, ReplacesAnOldFileAndRefusesNamesTheDialogCouldNotTake)
         {"", "NAME is empty"},
         {"   ", "NAME is empty"},
         {"NINECHARS", "more than the 8 characters"},
-        {"../x", "a name, not a path"},
+        {"../x", "may not hold /, \\ or .."},
+        {"a\\b", "may not hold /, \\ or .."},
+        {"a..b", "may not hold /, \\ or .."},
         {"a\tb", "cannot be typed"},
         {"\xFF\xFE", "not UTF-8"},
     };

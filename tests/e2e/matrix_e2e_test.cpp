@@ -33,6 +33,8 @@ const std::vector<TypeCase>& Types()
         {{"tmux-256color", 256, false, "C"}, true},
         {{"screen", 8, false, "POSIX"}, true},
         {{"xterm-256color", 256, true, "C.UTF-8"}, false},
+        // Characters and cursor in tmux too: programs often run there with this TERM.
+        {{"xterm-256color", 256, true, "C.UTF-8", true}, true},
         {{"xterm", 8, true, "C.UTF-8"}, false},
         {{"linux", 8, true, "C.UTF-8"}, false},
     };
@@ -61,7 +63,7 @@ std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const T
     const TermState expected = Expected(screen, type);
     std::string difference;
     tmux.WaitFor([&] {
-        difference = Difference(expected, ReadPane(tmux));
+        difference = Difference(expected, ReadPane(tmux), type.bce);
         return difference.empty();
     });
     return difference;
@@ -142,7 +144,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, size_t>>& i
 {
     const TypeCase& type = Types()[std::get<1>(info.param)];
     std::string name = Journeys()[std::get<0>(info.param)].name + "_" + type.type.term + "_" +
-                       type.type.locale;
+                       type.type.locale + (type.through_tmux ? "_tmux" : "_headless");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
