@@ -42,7 +42,7 @@ struct BenchDir {
     std::string path;
 };
 
-enum Kind { kEdit, kUndo, kRedo, kInside = -1, kMove = -2 };
+enum Kind { kEdit, kUndo, kRedo, kType, kInside = -1, kMove = -2 };
 
 // The keys of the run; `starts` marks the first key of each step, with its kind.
 struct Script {
@@ -71,7 +71,7 @@ Script MixedEdits(int edits)
         const int pick = static_cast<int>(random() % 100);
         const auto ch = static_cast<uint8_t>('A' + random() % 26);
         if (pick < 50)
-            s.Add(kEdit, {Char(ch)});
+            s.Add(kType, {Char(ch)});
         else if (pick < 58)
             s.Add(kEdit, {kIns, Char(ch), kIns});
         else if (pick < 64)
@@ -99,7 +99,8 @@ Script MixedEdits(int edits)
         else if (pick < 99)
             s.Add(kEdit, {kF1, Char('2'), Char('6')}); // delete column
         else
-            s.Add(kEdit, {kF1, Char('3'), Char('1'), Char('Y'), kRight, kRight, kDown, kEnter, kEnter});
+            s.Add(kEdit,
+                  {kF1, Char('3'), Char('1'), Char('Y'), kRight, kRight, kDown, kEnter, kEnter});
     }
     return s;
 }
@@ -136,7 +137,8 @@ void BM_TenThousandEditsUndoneAndRedone(benchmark::State& state)
         Program p(console);
         p.files.indexes.IndexOpen(1, "BENCH.FLD");
         p.files.indexes.IndexOpen(2, "BENCH.FLD");
-        p.files.database = RecordFile::Open("BENCH.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        p.files.database =
+            RecordFile::Open("BENCH.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         p.database_name = "BENCH.FLD";
         ReloadFieldTable(p);
 
@@ -149,7 +151,7 @@ void BM_TenThousandEditsUndoneAndRedone(benchmark::State& state)
         for (Key k : s.keys)
             keyboard.Push(k);
 
-        std::vector<double> times[3];
+        std::vector<double> times[4];
         size_t reads = 0, peak_bytes = 0;
         int open = -1;
         Clock::time_point started;
@@ -172,7 +174,10 @@ void BM_TenThousandEditsUndoneAndRedone(benchmark::State& state)
             EditScreen(p);
         } catch (const ScriptEnd&) {
         }
-        state.counters["edit_p99_us"] = Percentile(times[kEdit], 0.99);
+        std::vector<double> edits_all = times[kEdit];
+        edits_all.insert(edits_all.end(), times[kType].begin(), times[kType].end());
+        state.counters["edit_p99_us"] = Percentile(edits_all, 0.99);
+        state.counters["typing_p99_us"] = Percentile(times[kType], 0.99);
         state.counters["undo_p99_us"] = Percentile(times[kUndo], 0.99);
         state.counters["redo_p99_us"] = Percentile(times[kRedo], 0.99);
         state.counters["undo_max_us"] = Percentile(times[kUndo], 1.0);

@@ -13,7 +13,8 @@ corpus="$build/corpus"
 rm -rf "$corpus.seed"
 "$build/fuzz/make_corpus" "$corpus.seed"
 status=0
-for pair in key_decoder:keys field_table:fld index:index screen_file:screen recovery_file:recovery repair:repair render:screen; do
+for pair in key_decoder:keys field_table:fld index:index screen_file:screen recovery_file:recovery \
+    repair:repair render:screen; do
     target=${pair%%:*}
     dir="$corpus/${pair#*:}"
     mkdir -p "$dir" "$build/findings"

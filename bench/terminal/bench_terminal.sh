@@ -12,16 +12,27 @@ tools=$root/../shared/tools/termbytes
 [ -f "$tools/measure.sh" ] || { echo "bench-terminal: $tools is missing (the shared tools)" >&2; exit 1; }
 scripts=("$@")
 [ ${#scripts[@]} -gt 0 ] || scripts=("$root"/bench/terminal/scripts/*.json)
+# The replay's one npm package, installed once into the user's cache (as measure.sh does).
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/termbytes
+mkdir -p "$cache"
+if [ ! -d "$cache/node_modules/@xterm/headless" ] || ! cmp -s "$tools/vt.mjs" "$cache/vt.mjs"; then
+    cp "$tools/vt.mjs" "$tools/selftest.mjs" "$tools/package.json" "$cache/"
+    [ -d "$cache/node_modules/@xterm/headless" ] ||
+        (cd "$cache" && npm install --no-audit --no-fund --no-package-lock >/dev/null)
+fi
 work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 # One run: prints "ratio worst_key p99 idle".
 measure() { # NAME SCRIPT PROGRAM
     local out=$work/$1 dir=$work/$1.dir
     mkdir -p "$out" "$dir"
     (cd "$dir" && "$build/tools/recfield/recfield" create SAMPLE "$root/examples/sample/SAMPLE.def" >/dev/null)
-    sh "$tools/measure.sh" "$out" "$2" --cwd "$dir" --env ESCDELAY=25 -- "$3" >"$out/report.txt" 2>&1 ||
-        { cat "$out/report.txt" >&2; return 1; }
+    # measure.sh's three steps; the replay does not stop where a frame beats the bound's model.
+    python3 "$tools/ptyrun.py" --out "$out" --keys "$2" --cwd "$dir" --env ESCDELAY=25 -- "$3" \
+        >"$out/ptyrun.log" 2>&1 || { cat "$out/ptyrun.log" >&2; return 1; }
+    node "$cache/vt.mjs" "$out" --quiet --no-assert >"$out/vt.log" 2>&1 || { cat "$out/vt.log" >&2; return 1; }
+    python3 "$tools/report.py" "$out" >"$out/report.txt" 2>&1 || { cat "$out/report.txt" >&2; return 1; }
     python3 - "$out" <<'PY'
 import json, re, sys
 out = sys.argv[1]

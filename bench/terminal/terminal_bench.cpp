@@ -263,6 +263,8 @@ int main(int argc, char** argv)
         return 1;
     MakeDatabase();
     setenv("TERM", "xterm-256color", 1);
+    // Unsaved work of the runs stays in the bench's folder, never the user's state folder.
+    setenv("XDG_STATE_HOME", (std::string(dir_template) + "/.state").c_str(), 1);
 
     std::vector<Key> moves;
     for (int i = 0; i < 10; ++i)

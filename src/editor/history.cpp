@@ -84,7 +84,8 @@ void SetPosition(std::string& positions, size_t record, const std::string& bytes
 }
 
 // The rows (or records) a blob of entries names, for merging steps.
-template <typename Skip> std::vector<uint32_t> Keys(const std::string& blob, int key_bytes, Skip skip)
+template <typename Skip>
+std::vector<uint32_t> Keys(const std::string& blob, int key_bytes, Skip skip)
 {
     std::vector<uint32_t> keys;
     for (size_t at = 0; at < blob.size();) {
@@ -355,8 +356,7 @@ DesignState Snapshot(Program& p, bool with_positions)
             const int64_t records = p.files.database.Records();
             state.positions.reserve(static_cast<size_t>(records) * kPositionBytes);
             for (int64_t n = 1; n <= records; ++n)
-                state.positions +=
-                    p.files.database.Read(n).substr(kPositionOffset, kPositionBytes);
+                state.positions += p.files.database.Read(n).substr(kPositionOffset, kPositionBytes);
         } catch (const FileError&) {
             // An unreadable field file must not stop the key: its step keeps the design only.
             state.positions.clear();

@@ -83,8 +83,8 @@ struct RecoveryState {
 // The design's changes as undo and recovery follow them, kept beside the design.
 struct DesignChanges {
     History history;
-    Design saved; // the design as last saved or loaded; blank at the start (lines count)
-    int loads = 0;                     // screen files read: each starts a new history
+    Design saved;  // the design as last saved or loaded; blank at the start (lines count)
+    int loads = 0; // screen files read: each starts a new history
     RecoveryState recovery;
 };
 

@@ -196,8 +196,10 @@ void KeepRecovery(Program& p, bool quiet)
     if (r.folder.empty() || r.failed)
         return;
     try {
-        const StateFolder folder(r.folder);
         const std::string here = CurrentFolder();
+        if (here.empty())
+            return; // the working folder is gone: nothing could be offered back in it
+        const StateFolder folder(r.folder);
         const std::string name = RecoveryFileName(here, p.database_name);
         if (!r.written.empty() && r.written != name)
             folder.Remove(r.written); // a screen file of another database was loaded
@@ -223,8 +225,10 @@ void OfferRecovery(Program& p)
     if (r.folder.empty() || r.failed)
         return;
     try {
-        const StateFolder folder(r.folder);
         const std::string here = CurrentFolder();
+        if (here.empty())
+            return;
+        const StateFolder folder(r.folder);
         const std::string name = RecoveryFileName(here, p.database_name);
         std::optional<std::string> bytes;
         std::string why;

@@ -20,7 +20,7 @@ std::string HomeFolder()
         return home;
     const passwd* entry = getpwuid(getuid());
     return entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/' ? entry->pw_dir
-                                                                                 : "";
+                                                                                   : "";
 }
 
 // Every missing folder on the way to `path` is made private; existing ones stay as they are.
@@ -135,8 +135,8 @@ void StateFolder::Write(const std::string& name, const std::string& data) const
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
         temp = "." + name + "." + std::to_string(random());
-        fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
+        fd =
+            ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstring>
 #include <langinfo.h>
-#include <map>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -24,6 +23,7 @@
 
 #include "video/cp437.h"
 #include "video/key_decoder.h"
+#include "video/painter.h"
 
 namespace zorbix {
 namespace {
@@ -44,10 +44,6 @@ void OnSignal(int signo)
 }
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
-// DOS colour numbers to ANSI ones.
-constexpr short kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                            COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 TermKey TermKeyOf(int code)
 {
@@ -110,19 +106,13 @@ struct NcursesTerminal::Impl {
     FILE* out = stdout;
     FILE* in = stdin;
     bool active = false;
-    bool many_colours = false;
     bool utf8 = true; // the locale's character set is Unicode
-    std::map<std::pair<short, short>, short> pairs;
     KeyDecoder decoder;
     int bells_seen = 0;
-    std::optional<Screen> written; // the cells the window holds, once it holds all of them
+    std::unique_ptr<Painter> painter; // the cells and the cursor's place; ncurses does the rest
     int shape_set = -1;   // DECSCUSR value last sent, -1 none
     int visible_set = -1; // curs_set value last given, -1 not known
     bool has_shape = false;
-    struct Glyph {
-        wchar_t ch;
-        attr_t attrs;
-    };
     std::array<Glyph, 256> glyphs{};
     struct sigaction old_actions[4];
 
@@ -139,7 +129,7 @@ struct NcursesTerminal::Impl {
                 (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
                               static_cast<size_t>(-1) &&
                           wcwidth(static_cast<wchar_t>(u)) == 1))) {
-                g = {static_cast<wchar_t>(u), A_NORMAL};
+                g = {static_cast<wchar_t>(u), false};
                 continue;
             }
             const NarrowGlyph narrow = NarrowGlyphOf(c);
@@ -147,23 +137,10 @@ struct NcursesTerminal::Impl {
             // fallback where the terminal has none.
             const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
             if (acs != 0 && (acs & A_ALTCHARSET) != 0)
-                g = {static_cast<wchar_t>(acs & A_CHARTEXT), A_ALTCHARSET};
+                g = {static_cast<wchar_t>(acs & A_CHARTEXT), true};
             else
-                g = {static_cast<wchar_t>(narrow.stand_in), A_NORMAL};
+                g = {static_cast<wchar_t>(narrow.stand_in), false};
         }
-    }
-
-    short PairFor(short fg, short bg)
-    {
-        auto it = pairs.find({fg, bg});
-        if (it != pairs.end())
-            return it->second;
-        const short n = static_cast<short>(pairs.size() + 1);
-        if (n >= COLOR_PAIRS)
-            return 0;
-        init_pair(n, fg, bg);
-        pairs.emplace(std::make_pair(fg, bg), n);
-        return n;
     }
 
     void Start()
@@ -174,8 +151,6 @@ struct NcursesTerminal::Impl {
             throw TerminalError("cannot set up the terminal (is TERM set?)");
         set_term(term);
         active = true;
-        written.reset();
-        pairs.clear();
         raw();
         noecho();
         nonl();
@@ -184,18 +159,16 @@ struct NcursesTerminal::Impl {
         meta(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         leaveok(stdscr, FALSE);
-        if (has_colors()) {
+        if (has_colors())
             start_color();
-            many_colours = COLORS >= 16;
-            // Black on white, the colours of row 25, is pair 0: row 25 is drawn last in
-            // every frame, so ncurses then has no attribute reset to send after it.
-            assume_default_colors(COLOR_BLACK, COLOR_WHITE);
-            pairs.emplace(std::make_pair(short{COLOR_BLACK}, short{COLOR_WHITE}), short{0});
-        }
         shape_set = -1;
         visible_set = -1;
         has_shape = HasString("Ss");
         MakeGlyphs();
+        // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
+        // the cells are ours from then on.
+        refresh();
+        painter = std::make_unique<Painter>(out);
     }
 
     // Visibility only when it changes: the normal-visibility string shows the cursor in every
@@ -238,6 +211,8 @@ struct NcursesTerminal::Impl {
     {
         if (!active)
             return;
+        if (painter)
+            painter->Plain();
         ResetShape();
         curs_set(1);
         visible_set = -1;
@@ -249,7 +224,9 @@ struct NcursesTerminal::Impl {
 
     void ShowTooSmall()
     {
-        written.reset(); // the window no longer holds the cells
+        painter->Plain();
+        painter->Invalidate(); // the notice takes the screen: all of it again after
+        clearok(curscr, TRUE);
         erase();
         const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
@@ -278,42 +255,13 @@ struct NcursesTerminal::Impl {
             ShowTooSmall();
             return;
         }
-        // Only cells that differ from what the window already holds are handed to ncurses;
-        // it works out the terminal update from the window.
-        const bool all = !written.has_value();
-        for (int row = 1; row <= kScreenRows; ++row) {
-            for (int col = 1; col <= kScreenCols; ++col) {
-                const Cell cell = screen.At(row, col);
-                if (!all && cell == written->At(row, col))
-                    continue;
-                const Glyph& glyph = glyphs[cell.ch];
-                wchar_t wch[2] = {glyph.ch, 0};
-                attr_t attrs = glyph.attrs;
-                const int fg = cell.attr & 15;
-                short fg_ansi = kAnsi[fg & 7];
-                if (fg >= 8) {
-                    if (many_colours)
-                        fg_ansi = static_cast<short>(fg_ansi + 8);
-                    else
-                        attrs |= A_BOLD;
-                }
-                if (cell.attr & 0x80)
-                    attrs |= A_BLINK;
-                const short pair = has_colors() ? PairFor(fg_ansi, kAnsi[(cell.attr >> 4) & 7]) : 0;
-                cchar_t cc;
-                setcchar(&cc, wch, attrs, pair, nullptr);
-                mvadd_wch(row - 1, col - 1, &cc); // the last cell may report ERR; it is placed
-            }
-        }
-        written = screen;
+        painter->Paint(screen, glyphs);
         const Cursor& c = screen.cursor;
-        move(c.row - 1, c.col - 1);
         const bool block = c.first <= 1 && c.last >= 7;
         SetVisible(c.visible);
         if (screen.bells > bells_seen)
             beep();
         bells_seen = screen.bells;
-        refresh();
         if (c.visible)
             SendShape(block ? 2 : 4); // steady block, steady underline
     }
@@ -372,6 +320,7 @@ void NcursesTerminal::Resume()
     impl_->shape_set = -1;
     impl_->visible_set = -1;
     refresh();
+    impl_->painter->Invalidate();
 }
 
 Key NcursesTerminal::Read(const Screen& screen) { return *Wait(screen, -1); }
@@ -434,7 +383,10 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
         if (code == kCtrlC.code && CtrlCEndsNow())
             throw TerminalSignal(SIGINT);
         if (code == KEY_RESIZE) {
-            shown = false; // show again at the new size
+            // ncurses would show its own (resized) window at the next read; the cells are ours.
+            untouchwin(stdscr);
+            d.painter->Invalidate();
+            shown = false;           // show again at the new size
             continue;
         }
         if (code >= KEY_MIN) {

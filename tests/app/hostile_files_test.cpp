@@ -96,8 +96,9 @@ struct Hostile : test::Harness {
         keys.Script({Char('S'), Char(' ')});
         EXPECT_THROW(RunProgram(program), ScriptEnd);
     }
-    // An editor command on the sample database, with the keys it reads.
-    void InEditor(void (*command)(Program&), std::initializer_list<Key> script)
+    // On the sample database's design, F1, File and the item, then the keys the command
+    // reads: as the editor runs it, so a file error shows as the key loop shows it.
+    void InEditor(char item, const std::vector<Key>& script)
     {
         program.database_name = "SAMPLE.FLD";
         program.base_name = "SAMPLE";
@@ -105,9 +106,11 @@ struct Hostile : test::Harness {
         ReloadFieldTable(program);
         ClearDesign(program);
         program.design.SetLine(1, "a design");
-        keys.Script(script);
+        keys.Script({Char('1'), Char(static_cast<uint8_t>(item))});
+        for (const Key key : script)
+            keys.Push(key);
         try {
-            ShowingFileErrors(program, [&] { command(program); });
+            HandleKey(program, kF1);
         } catch (const ScriptEnd&) {
         }
         EXPECT_EQ(keys.Left(), 0u);
@@ -179,19 +182,9 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         const char* message;
     };
     const auto start = [](Hostile& h) { h.StartSample(); };
+    enum : char { kLoad = '1', kSave = '2', kGenSub = '4', kDefaultScreen = '5' };
     const auto save_as = [](const std::string& name) {
-        return [name](Hostile& h) {
-            for (const Key key : TypedKeys(name))
-                h.keys.Push(key);
-            h.program.database_name = "SAMPLE.FLD";
-            h.program.base_name = "SAMPLE";
-            ASSERT_EQ(OpenProgramDatabase(h.program), "");
-            ClearDesign(h.program);
-            try {
-                ShowingFileErrors(h.program, [&] { SaveScreen(h.program); });
-            } catch (const ScriptEnd&) {
-            }
-        };
+        return [name](Hostile& h) { h.InEditor(kSave, TypedKeys(name)); };
     };
     // With a usable name the title is asked for too.
     const auto gen_sub_as = [](const std::string& name, bool titled = false) {
@@ -199,18 +192,12 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
             std::vector<Key> typed = TypedKeys(name);
             if (titled)
                 typed.insert(typed.end() - 1, kEnter);
-            for (const Key key : typed)
-                h.keys.Push(key);
-            ClearDesign(h.program);
-            try {
-                ShowingFileErrors(h.program, [&] { GenSub(h.program); });
-            } catch (const ScriptEnd&) {
-            }
+            h.InEditor(kGenSub, typed);
         };
     };
-    const auto load = [](Hostile& h) { h.InEditor(LoadScreen, {kEnter, Char(' ')}); };
-    const auto save = [](Hostile& h) { h.InEditor(SaveScreen, {kEnter, Char(' ')}); };
-    const auto default_screen = [](Hostile& h) { h.InEditor(DefaultScreen, {Char(' ')}); };
+    const auto load = [](Hostile& h) { h.InEditor(kLoad, {kEnter, Char(' ')}); };
+    const auto save = [](Hostile& h) { h.InEditor(kSave, {kEnter, Char(' ')}); };
+    const auto default_screen = [](Hostile& h) { h.InEditor(kDefaultScreen, {Char(' ')}); };
     const auto screen_naming = [](const std::string& record26) {
         std::string data(25 * 80, ' ');
         std::string name = record26;
@@ -321,6 +308,19 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         EXPECT_EQ(Snapshot(decoy.path), decoy_before);
         chmod("SAMPLE.SCR", 0644);
     }
+}
+
+// Opening reads: a sound database, opened and used in the editor, is byte for byte as it was,
+// records past the trees' next records included.
+TEST(HostileFiles, OpeningASoundDatabaseWritesNothing)
+{
+    Hostile h;
+    WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2") + std::string(26, 'x')); // left by an old tree
+    const auto before = Snapshot(".");
+    h.keys.Script({Char('S'), kF2, kEsc});
+    EXPECT_THROW(RunProgram(h.program), ScriptEnd);
+    EXPECT_TRUE(h.program.files.indexes.IsOpen(2));
+    EXPECT_EQ(Snapshot("."), before);
 }
 
 // A damaged database is refused before anything is used: no editor, the choice again.

@@ -15,7 +15,6 @@ namespace zorbix {
 namespace {
 
 using test::RowOf;
-
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name)

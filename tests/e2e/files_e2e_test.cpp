@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "e2e/zorbix_session.h"
+#include "e2e/tmux_session.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -36,20 +36,30 @@ TEST(HostileFilesE2e, SpecialAndDamagedDatabasesAreRefusedWithoutHanging)
          [] { WriteFile("SAMPLE.FLD", ReadFile("SAMPLE.FLD").substr(0, 500)); },
          "SAMPLE.FLD is damaged: its size, 500 bytes,"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Zorbix z;
-        ASSERT_TRUE(z.sample_made);
-        ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
-        c.damage();
-        const std::string fld = ReadFile("SAMPLE.FLD");
-        z.tmux.Keys({"S"});
-        ASSERT_TRUE(z.tmux.WaitForText(c.message)) << z.tmux.Capture();
-        ASSERT_TRUE(z.tmux.WaitForText("Press any key to continue")) << z.tmux.Capture();
-        z.tmux.Keys({"Space"});
-        ASSERT_TRUE(z.tmux.WaitForRow(22, "Select Program Database")) << z.tmux.Capture();
-        EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "0");
-        EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
+    for (const char* term : {"tmux-256color", "screen"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(term) + ": " + c.what);
+            TempDir dir;
+            int made = 0;
+            Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1",
+                  &made);
+            ASSERT_EQ(made, 0);
+            TmuxSession tmux(dir.Path(),
+                             std::string("sh -c 'XDG_STATE_HOME=") + dir.Path() + "/.state " +
+                                 ZORBIX_BIN + "; exec sleep 600'",
+                             80, 25, term);
+            ASSERT_TRUE(tmux.WaitForText("SELECT")) << tmux.Capture();
+            c.damage();
+            const std::string fld = ReadFile("SAMPLE.FLD");
+            tmux.Keys({"S"});
+            ASSERT_TRUE(tmux.WaitForText(c.message)) << tmux.Capture();
+            ASSERT_TRUE(tmux.WaitForText("Press any key to continue")) << tmux.Capture();
+            EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+            tmux.Keys({"Space"});
+            ASSERT_TRUE(tmux.WaitForRow(22, "Select Program Database")) << tmux.Capture();
+            EXPECT_EQ(tmux.Capture().find(c.message), std::string::npos) << tmux.Capture();
+            EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
+        }
     }
 }
 

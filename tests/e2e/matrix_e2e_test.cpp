@@ -33,6 +33,8 @@ const std::vector<TypeCase>& Types()
         {{"tmux-256color", 256, false, "C"}, true},
         {{"screen", 8, false, "POSIX"}, true},
         {{"xterm-256color", 256, true, "C.UTF-8"}, false},
+        // Characters and cursor in tmux too: programs often run there with this TERM.
+        {{"xterm-256color", 256, true, "C.UTF-8", true}, true},
         {{"xterm", 8, true, "C.UTF-8"}, false},
         {{"linux", 8, true, "C.UTF-8"}, false},
     };
@@ -61,7 +63,7 @@ std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const T
     const TermState expected = Expected(screen, type);
     std::string difference;
     tmux.WaitFor([&] {
-        difference = Difference(expected, ReadPane(tmux));
+        difference = Difference(expected, ReadPane(tmux), type.bce);
         return difference.empty();
     });
     return difference;
@@ -97,8 +99,11 @@ void ThroughTmux(const Journey& journey, const TermType& type)
 
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
 {
-    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"))
-        << "the shared tools belong beside the repository: " << TERMBYTES_DIR;
+    // The recorder lives beside the repository, as it does in CI; a lone clone skips it there.
+    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR;
+        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;
+    }
     const std::vector<Key> keys = KeysOf(journey);
     const ModelRun model = RunModel(keys);
     TempDir dir;
@@ -107,8 +112,10 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     WriteFile("keys.json", ScriptOf(journey));
     int status = 0;
     const std::string log =
-        Shell(std::string("sh ") + E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR + " run keys.json " +
-                  type.term + " " + type.locale + " " + dir.Path() + " " + ZORBIX_BIN + " 2>&1",
+        // Unsaved work goes to the test's folder, never the user's own state folder.
+        Shell("XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
+                  TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
+                  dir.Path() + " " + ZORBIX_BIN + " 2>&1",
               &status);
     ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
     const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
@@ -137,7 +144,7 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, size_t>>& i
 {
     const TypeCase& type = Types()[std::get<1>(info.param)];
     std::string name = Journeys()[std::get<0>(info.param)].name + "_" + type.type.term + "_" +
-                       type.type.locale;
+                       type.type.locale + (type.through_tmux ? "_tmux" : "_headless");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

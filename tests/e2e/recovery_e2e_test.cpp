@@ -237,6 +237,23 @@ TEST(Recovery, OnceWrittenTheProgramSleepsAgain)
     EXPECT_LE(CpuTicks(pid) - ticks, 2);
 }
 
+TEST(Recovery, WrittenWhileTypingGoesOnWithoutAPause)
+{
+    Folder folder;
+    ASSERT_TRUE(folder.sample_made);
+    auto tmux = folder.Start("tmux-256color");
+    ToEditor(*tmux);
+    ASSERT_TRUE(tmux->WaitForRow(25, "ESC = cmds")) << tmux->Capture();
+    // Keys keep coming, never resting long; the file must not wait for the end.
+    bool kept_while_typing = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(4000);
+    for (int i = 0; std::chrono::steady_clock::now() < end && !kept_while_typing; ++i) {
+        tmux->Literal(std::string(1, static_cast<char>('a' + i % 26)));
+        kept_while_typing = !folder.KeptBytes().empty();
+    }
+    EXPECT_TRUE(kept_while_typing);
+}
+
 TEST(Recovery, AClosedTerminalLeavesTheDesignToRecover)
 {
     Folder folder;
@@ -254,8 +271,8 @@ TEST(Recovery, AClosedTerminalLeavesTheDesignToRecover)
 // The line `recfield list` prints for the field NAME.
 std::string ListedName(const Folder& folder)
 {
-    std::istringstream lines(Shell("cd " + folder.dir.Path() + " && " + RECFIELD_BIN +
-                                   " list SAMPLE.FLD"));
+    std::istringstream lines(
+        Shell("cd " + folder.dir.Path() + " && " + RECFIELD_BIN + " list SAMPLE.FLD"));
     for (std::string line; std::getline(lines, line);)
         if (line.find(" NAME ") != std::string::npos)
             return line;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
 
 namespace zorbix::test {
@@ -38,10 +39,22 @@ TEST(Terminal, DesignSurfaceTypingAndStatusLine)
     EXPECT_EQ(row25.substr(0, 20), " ESC = cmds Ins=On  ");
     EXPECT_EQ(row25.substr(57, 8), "Row = 2 ");
     EXPECT_EQ(row25.substr(68, 8), "Col = 6 ");
-    // White on blue for the design, black on white for row 25.
-    const std::string colours = z.tmux.Capture(true);
-    EXPECT_NE(colours.find("\x1b[37m\x1b[44mHello"), std::string::npos) << colours.substr(0, 200);
-    EXPECT_NE(colours.find("\x1b[30m\x1b[47m ESC = cmds"), std::string::npos);
+    // White on blue for the design, black on white for row 25 (ANSI 7 on 4, 0 on 7).
+    const TermState shown = ParseTmux(z.tmux.Capture(true), 0, 0, false);
+    for (int col = 1; col <= 5; ++col) {
+        const TermCell& c = shown.cells[static_cast<size_t>(Screen::Index(1, col))];
+        EXPECT_EQ(c.ch, std::string(1, "Hello"[col - 1]));
+        EXPECT_EQ(c.fg, 7);
+        EXPECT_EQ(c.bg, 4);
+    }
+    for (int col = 2; col <= 11; ++col) {
+        const TermCell& c = shown.cells[static_cast<size_t>(Screen::Index(25, col))];
+        EXPECT_EQ(c.ch, std::string(1, "ESC = cmds"[col - 2]));
+        if (c.ch != " ") {
+            EXPECT_EQ(c.fg, 0) << col;
+            EXPECT_EQ(c.bg, 7) << col;
+        }
+    }
     EXPECT_EQ(z.tmux.Format("#{cursor_y} #{cursor_x}"), "1 5");
 }
 

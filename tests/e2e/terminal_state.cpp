@@ -107,9 +107,9 @@ TermState Expected(const Screen& screen, const TermType& type)
 
 TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag)
 {
-    // tmux leaves out the erased cells at the end of a row; for the terminal types read here
-    // (no back-colour erase) they are blanks in the default colours, as TermCell{} is.
     TermState state;
+    for (TermCell& c : state.cells)
+        c.known = false;
     TermCell pen;
     std::istringstream lines(capture);
     std::string line;
@@ -183,7 +183,7 @@ std::vector<TermState> ParseScreensText(const std::string& text)
     return screens;
 }
 
-std::string Difference(const TermState& expected, const TermState& actual)
+std::string Difference(const TermState& expected, const TermState& actual, bool bce)
 {
     std::ostringstream out;
     if (expected.cursor_visible != actual.cursor_visible)
@@ -199,9 +199,9 @@ std::string Difference(const TermState& expected, const TermState& actual)
             const TermCell& e = expected.cells[static_cast<size_t>(Screen::Index(row, col))];
             const TermCell& a = actual.cells[static_cast<size_t>(Screen::Index(row, col))];
             // A blank shows only its background.
-            const bool same = a.known && (e.ch == " " && !e.acs
-                                              ? a.ch == " " && !a.acs && a.bg == e.bg
-                                              : a == e);
+            const bool blank = e.ch == " " && !e.acs;
+            const bool same = a.known ? (blank ? a.ch == " " && !a.acs && a.bg == e.bg : a == e)
+                                      : blank && (bce || e.bg == -1);
             if (same)
                 continue;
             ++differing;

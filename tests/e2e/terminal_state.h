@@ -16,6 +16,9 @@ struct TermType {
     int colours = 256;    // 0 (none), 8 or 256
     bool utf8 = true;     // the locale's character set is UTF-8
     std::string locale = "C.UTF-8";
+    // Erases in the current background, so that tmux cannot report the colour of the erased
+    // cells at a row's end (the headless terminal can).
+    bool bce = false;
 };
 
 struct TermCell {
@@ -35,13 +38,15 @@ struct TermState {
 // The state that the program's `screen` must produce on a terminal of `type`.
 TermState Expected(const Screen& screen, const TermType& type);
 
-// tmux's `capture-pane -p -e -N` text and its cursor formats.
+// tmux's `capture-pane -p -e -N` text and its cursor formats. The cells it leaves out at a
+// row's end (erased ones) come back as blanks that are not `known`.
 TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag);
 
 // The screens that the headless terminal dumped, in the text form of screens_to_text.py.
 std::vector<TermState> ParseScreensText(const std::string& text);
 
-// "" when `actual` shows `expected`, else a list of the first differences.
-std::string Difference(const TermState& expected, const TermState& actual);
+// "" when `actual` shows `expected`, else a list of the first differences. An erased cell
+// that tmux left out is a blank in the default colours, or with `bce` a blank of any colour.
+std::string Difference(const TermState& expected, const TermState& actual, bool bce = false);
 
 } // namespace zorbix::test

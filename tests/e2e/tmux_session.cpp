@@ -52,7 +52,9 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
                            "set -g default-terminal " << term << "\n";
     Shell("tmux -L " + socket_ + " -f " + conf + " new-session -d -x " + std::to_string(width) +
           " -y " + std::to_string(height) + " -c " + Quote(directory) + " " +
-          Quote("env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale + " " + command) +
+          // Unsaved work goes to the session's folder, never the user's own state folder.
+          Quote("env XDG_STATE_HOME=" + directory + "/.state TERM=" + term + " LANG=" + locale +
+                " LC_ALL=" + locale + " " + command) +
           " 2>&1");
     std::remove(conf.c_str());
 }

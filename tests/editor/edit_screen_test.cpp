@@ -94,26 +94,58 @@ TEST(EditScreen, OverwriteAndInsertTyping)
     EXPECT_EQ(ed.Line(1).size(), 80u);
 }
 
-TEST(EditScreen, InsertAtColumn80ReplacesAndPushesNothing)
+// Text keys on line 1: what the line holds and where the cursor is after them; the screen
+// shows the line.
+TEST(EditScreen, TextKeysOnALine)
 {
-    Editor ed;
-    std::vector<Key> keys(79, kRight);
-    for (Key k : keys)
-        ed.keys.Push(k);
-    ed.Run({Char('a'), kLeft, kIns, Char('b')});
-    EXPECT_EQ(ed.Line(1)[79], 'b');
-    EXPECT_EQ(ed.Line(1).substr(0, 79), std::string(79, ' '));
-}
-
-TEST(EditScreen, InsertPushesLastCharacterOff)
-{
-    Editor ed;
-    ed.keys.on_read = [&](const Screen&) {
-        if (ed.keys.reads == 0)
-            ed.program.design.SetLine(1, std::string(79, '.') + "Z");
+    struct Case {
+        const char* name;
+        std::string start; // line 1 before the first key
+        std::vector<Key> keys;
+        std::string line;
+        int col;
     };
-    ed.Run({kRight, kIns, Char('q')});
-    EXPECT_EQ(ed.Line(1), "." + std::string("q") + std::string(78, '.'));
+    std::vector<Key> to80(79, kRight);
+    auto then = [](std::vector<Key> keys, std::initializer_list<Key> more) {
+        keys.insert(keys.end(), more);
+        return keys;
+    };
+    const std::string blank(80, ' ');
+    const std::string dots = std::string(79, '.') + "Z";
+    const std::vector<Case> cases = {
+        {"insert at column 80 replaces and pushes nothing", "",
+         then(to80, {Char('a'), kLeft, kIns, Char('b')}), std::string(79, ' ') + "b", 1},
+        {"insert pushes the last character off",
+         dots,
+         {kRight, kIns, Char('q')},
+         ".q" + std::string(78, '.'),
+         3},
+        {"Del in column 80 blanks it", "", {kLeft, Char('z'), kLeft, kDel}, blank, 80},
+        {"Backspace blanks and moves left",
+         "",
+         {Char('a'), Char('b'), kBackspace, kBackspace},
+         "a" + std::string(79, ' '),
+         1},
+        {"only 32-126 and 174-253 are typed",
+         "",
+         {Char(128), Char(173), Char(254), Char(255), Char(174), Char(253), Char(1)},
+         "\xAE\xFD" + std::string(78, ' '),
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.keys.on_read = [&](const Screen&) {
+            if (ed.keys.reads == 0 && !c.start.empty())
+                ed.program.design.SetLine(1, c.start);
+        };
+        for (Key k : c.keys)
+            ed.keys.Push(k);
+        EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+        EXPECT_EQ(ed.Line(1), c.line);
+        EXPECT_EQ(ed.e().col, c.col);
+        EXPECT_EQ(Text(ed.screen, 1, 1, 80), c.line);
+    }
 }
 
 TEST(EditScreen, DeleteAndCharacter127PullTheLineLeft)
@@ -144,29 +176,6 @@ TEST(EditScreen, DeleteAndCharacter127PullTheLineLeft)
         EXPECT_EQ(ed.e().col, c.col);
         EXPECT_EQ(Text(ed.screen, 1, 1, 5), c.expect + " ");
     }
-}
-
-TEST(EditScreen, DeleteAtColumn80BlanksIt)
-{
-    Editor ed;
-    ed.Run({kLeft, Char('z'), kLeft, kDel});
-    EXPECT_EQ(ed.Line(1), std::string(80, ' '));
-}
-
-TEST(EditScreen, BackspaceBlanksAndMovesLeft)
-{
-    Editor ed;
-    ed.Run({Char('a'), Char('b'), kBackspace, kBackspace});
-    EXPECT_EQ(ed.Line(1).substr(0, 3), "a  ");
-    EXPECT_EQ(ed.e().col, 1);
-}
-
-TEST(EditScreen, TypedCodeRanges)
-{
-    Editor ed;
-    ed.Run({Char(128), Char(173), Char(254), Char(255), Char(174), Char(253), Char(1)});
-    EXPECT_EQ(ed.Line(1).substr(0, 3), "\xAE\xFD ");
-    EXPECT_EQ(ed.e().col, 3);
 }
 
 TEST(EditScreen, PlaceholderCellsRefuseTypingAndDel)

@@ -15,9 +15,8 @@
 namespace zorbix {
 namespace {
 
-using test::RowOf;
-
 using test::ReadFile;
+using test::RowOf;
 using test::SameCells;
 using test::Text;
 

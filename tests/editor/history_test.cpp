@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
-#include "editor/program_database.h"
 #include "editor/history.h"
+#include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 
@@ -84,8 +84,12 @@ struct UndoEditor : test::Harness {
 
     Moment Now() const
     {
-        return {screen, program.design.Map(), ReadFile("ABC.FLD"), ReadFile("ABC.SCR"),
-                program.editor.row, program.editor.col};
+        return {screen,
+                program.design.Map(),
+                ReadFile("ABC.FLD"),
+                ReadFile("ABC.SCR"),
+                program.editor.row,
+                program.editor.col};
     }
 
     void Run(const std::vector<Key>& script, const std::vector<size_t>& at)
@@ -164,7 +168,10 @@ std::vector<Key> Typed(const std::string& text)
 }
 
 // Moves from (1, 1) to (row, col).
-std::vector<Key> To(int row, int col) { return Keys({Repeat(kDown, row - 1), Repeat(kRight, col - 1)}); }
+std::vector<Key> To(int row, int col)
+{
+    return Keys({Repeat(kDown, row - 1), Repeat(kRight, col - 1)});
+}
 
 std::vector<Key> Menu(char group, char command) { return {kF1, Char(group), Char(command)}; }
 
@@ -192,12 +199,18 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         {"delete line moves fields up", To(1, 1), Menu('2', '4'), true},
         {"insert column", To(1, 2), Menu('2', '5'), true},
         {"delete column", To(1, 1), Menu('2', '6'), true},
-        {"find and replace", {}, Keys({Menu('2', '7'), Typed("Hello"), {kEnter}, Typed("Bye"), {kEnter}}), true},
+        {"find and replace",
+         {},
+         Keys({Menu('2', '7'), Typed("Hello"), {kEnter}, Typed("Bye"), {kEnter}}),
+         true},
         {"clear", To(7, 7), Menu('2', '8'), false},
         {"box", To(12, 10),
-         Keys({Menu('3', '1'), {Char('Y')}, Repeat(kRight, 5), Repeat(kDown, 3), {kEnter, kEnter}}), true, false},
-        {"vertical line", To(12, 10), Keys({Menu('3', '2'), {Char('Y')}, Repeat(kDown, 4), {kEnter, kEnter}}), true, false},
-        {"horizontal line", To(12, 10), Keys({Menu('3', '3'), {Char('Y')}, Repeat(kRight, 6), {kEnter, kEnter}}), true, false},
+         Keys({Menu('3', '1'), {Char('Y')}, Repeat(kRight, 5), Repeat(kDown, 3), {kEnter, kEnter}}),
+         true, false},
+        {"vertical line", To(12, 10),
+         Keys({Menu('3', '2'), {Char('Y')}, Repeat(kDown, 4), {kEnter, kEnter}}), true, false},
+        {"horizontal line", To(12, 10),
+         Keys({Menu('3', '3'), {Char('Y')}, Repeat(kRight, 6), {kEnter, kEnter}}), true, false},
         {"F2 places a field", To(20, 5), {kF2, kEnter, kEnter}, true},
         {"F2 over another field", To(3, 10), {kF2, kEnter, kEnter}, false},
         {"F4 takes a field off", To(3, 8), {kF4}, true},
@@ -239,6 +252,42 @@ TEST(Undo, PlacingAFieldAndUndoingLeavesItUnplacedInItsRecord)
     EXPECT_EQ(ed.program.design.Map().At(20, 5), 0);
 }
 
+TEST(Undo, AFailedRecordWriteSaysWhyAndKeepsTheStep)
+{
+    UndoEditor ed;
+    const std::vector<Key> place = Keys({To(20, 5), {kF2, kEnter, kEnter}});
+    const size_t undo = place.size();
+    Screen told;
+    std::string record_when_told;
+    std::string line_when_told;
+    for (Key k : Keys({place, {kCtrlZ, Char('x'), kCtrlZ}}))
+        ed.keys.Push(k);
+    size_t reads = 0;
+    ed.keys.on_read = [&](const Screen& s) {
+        if (reads == 0)
+            ed.Seed();
+        if (reads == undo) // the field file can no longer be written
+            ed.program.files.database =
+                RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (reads == undo + 1) {
+            told = s;
+            record_when_told = ed.program.files.database.Read(3);
+            line_when_told = std::string(ed.program.design.Line(20));
+            ed.program.files.database =
+                RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        }
+        ++reads;
+    };
+    EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+    EXPECT_NE(ScreenDump(told).find("Cannot write"), std::string::npos) << ScreenDump(told);
+    EXPECT_EQ(FieldRecord(record_when_told).Get(kRowPos), "20");
+    EXPECT_EQ(line_when_told.substr(4, 6), std::string(5, kBlock) + " ");
+    // Tried again once the file can be written: the placement is undone after all.
+    EXPECT_EQ(FieldRecord(ed.program.files.database.Read(3)).Get(kRowPos), "0 ");
+    EXPECT_EQ(ed.program.design.Line(20), std::string(80, ' '));
+    EXPECT_EQ(ed.screen.bells, 0);
+}
+
 TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
 {
     struct Case {
@@ -250,16 +299,16 @@ TEST(Undo, TypingOnOneRowIsOneStepUntilAnotherKey)
     auto line = [&](const std::string& start) { return start + blank.substr(start.size()); };
     const std::vector<Case> cases = {
         {"one run of typing", Keys({Typed("abc"), {kCtrlZ}}), blank, blank},
-        {"a move ends the step", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ}}),
-         line("abc"), blank},
+        {"a move ends the step", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ}}), line("abc"),
+         blank},
         {"two undos for two steps", Keys({Typed("abc"), {kRight}, Typed("de"), {kCtrlZ, kCtrlZ}}),
          blank, blank},
         {"a new row is a new step", Keys({Typed("ab"), {kEnter}, Typed("cd"), {kCtrlZ}}),
          line("ab"), blank},
-        {"Ins between ends the step", Keys({Typed("ab"), {kIns}, Typed("cd"), {kCtrlZ}}), line("ab"),
-         blank},
-        {"Backspace is a step of its own", Keys({Typed("ab"), {kBackspace, kBackspace, kCtrlZ}}), line("ab"),
-         blank},
+        {"Ins between ends the step", Keys({Typed("ab"), {kIns}, Typed("cd"), {kCtrlZ}}),
+         line("ab"), blank},
+        {"Backspace is a step of its own", Keys({Typed("ab"), {kBackspace, kBackspace, kCtrlZ}}),
+         line("ab"), blank},
         {"redo brings the whole run back", Keys({Typed("abc"), {kCtrlZ, kCtrlY}}), line("abc"),
          blank},
         {"typing after an undo starts anew", Keys({Typed("ab"), {kCtrlZ}, Typed("x"), {kCtrlZ}}),
@@ -292,8 +341,8 @@ TEST(Undo, NothingToUndoOrRedoRingsTheBellOnly)
         {"undo at the start", {kCtrlZ}, 1, blank},
         {"redo at the start", {kCtrlY}, 1, blank},
         {"redo with nothing undone", Keys({Typed("a"), {kCtrlY}}), 1, "a" + blank.substr(1)},
-        {"a change after an undo drops the redo", Keys({Typed("a"), {kRight, kCtrlZ}, Typed("b"), {kCtrlY}}),
-         1, "b" + blank.substr(1)},
+        {"a change after an undo drops the redo",
+         Keys({Typed("a"), {kRight, kCtrlZ}, Typed("b"), {kCtrlY}}), 1, "b" + blank.substr(1)},
         {"undo past the first step", Keys({Typed("a"), {kCtrlZ, kCtrlZ}}), 1, blank},
     };
     for (const Case& c : cases) {
@@ -322,7 +371,7 @@ TEST(Undo, AThousandStepsAreKeptAndTheOldestGoFirst)
     for (int i = 0; i < steps; ++i)
         h.keys.Push(kCtrlZ);
     EXPECT_THROW(EditScreen(h.program), ScriptEnd);
-    EXPECT_EQ(h.screen.bells, 5); // the five oldest steps are gone
+    EXPECT_EQ(h.screen.bells, 5);              // the five oldest steps are gone
     EXPECT_EQ(h.program.design.At(1, 1), 'e'); // what the fifth step typed
     EXPECT_EQ(h.program.changes.history.RedoSteps(), History::kMaxSteps);
 }
@@ -355,7 +404,12 @@ TEST(Undo, ALoadedScreenFileStartsANewHistory)
 {
     UndoEditor ed;
     // Type, save as ABC, type again, load ABC.SCR: nothing to undo afterwards.
-    ed.Run(Keys({Typed("ab"), Menu('1', '2'), {kEnter}, Typed("cd"), Menu('1', '1'), {kEnter},
+    ed.Run(Keys({Typed("ab"),
+                 Menu('1', '2'),
+                 {kEnter},
+                 Typed("cd"),
+                 Menu('1', '1'),
+                 {kEnter},
                  {kCtrlZ}}),
            {});
     EXPECT_EQ(ed.screen.bells, 1);

@@ -158,7 +158,7 @@ TEST(RecoveryFile, OneNameForEachFolderAndDatabase)
     EXPECT_NE(RecoveryFileName("/w", "SAMPLE.FLD"), RecoveryFileName("/v", "SAMPLE.FLD"));
     EXPECT_NE(RecoveryFileName("/w", "SAMPLE.FLD"), RecoveryFileName("/w", "OTHER.FLD"));
     EXPECT_EQ(RecoveryFileName("/w", "SAMPLE.FLD").substr(0, 11), "SAMPLE.FLD-");
-    const std::vector<std::string> hostile_names = {"../../etc/passwd", "a/b", "x\ny", "", "..",
+    const std::vector<std::string> hostile_names = {"../../etc/passwd",   "a/b", "x\ny", "", "..",
                                                     std::string(300, 'A')};
     for (const std::string& hostile : hostile_names) {
         SCOPED_TRACE(hostile);
@@ -204,8 +204,8 @@ TEST(Recovery, GoneWhenTheDesignIsAsLastSavedOrLoaded)
         {"a change", Keys({Typed("a"), {kPause}}), true},
         {"undone to the blank start", Keys({Typed("a"), {kPause, kCtrlZ, kPause}}), false},
         {"saved", Keys({Typed("a"), {kPause, kF1, Char('1'), Char('2'), kEnter}}), false},
-        {"saved, then changed", Keys({Typed("a"), {kF1, Char('1'), Char('2'), kEnter}, Typed("b"), {kPause}}),
-         true},
+        {"saved, then changed",
+         Keys({Typed("a"), {kF1, Char('1'), Char('2'), kEnter}, Typed("b"), {kPause}}), true},
         {"left by the program's end without a pause", Typed("a"), true},
     };
     for (const Case& c : cases) {
@@ -214,6 +214,19 @@ TEST(Recovery, GoneWhenTheDesignIsAsLastSavedOrLoaded)
         k.Edit(c.keys);
         EXPECT_EQ(k.Kept(), c.kept);
     }
+}
+
+TEST(Recovery, NothingIsKeptForAWorkingFolderThatIsGone)
+{
+    Keeping k;
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(k.dir.Path() + "/gone");
+    k.Edit(Keys({Typed("abc"), {kPause, kRight}}));
+    EXPECT_EQ(k.program.design.Line(1), Line("abc"));
+    std::error_code ec;
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.state, ec), fs::directory_iterator()), 0);
+    fs::current_path(k.dir.Path());
 }
 
 TEST(Recovery, ALoadedScreenFileTakesTheRecoveryFileAway)
@@ -287,8 +300,8 @@ TEST(Recovery, ADamagedOrHostileFileIsSetAsideWithAMessage)
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"cut short",
-         [](const Keeping& k) { k.Write(EncodeRecovery(k.Design()).substr(0, 100)); }, "is damaged"},
+        {"cut short", [](const Keeping& k) { k.Write(EncodeRecovery(k.Design()).substr(0, 100)); },
+         "is damaged"},
         {"of another folder",
          [](const Keeping& k) {
              RecoveredDesign d = k.Design();
@@ -315,8 +328,8 @@ TEST(Recovery, ADamagedOrHostileFileIsSetAsideWithAMessage)
              ::mkfifo(k.FilePath().c_str(), 0600);
          },
          "not a regular file"},
-        {"huge",
-         [](const Keeping& k) { k.Write(std::string(kRecoveryLimit + 1, 'x')); }, "too large"},
+        {"huge", [](const Keeping& k) { k.Write(std::string(kRecoveryLimit + 1, 'x')); },
+         "too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,9 +361,9 @@ TEST(Recovery, ALinkedStateFolderIsRefusedAndNothingIsWrittenThrough)
     OfferRecovery(k.program);
     EXPECT_NE(test::ScreenDump(told).find("symbolic"), std::string::npos) << test::ScreenDump(told);
     k.Edit(Keys({Typed("abc"), {kPause, kRight}}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(k.dir.Path() + "/decoy"),
-                            fs::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(k.dir.Path() + "/decoy"), fs::directory_iterator()),
+        1);
     EXPECT_EQ(ReadFile(k.decoy), kDecoyBytes);
     EXPECT_EQ(k.program.design.Line(1), Line("abc")); // editing goes on
 }

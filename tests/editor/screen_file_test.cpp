@@ -11,9 +11,8 @@
 namespace zorbix {
 namespace {
 
-using test::RowOf;
-
 using test::ReadFile;
+using test::RowOf;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name, int row, int col)

@@ -9,9 +9,8 @@
 namespace zorbix {
 namespace {
 
-using test::RowOf;
-
 using test::ReadFile;
+using test::RowOf;
 
 struct GenSubTest : test::Harness {
     GenSubTest()

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fielddb/select_recfield.h"
-#include "support/screen_text.h"
+#include "support/recording_console.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"
@@ -15,22 +15,12 @@ namespace zorbix {
 namespace {
 
 using test::RowOf;
-
 using test::SameCells;
 using test::TempDir;
 using test::WriteFile;
 
-// The first row showing `text`, or 0.
-class ChooseFileTest : public testing::Test {
+class ChooseFileTest : public test::WindowTest {
   protected:
-    void SetUp() override
-    {
-        for (int i = 0; i < kScreenCells; ++i)
-            screen.cells[i] =
-                Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 97)};
-        before = screen;
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
-    }
     std::string Choose(std::string spec)
     {
         std::string result = ChooseFile(console, dg, spec);
@@ -39,12 +29,7 @@ class ChooseFileTest : public testing::Test {
     }
 
     TempDir dir;
-    Screen screen;
-    Screen before;
-    ScriptedKeyboard keys;
-    Console console{screen, keys};
     std::array<std::string, 21> dg;
-    std::vector<Screen> shown;
     std::string spec_after;
 };
 

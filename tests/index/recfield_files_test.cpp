@@ -183,8 +183,24 @@ TEST_F(RecfieldFiles, HostileFilesEndWithAMessageAndChangeNothing)
         EXPECT_EQ(Run(c.arguments), c.status) << err_;
         EXPECT_NE(err_.find(c.error), std::string::npos) << err_;
         EXPECT_EQ(err_.rfind("recfield: ", 0), 0u) << err_;
+        if (c.status != 0 && std::string(c.arguments).rfind("check", 0) != 0) {
+            EXPECT_EQ(out_, "") << "a failed command prints no partial result";
+        }
         EXPECT_EQ(Snapshot("."), before);
         EXPECT_EQ(Snapshot(decoy.path), decoy_before);
+    }
+}
+
+TEST_F(RecfieldFiles, ReadingCommandsWriteNothing)
+{
+    WriteFile("S.def", kDefinition);
+    ASSERT_EQ(Run("create S S.def"), 0) << err_;
+    WriteFile("S.F1", ReadFile("S.F1") + std::string(34, 'x')); // past the next record
+    const auto before = Snapshot(".");
+    for (const char* arguments : {"list S.FLD", "index S.FLD 1", "index S.FLD 2", "check S.FLD"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments), 0) << err_;
+        EXPECT_EQ(Snapshot("."), before);
     }
 }
 

@@ -113,17 +113,15 @@ TEST(StateFolder, HostileEntriesInTheFolderAreNeverFollowed)
         const char* says; // what Read says
     };
     const std::vector<Case> cases = {
-        {"a link to the decoy", [](const Folders& f, const std::string& path) {
-             fs::create_symlink(f.decoy, path);
-         },
+        {"a link to the decoy",
+         [](const Folders& f, const std::string& path) { fs::create_symlink(f.decoy, path); },
          "symbolic link"},
         {"a FIFO", [](const Folders&, const std::string& path) { ::mkfifo(path.c_str(), 0600); },
          "not a regular file"},
         {"a folder", [](const Folders&, const std::string& path) { fs::create_directory(path); },
          "not a regular file"},
-        {"a file too large", [](const Folders&, const std::string& path) {
-             WriteFile(path, std::string(200, 'x'));
-         },
+        {"a file too large",
+         [](const Folders&, const std::string& path) { WriteFile(path, std::string(200, 'x')); },
          "too large"},
     };
     for (const Case& c : cases) {
@@ -173,7 +171,8 @@ TEST(StateFolderPath, FollowsXdgStateHomeThenHome)
     };
     const char* old_state = std::getenv("XDG_STATE_HOME");
     const char* old_home = std::getenv("HOME");
-    const std::string saved_state = old_state ? old_state : "", saved_home = old_home ? old_home : "";
+    const std::string saved_state = old_state ? old_state : "",
+                      saved_home = old_home ? old_home : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         if (c.state)

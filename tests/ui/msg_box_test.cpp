@@ -3,7 +3,7 @@
 #include <array>
 #include <gtest/gtest.h>
 
-#include "window_fixture.h"
+#include "support/recording_console.h"
 
 namespace zorbix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "window_fixture.h"
+#include "support/recording_console.h"
 
 namespace zorbix {
 namespace {

@@ -93,8 +93,9 @@ int Index(const std::vector<std::string>& args)
     const int n = ParseNumber(args[1], "N");
     if (n < 1 || n > 20)
         throw UsageError{"N must be 1-20"};
+    const std::vector<IndexEntry> entries = ListIndex(args[0], n); // before any output
     std::printf("%5s %5s  %s\n", "Node", "Rec", "Key");
-    for (const IndexEntry& e : ListIndex(args[0], n))
+    for (const IndexEntry& e : entries)
         std::printf("%5d %5d  %s\n", e.node, e.record_number, e.key.c_str());
     return 0;
 }

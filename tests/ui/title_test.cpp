@@ -1,11 +1,12 @@
+#include "ui/title.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/screen_text.h"
+#include "support/recording_console.h"
 #include "ui/msg_line.h"
-#include "ui/title.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 
@@ -15,20 +16,13 @@ namespace {
 using test::SameCells;
 using test::Text;
 
-struct Pages {
+struct Pages : test::RecordingConsole {
     Pages()
     {
-        for (int i = 0; i < kScreenCells; ++i)
-            screen.cells[i] =
-                Cell{static_cast<uint8_t>('a' + i % 26), static_cast<uint8_t>(i % 97)};
+        test::Paint(screen);
         before = screen;
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
     }
-    Screen screen;
     Screen before;
-    ScriptedKeyboard keys;
-    Console console{screen, keys};
-    std::vector<Screen> shown;
 };
 
 // The page frame: a double line round the whole screen, white on blue, inside cleared.

@@ -1,0 +1,48 @@
+// The terminal update for one frame, composed from the terminal's own capabilities (terminfo):
+// only the cells that differ from what the terminal shows are sent, each run reached by the
+// cheapest cursor motion, each colour change as one SGR sequence, blank stretches erased
+// where the terminal erases in the current background. Part of the terminal backend.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "video/screen.h"
+
+namespace zorbix {
+
+// What one character code shows as: the character to send, from the terminal's line-drawing
+// set when `acs`.
+struct Glyph {
+    wchar_t ch = L' ';
+    bool acs = false;
+};
+
+class Painter {
+  public:
+    // Reads the capabilities of the terminal now set up (after newterm).
+    explicit Painter(FILE* out);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Sends the changes from what the terminal shows to `screen`'s cells and puts the cursor
+    // at its place (visibility and shape are the caller's).
+    void Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs);
+    // The terminal's contents and pen are unknown (start, resize, after another program):
+    // the next frame clears and paints everything.
+    void Invalidate();
+    // Leaves the pen plain and the normal character set, for whoever writes next.
+    void Plain();
+    // Bytes of the last frame, for the benchmark.
+    size_t LastFrameBytes() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zorbix
