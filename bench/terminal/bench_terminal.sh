@@ -22,6 +22,7 @@ if [ ! -d "$cache/node_modules/@xterm/headless" ] || ! cmp -s "$tools/vt.mjs" "$
 fi
 work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME=$work/state # unsaved work of the runs never reaches the user's own
 
 # One run: prints "ratio worst_key p99 idle".
 measure() { # NAME SCRIPT PROGRAM
@@ -45,13 +46,13 @@ print(f'{float(m["ratio"]):.2f} {worst:.2f} {float(m["p99_ms"]):.2f} {float(m["i
 PY
 }
 
-printf '%-12s %8s %8s %8s %8s   %8s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key"
+printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key" "p99 ms"
 status=0
 for script in "${scripts[@]}"; do
     name=$(basename "$script" .json)
     read -r ratio worst p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
-    read -r pratio pworst _ _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
-    printf '%-12s %8s %8s %8s %8s   %8s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst"
+    read -r pratio pworst pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
+    printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
     awk -v r="$ratio" -v w="$worst" -v p="$p99" 'BEGIN { exit !(r <= 1.3 && w <= 1.5 && p < 2) }' || status=1
 done
 [ $status = 0 ] && echo "every script at or under 1.3, every key at or under 1.5, p99 under 2 ms" ||
