@@ -22,6 +22,7 @@ if [ ! -d "$cache/node_modules/@xterm/headless" ] || ! cmp -s "$tools/vt.mjs" "$
 fi
 work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+export XDG_STATE_HOME=$work/state # unsaved work of the runs never reaches the user's own
 
 # One run: prints "ratio worst_key p99 idle".
 measure() { # NAME SCRIPT PROGRAM
