@@ -42,7 +42,8 @@ demo: build
 run: demo
 	@cd demo && exec ../$(BUILD)/src/app/zorbix
 
-# Every test, then the whole suite again under AddressSanitizer and UBSan, then each fuzz
+# Every test, then the whole suite again under AddressSanitizer and UBSan (but the terminal
+# matrix, which checks what the terminal shows, not memory: once is enough), then each fuzz
 # target briefly on its seed corpus.
 test: test-plain test-sanitize test-fuzz
 
@@ -53,7 +54,8 @@ test-sanitize: deps-test
 	@cmake -S . -B build-asan -DZORBIX_SANITIZE=ON -DZORBIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS)
+		ctest --output-on-failure -j $(JOBS) -E 'Journeys/Matrix'
+
 
 test-fuzz: deps-test
 	@bash scripts/run_fuzz.sh 5 build-fuzz

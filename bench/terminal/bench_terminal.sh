@@ -46,13 +46,13 @@ print(f'{float(m["ratio"]):.2f} {worst:.2f} {float(m["p99_ms"]):.2f} {float(m["i
 PY
 }
 
-printf '%-12s %8s %8s %8s %8s   %8s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key"
+printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key" "p99 ms"
 status=0
 for script in "${scripts[@]}"; do
     name=$(basename "$script" .json)
     read -r ratio worst p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
-    read -r pratio pworst _ _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
-    printf '%-12s %8s %8s %8s %8s   %8s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst"
+    read -r pratio pworst pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
+    printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
     awk -v r="$ratio" -v w="$worst" -v p="$p99" 'BEGIN { exit !(r <= 1.3 && w <= 1.5 && p < 2) }' || status=1
 done
 [ $status = 0 ] && echo "every script at or under 1.3, every key at or under 1.5, p99 under 2 ms" ||

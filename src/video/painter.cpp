@@ -355,9 +355,11 @@ struct Painter::Impl {
             pen_known = true;
             acs_on = false;
             buf += enacs;
-            // Clear in the most common background where erasing gives it.
+            // Clear in the most common background where erasing gives it, and where that
+            // colours no cell outside the surface.
             Pen fill;
-            if (erase_ok && colours) {
+            const bool fill_ok = erase_ok && colours && COLS == kScreenCols && LINES == kScreenRows;
+            if (fill_ok) {
                 std::map<int, int> count;
                 for (const Pen& p : want_pen)
                     ++count[p.bg];
@@ -374,7 +376,7 @@ struct Painter::Impl {
             for (int i = 0; i < kScreenCells; ++i) {
                 const bool blank = Blank(want_glyph[static_cast<size_t>(i)]);
                 changed[static_cast<size_t>(i)] =
-                    !(erase_ok && blank && want_pen[static_cast<size_t>(i)].bg == pen.bg);
+                    !((fill_ok || !colours) && blank && want_pen[static_cast<size_t>(i)].bg == pen.bg);
             }
         } else {
             for (int i = 0; i < kScreenCells; ++i) {
@@ -433,7 +435,8 @@ struct Painter::Impl {
             return;
         // The blank tail of the row, all in one background: erased in one go where it pays.
         int limit = kScreenCols + 1;
-        if (erase_ok && !el.empty()) {
+        // Erasing to the end of the line would colour the cells right of the surface too.
+        if (erase_ok && !el.empty() && COLS == kScreenCols) {
             int tail = kScreenCols + 1;
             const int bg = want_pen[Index(r, kScreenCols)].bg;
             while (tail > 1 && Blank(want_glyph[Index(r, tail - 1)]) &&

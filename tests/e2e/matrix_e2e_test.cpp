@@ -128,6 +128,34 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     }
 }
 
+// On a terminal larger than 80 x 25 the surface sits in the top-left corner and nothing
+// outside it takes its colours (erasing to the end of a line would give them the blue).
+TEST(LargerTerminal, NothingOutsideTheSurfaceIsColoured)
+{
+    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"));
+    const Journey journey = Journeys()[3]; // boxes, dialogs, files
+    const ModelRun model = RunModel(KeysOf(journey));
+    TempDir dir;
+    ASSERT_TRUE(MakeSample());
+    std::filesystem::create_directory("run");
+    WriteFile("keys.json", ScriptOf(journey));
+    int status = 0;
+    const std::string log = Shell(std::string("TERMBYTES_COLS=100 TERMBYTES_ROWS=30 sh ") +
+                                      E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR +
+                                      " run keys.json xterm-256color C.UTF-8 " + dir.Path() +
+                                      " " + ZORBIX_BIN + " 2>&1",
+                                  &status);
+    ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
+    const std::string outside = Shell(
+        "python3 -c 'import json, sys\n"
+        "screens = [s for s in json.load(open(\"run/screens.json\"))[\"screens\"] if s[\"kind\"] in (\"startup\", \"key\")]\n"
+        "bad = [(s[\"index\"], y + 1, x + 1) for s in screens for y, row in enumerate(s[\"cells\"])\n"
+        "       for x, c in enumerate(row) if (x >= 80 or y >= 25) and (c[2] is not None or c[0] not in (\"\", \" \"))]\n"
+        "print(len(screens), len(bad), bad[:5])'");
+    EXPECT_EQ(outside.substr(outside.find(' ') + 1, 2), "0 ") << outside;
+    EXPECT_EQ(std::atoi(outside.c_str()), static_cast<int>(KeysOf(journey).size()) + 1) << outside;
+}
+
 struct Matrix : testing::TestWithParam<std::tuple<size_t, size_t>> {};
 
 TEST_P(Matrix, EveryStepShowsTheProgramsScreen)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "index/index_file.h"
+#include "index/index_fixture.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/temp_dir.h"
@@ -15,74 +16,12 @@
 namespace zorbix {
 namespace {
 
+using test::IndexTest;
+using test::NodeBytes;
 using test::ReadFile;
+using test::Result;
 using test::TempDir;
 using test::WriteFile;
-
-struct Result {
-    std::string key;
-    int16_t record_number;
-    int16_t node;
-};
-
-// An index on SAMPLE with commands that take and return plain values.
-class IndexTest : public testing::Test {
-  protected:
-    void Make(int n, int key_length)
-    {
-        index_.IndexCreate(n, "SAMPLE.FLD", key_length, "SAMPLE");
-        index_.IndexOpen(n, "SAMPLE.FLD");
-        ASSERT_EQ(index_.ErrorFlag(), 0) << index_.ErrorText();
-    }
-    Result Run(IndexOp op, std::string key = "", int16_t record_number = 0, int16_t node = 0,
-               int n = 2)
-    {
-        EXPECT_TRUE(RunIndex(index_, op, n, key, record_number, node)) << index_.ErrorText();
-        return {key, record_number, node};
-    }
-    // The command as the caller's text, for the rules about the letter itself.
-    Result RunLetter(const std::string& letter, std::string key, int16_t record_number,
-                     int16_t node = 0)
-    {
-        std::string command = letter;
-        index_.IndexCommand(command, 2, key, record_number, node);
-        EXPECT_FALSE(index_.Corrupt()) << index_.ErrorText();
-        return {key, record_number, node};
-    }
-    void Add(const std::string& key, int16_t record_number, int n = 2)
-    {
-        ASSERT_EQ(Run(IndexOp::Add, key, record_number, 0, n).node, 1);
-    }
-    NodeRecord Node(int record, int key_length = 16, const std::string& file = "SAMPLE.F2")
-    {
-        const std::string bytes = ReadFile(file);
-        const size_t length = static_cast<size_t>(key_length + 10);
-        return DecodeNode(bytes.substr((static_cast<size_t>(record) - 1) * length, length),
-                          key_length);
-    }
-    static std::string Padded(const std::string& key, size_t width = 16)
-    {
-        std::string padded = key;
-        padded.resize(width, ' ');
-        return padded;
-    }
-
-    TempDir dir_;
-    IndexManager index_;
-};
-
-std::string Word(int value)
-{
-    std::string bytes(2, '\0');
-    SetWord(bytes, 0, value);
-    return bytes;
-}
-
-std::string NodeBytes(const std::string& key, int left, int right, int parent, int data,
-                      int link = 0)
-{
-    return key + Word(left) + Word(right) + Word(parent) + Word(data) + Word(link);
-}
 
 TEST_F(IndexTest, AgeAndNameGiveTheDocumentedBytes)
 {
@@ -287,143 +226,6 @@ TEST_F(IndexTest, AddRefusesWithoutChange)
     }
     EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
     EXPECT_EQ(other.KeyCount(2), 1);
-}
-
-TEST_F(IndexTest, DeletingTheRootCopiesTheLeftChildIntoRecordOne)
-{
-    Make(2, 16);
-    Add("D", 1);
-    Add("B", 2);
-    Add("F", 3);
-    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 1).node, 1);
-    const NodeRecord root = Node(1);
-    EXPECT_EQ(root.key, Padded("B"));
-    EXPECT_EQ(root.data, 2);
-    EXPECT_EQ(root.parent, 0);
-    EXPECT_EQ(root.left, 0);
-    EXPECT_EQ(root.right, 3);
-    EXPECT_EQ(Node(3).parent, 1);
-    const NodeRecord released = Node(2);
-    EXPECT_EQ(released.key, std::string(16, '\0'));
-    EXPECT_EQ(released.data, 0);
-    EXPECT_EQ(index_.KeyCount(2), 2);
-    EXPECT_EQ(index_.FreeHead(2), 2);
-    EXPECT_EQ(index_.NextRecord(2), 4);
-
-    Add("C", 4); // reuses the released record
-    EXPECT_EQ(Node(2).key, Padded("C"));
-    EXPECT_EQ(Node(2).parent, 3);
-    EXPECT_EQ(Node(3).left, 2);
-    EXPECT_EQ(index_.FreeHead(2), 0);
-    EXPECT_EQ(index_.NextRecord(2), 4);
-    EXPECT_EQ(ReadFile("SAMPLE.F2").size(), 4u * 26);
-    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
-}
-
-TEST_F(IndexTest, DeletingInnerNodesHangsSubtreesWithoutCopyingKeys)
-{
-    Make(2, 16);
-    for (const char* key : {"M", "F", "C", "H", "G", "J"})
-        Add(key, 1);
-    // F (record 2) has C (3) on the left and H (4) on the right: C takes F's place and H
-    // hangs to the right of the greatest node under C, which is C itself.
-    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 2).node, 1);
-    EXPECT_EQ(Node(1).left, 3);
-    EXPECT_EQ(Node(3).parent, 1);
-    EXPECT_EQ(Node(3).right, 4);
-    EXPECT_EQ(Node(4).parent, 3);
-    EXPECT_EQ(Node(3).key, Padded("C"));
-    EXPECT_EQ(index_.FreeHead(2), 2);
-    // C has only a right child now: H moves up under M.
-    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 3).node, 1);
-    EXPECT_EQ(Node(1).left, 4);
-    EXPECT_EQ(Node(4).parent, 1);
-    EXPECT_EQ(index_.FreeHead(2), 3);
-    EXPECT_EQ(Node(3).link, 2); // the free chain runs 3, 2
-    EXPECT_EQ(index_.KeyCount(2), 4);
-    Add("A", 1);
-    EXPECT_EQ(Node(4).left, 5); // G stays under H
-    EXPECT_EQ(Node(5).left, 3); // A took the first released record
-    EXPECT_EQ(index_.FreeHead(2), 2);
-    EXPECT_EQ(index_.NextRecord(2), 7);
-    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
-}
-
-TEST_F(IndexTest, DeletingARootWithOnlyARightChildCopiesIt)
-{
-    Make(2, 16);
-    Add("B", 1);
-    Add("D", 2);
-    Add("C", 3);
-    Add("E", 4);
-    EXPECT_EQ(Run(IndexOp::Delete, "", 1, 1).node, 1);
-    const NodeRecord root = Node(1);
-    EXPECT_EQ(root.key, Padded("D"));
-    EXPECT_EQ(root.data, 2);
-    EXPECT_EQ(root.left, 3);
-    EXPECT_EQ(root.right, 4);
-    EXPECT_EQ(Node(3).parent, 1);
-    EXPECT_EQ(Node(4).parent, 1);
-    EXPECT_EQ(index_.FreeHead(2), 2);
-    EXPECT_TRUE(CheckIndex("SAMPLE.FLD", 2).empty());
-}
-
-TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
-{
-    Make(2, 16);
-    Add("B", 7);
-    EXPECT_EQ(Run(IndexOp::Delete, "", 7, 1).node, 1);
-    EXPECT_EQ(index_.KeyCount(2), 0);
-    EXPECT_EQ(index_.NextRecord(2), 1);
-    EXPECT_EQ(index_.FreeHead(2), 0);
-    EXPECT_EQ(index_.IndexStatus(2), 0);
-    EXPECT_EQ(Node(1).key, std::string(16, '\0'));
-    EXPECT_EQ(Node(1).data, 0);
-    EXPECT_EQ(Run(IndexOp::First, "", 5).node, 0);
-    const std::string directory = ReadFile("SAMPLE.key");
-    EXPECT_EQ(GetWord(directory, KeyCountOffset(2)), 0);
-    EXPECT_EQ(GetWord(directory, NextRecordOffset(2)), 1);
-    Add("Z", 3); // and it works on
-    EXPECT_EQ(Node(1).key, Padded("Z"));
-}
-
-TEST_F(IndexTest, DeleteRefusals)
-{
-    Make(2, 16);
-    Add("B", 1);
-    Add("D", 2);
-    Result r = Run(IndexOp::Delete, "", 0, 2);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    r = Run(IndexOp::Delete, "", 2, 0);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    const std::string before = ReadFile("SAMPLE.F2");
-    r = Run(IndexOp::Delete, "", 2, 3); // record 3 is the blank next record, not in the tree
-    EXPECT_EQ(r.node, 1);
-    r = Run(IndexOp::Delete, "", 2, 900); // beyond the file
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
-    EXPECT_EQ(index_.KeyCount(2), 2);
-}
-
-// An index created anew over an old node file keeps the old records behind record 1; one
-// of them, parent link and all, is not in the tree and is no sign of damage.
-TEST_F(IndexTest, DeleteOfARecordLeftByAnEarlierTreeChangesNothing)
-{
-    Make(2, 16);
-    Add("B", 1);
-    Add("D", 2);
-    Add("F", 3); // record 3: parent 2
-    Make(2, 16);
-    Add("X", 4);
-    const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
-    ASSERT_EQ(Node(3).parent, 2);
-    const Result r = Run(IndexOp::Delete, "", 3, 3);
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
-    EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
-    EXPECT_EQ(index_.KeyCount(2), 1);
 }
 
 TEST_F(IndexTest, CommandLettersIgnoreCaseAndBlanks)

@@ -1,10 +1,13 @@
 #include "platform/names.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -128,6 +131,33 @@ TEST(ReplaceFile, LeavesNoTemporaryAndRemovesStaleOnesOfItsOwn)
     EXPECT_TRUE(NameTaken("B.SCR.~Ab12Cd"));
     ReplaceFile("A.SCR", "again", true);
     EXPECT_EQ(ListFiles("A.SCR.~??????").size(), 0u);
+}
+
+// Saves killed at any moment: the file is always the old or the new one, and no temporary
+// outlives the next save of the name.
+TEST(ReplaceFile, KilledSavesLeaveNoTemporaryBehindTheNextSave)
+{
+    TempDir dir;
+    const std::string old_bytes(2080, 'o'), new_bytes(2080, 'n');
+    WriteFile("A.SCR", old_bytes);
+    std::mt19937 random(13);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;) {
+                ReplaceFile("A.SCR", new_bytes, true);
+                ReplaceFile("A.SCR", old_bytes, true);
+            }
+        }
+        usleep(static_cast<useconds_t>(random() % 3000));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = ReadFile("A.SCR");
+        EXPECT_TRUE(now == old_bytes || now == new_bytes);
+        ReplaceFile("A.SCR", old_bytes, true);
+        EXPECT_EQ(ListFiles("*"), std::vector<std::string>{"A.SCR"});
+    }
 }
 
 TEST(RecordFile, SpecialFilesAreRefusedWithoutBlockingAndLinksNotWritten)
