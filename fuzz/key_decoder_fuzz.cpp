@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             decoder.Term(static_cast<zorbix::TermKey>(data[++i] % 23));
             continue;
         }
+        // 0xF7 and one more: the terminal library matched a mouse report's start.
+        if (data[i] == 0xF7 && i + 1 < size) {
+            decoder.MousePrefix((data[++i] & 1) != 0);
+            continue;
+        }
         decoder.Byte(data[i], i + 1 < size);
-        while (decoder.Next()) {
+        while (decoder.NextInput()) {
         }
     }
     return 0;

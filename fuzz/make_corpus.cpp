@@ -121,6 +121,9 @@ int main(int argc, char** argv)
     Put(dir / "keys", "typing", "Hello\r\x7f\x08\t\x05");
     Put(dir / "keys", "sequences", "\x1b[A\x1b[B\x1bOP\x1b[15~\x1b[2~\x1b[1;5C\x1b");
     Put(dir / "keys", "utf8", "\xE2\x96\x88\xC3\xA9\xE2\x82\xAC");
+    Put(dir / "keys", "mouse",
+        std::string("\x1b[<0;52;14M\x1b[<0;52;14m\x1b[<65;200;3M\x1b[M \x84\x2e\xF7\x01") +
+            "0;5;6M");
     Put(dir / "fld", "three",
         Field(1, "NAME", "####################", 5, 20) + Field(2, "SSN", "999-99-9999", 6, 20) +
             Field(3, "AMOUNT", "9999.99", 0, 0));

@@ -17,7 +17,8 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage:\n"
-    "  zorbix                 start the screen designer in the current folder\n"
+    "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
+    "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal\n"
     "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
     "                         write a picture of the design: UTF-8 text (the default),\n"
     "                         ANSI art, an HTML page or a PNG; OUT is by default\n"
@@ -345,6 +346,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         if (arg == "gensub")
             return ParseGenSub(rest);
         // Options of the full-screen program are taken here.
+        if (arg == "--no-mouse") {
+            line.full_screen.mouse = false;
+            continue;
+        }
         if (!arg.empty() && arg[0] == '-')
             return Usage("unknown option " + arg);
         return Usage("unknown command " + arg);

@@ -10,8 +10,10 @@ namespace zorbix {
 
 enum class Action { FullScreen, Help, Version, Render, GenSub, UsageError };
 
-// Options of the full-screen program (none yet; they go here).
-struct FullScreenOptions {};
+// Options of the full-screen program.
+struct FullScreenOptions {
+    bool mouse = true; // --no-mouse leaves the mouse to the terminal
+};
 
 struct RenderOptions {
     std::string input;

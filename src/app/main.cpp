@@ -1,6 +1,8 @@
 // zorbix: the screen designer. main owns the terminal and the program state, and is the
 // only place that ends the program with a message.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -11,6 +13,17 @@
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
 
+namespace {
+
+// `--no-mouse`, or ZORBIX_MOUSE=0 in the environment, leave the mouse to the terminal.
+bool MouseWanted(const zorbix::FullScreenOptions& options)
+{
+    const char* env = std::getenv("ZORBIX_MOUSE");
+    return options.mouse && (env == nullptr || std::strcmp(env, "0") != 0);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     using namespace zorbix;
@@ -18,7 +31,7 @@ int main(int argc, char** argv)
     if (command.action != Action::FullScreen)
         return RunCommand(command, std::cout, std::cerr); // no terminal needed
     try {
-        NcursesTerminal terminal;
+        NcursesTerminal terminal(MouseWanted(command.full_screen));
         Screen screen;
         Console console(screen, terminal);
         Program program(console);

@@ -1,5 +1,6 @@
 #include "editor/edit_screen.h"
 
+#include "editor/design_mouse.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
 #include "editor/surface_keys.h"
@@ -82,10 +83,24 @@ void HandleKey(Program& p, Key key)
     ShowingFileErrors(p, [&] { TrackKey(p, key, [&] { ActOnKey(p, key); }); });
 }
 
+void HandleMouse(Program& p, const Mouse& mouse)
+{
+    // a step of its own for undo, as a key that is no typing
+    ShowingFileErrors(p, [&] { TrackKey(p, Key{}, [&] { MouseOnDesign(p, mouse); }); });
+}
+
 Key GetKey(Program& p)
 {
     p.editor.key = p.console.ReadKey();
     return p.editor.key;
+}
+
+Input GetInput(Program& p)
+{
+    const Input input = p.console.ReadInput();
+    if (!input.is_mouse)
+        p.editor.key = input.key;
+    return input;
 }
 
 void EditScreen(Program& p)
@@ -105,7 +120,11 @@ void EditScreen(Program& p)
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        HandleKey(p, WaitForKey(p));
+        const Input input = WaitForInput(p);
+        if (input.is_mouse)
+            HandleMouse(p, input.mouse);
+        else
+            HandleKey(p, input.key);
         if (e.change_program)
             break;
         Wrap(e);

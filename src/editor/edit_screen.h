@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/program.h"
+#include "video/mouse.h"
 
 namespace zorbix {
 
@@ -17,10 +18,14 @@ void ClearDesign(Program& p);
 // Does what `key` does on the design surface. A file error in its work (a command's, a
 // field record's) is shown in a notice, and the design stays as the work left it.
 void HandleKey(Program& p, Key key);
+// The same for a mouse report.
+void HandleMouse(Program& p, const Mouse& mouse);
 // Runs `work` as the key loop runs a key's work: a file error in it is shown in a notice.
 void ShowingFileErrors(Program& p, const std::function<void()>& work);
 // Reads one key and keeps it as the editor's last key.
 Key GetKey(Program& p);
+// As GetKey, or a mouse report (which is not kept as a key).
+Input GetInput(Program& p);
 std::string NumText(int n);
 // Writes design line `row` to the screen in the design colours.
 void RedrawLine(Program& p, int row);

@@ -13,6 +13,7 @@
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
+#include "ui/msg_box.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
@@ -32,7 +33,7 @@ void PressAnyKey(Console& console, int row, int fg, int bg)
 {
     SavedRegion saved(console.screen, row, 1, row, 80);
     pnc(console.screen, "Press any key to continue", row, 28, fg, bg);
-    console.ReadKey();
+    WaitForKeyOrClick(console);
 }
 
 // Next or Prev over the index the field was chosen from; at either end n stays.

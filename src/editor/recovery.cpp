@@ -177,6 +177,25 @@ Key WaitForKey(Program& p)
     return GetKey(p);
 }
 
+Input WaitForInput(Program& p)
+{
+    RecoveryState& r = p.changes.recovery;
+    while (r.due) {
+        const int64_t due = std::min(r.last_change_ms + kIdleMs, r.first_change_ms + kLatestMs);
+        const int64_t left = due - NowMs();
+        if (left > 0) {
+            if (auto input =
+                    p.console.keyboard.ReadInputWithin(p.screen(), static_cast<int>(left))) {
+                if (!input->is_mouse)
+                    p.editor.key = input->key;
+                return *input;
+            }
+        }
+        KeepRecovery(p, false);
+    }
+    return GetInput(p);
+}
+
 void NoteUnsavedChange(Program& p)
 {
     RecoveryState& r = p.changes.recovery;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "video/key.h"
+#include "video/mouse.h"
 
 namespace zorbix {
 
@@ -29,6 +30,8 @@ std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes);
 // The editor's key wait: while a change is not yet kept, waits only until the keyboard has
 // been idle a moment (at most about a second after the change) and writes it then.
 Key WaitForKey(Program& p);
+// The same for the design surface, which takes the mouse too.
+Input WaitForInput(Program& p);
 // A change of the design: the recovery file is due.
 void NoteUnsavedChange(Program& p);
 // Writes the recovery file now, or removes it when the design equals the one last saved or

@@ -33,6 +33,8 @@ class FieldList {
     }
 
     const ListLine& Current() const { return lines_[current_]; }
+    int CurrentLine() const { return current_; }
+    const ListLine& Line(int i) const { return lines_[i]; }
     void SetCurrent(int line) { current_ = line; }
 
     void Draw()
@@ -222,6 +224,26 @@ bool SearchCharacter(uint8_t ch)
 
 uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
 
+// What the mouse does in the list, as the key that does the same: the wheel scrolls as the
+// arrows, a click outside the window is Esc, a click on the current line (or a double click
+// on a line) is Enter; a click on another line holding an entry makes it current.
+Key MouseKey(FieldList& list, const Mouse& mouse)
+{
+    if (mouse.Wheel())
+        return mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
+    if (!mouse.LeftPress())
+        return Key{};
+    if (!mouse.Inside(6, 30, 19, 53))
+        return kEsc;
+    const int i = mouse.row - (kFirstRow - 1);
+    if (i < 1 || i > kLines || !mouse.Inside(mouse.row, 31, mouse.row, 52) ||
+        !list.Line(i).HoldsEntry())
+        return Key{};
+    const bool chosen = i == list.CurrentLine() || mouse.double_click;
+    list.SetCurrent(i);
+    return chosen ? kEnter : Key{};
+}
+
 } // namespace
 
 void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& database,
@@ -246,7 +268,10 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
     list.SetCurrent(1);
     for (;;) {
         list.Draw();
-        const Key k = console.ReadKey();
+        const Input input = console.ReadInput();
+        Key k = input.key;
+        if (input.is_mouse)
+            k = MouseKey(list, input.mouse);
         if (k == Char('?')) {
             std::array<std::string, 21> dg;
             dg[1] = "Enter FIELD NAME";

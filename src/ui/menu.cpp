@@ -103,11 +103,43 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
         const BarItem& item = items[s - 1];
         print_at(item.position, TrimEnd(item.text), 15, hot);
     };
+    // The item whose text is shown at `mouse`, or 0.
+    auto item_at = [&](const Mouse& mouse) {
+        for (int i = 1; i <= last; ++i) {
+            const BarItem& item = items[i - 1];
+            const int end = item.position + static_cast<int>(TrimEnd(item.text).size()) - 1;
+            if (mouse.Inside(row, item.position, row, end))
+                return i;
+        }
+        return 0;
+    };
     for (;;) {
         for (const BarItem& item : items)
             print_at(item.position, std::string(1, static_cast<char>(item.key)), hot, bg);
         highlight(sel);
-        const Key key = console.ReadKey();
+        const Input input = console.ReadInput();
+        Key key = input.key;
+        if (input.is_mouse) {
+            const Mouse& mouse = input.mouse;
+            if (mouse.Wheel()) {
+                key = mouse.action == Mouse::Action::WheelUp ? kLeft : kRight; // along the bar
+            } else {
+                // a click highlights an item; a click on the highlighted one chooses it
+                const int i = mouse.LeftPress() ? item_at(mouse) : 0;
+                if (i == 0)
+                    continue;
+                const bool chosen = i == sel || mouse.double_click;
+                if (i != sel) {
+                    plain(sel);
+                    sel = i;
+                }
+                if (chosen) {
+                    highlight(sel);
+                    return sel;
+                }
+                continue;
+            }
+        }
         if (key.length == 2) {
             if (key.code == 75 || key.code == 77) { // Left, Right
                 plain(sel);
@@ -240,7 +272,33 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
                 look.hot, bg);
         if (last > 0)
             bar(sel, 15, look.hot);
-        const Key key = console.ReadKey();
+        const Input input = console.ReadInput();
+        Key key = input.key;
+        if (input.is_mouse) {
+            const Mouse& mouse = input.mouse;
+            if (mouse.Wheel()) {
+                key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
+            } else {
+                if (!mouse.LeftPress())
+                    continue;
+                // the frame's inside and border; the shadow and the title above are outside
+                if (!mouse.Inside(row, col - 1, row + n + 1, col + m.maxlen + 2)) {
+                    if (escape_allowed == 1)
+                        return 0; // as Escape
+                    continue;
+                }
+                for (int i = 1; i <= last; ++i) {
+                    const int at = records[static_cast<size_t>(i - 1)].position;
+                    if (!mouse.Inside(at, col, at, col + m.maxlen + 1))
+                        continue;
+                    if (i == sel || mouse.double_click)
+                        return i;
+                    bar(sel, fg, bg);
+                    sel = i;
+                }
+                continue;
+            }
+        }
         if (key.length == 2) {
             if ((key == kUp || key == kDown) && last > 0) {
                 bar(sel, fg, bg);

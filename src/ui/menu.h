@@ -21,6 +21,8 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
 
 // Writes `menu` at (row, col); each capital letter starts an item and is its hot key.
 // Left/Right move the highlight (wrapping), Enter or a hot key chooses; returns 1 ...
+// A click on an item highlights it, a second click (or a double click) chooses it; the wheel
+// moves as Left/Right.
 // Throws Fatal when length + col > 80.
 // How a menu looks: its colours and its hot keys' colour, which is also the background of
 // the highlighted item.
@@ -35,6 +37,8 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
 // Items separated by "\"; a row or column of 0 or 1 centres the menu; the position used is
 // written back into `row` and `col`. Up/Down move (wrapping), Enter or an item's first
 // character chooses; Esc gives 0 when escape_allowed is 1. The screen is restored on return.
+// A click on an item highlights it, a click on the highlighted one (or a double click)
+// chooses it; the wheel moves as Up/Down; a click outside the frame is Esc.
 int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
             const std::string& title, const MenuLook& look, int escape_allowed);
 

@@ -55,7 +55,16 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
              .inside = look.text,
              .shadow = true});
     PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
-    console.ReadKey(); // any key closes it, extended keys too
+    WaitForKeyOrClick(console); // any key closes it, extended keys too
+}
+
+void WaitForKeyOrClick(Console& console)
+{
+    for (;;) {
+        const Input input = console.ReadInput();
+        if (!input.is_mouse || input.mouse.Press())
+            return; // a release or the wheel is not a click
+    }
 }
 
 void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
@@ -143,7 +152,20 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
             // cut to the window so that a long entry cannot draw over the frame and beyond
             console.Print(list[entry].substr(0, static_cast<size_t>(w)));
         }
-        const Key key = console.ReadKey();
+        const Input input = console.ReadInput();
+        Key key = input.key;
+        if (input.is_mouse) {
+            const Mouse& mouse = input.mouse;
+            if (mouse.Wheel())
+                key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
+            // a click on an entry highlights it; on the highlighted one it chooses, as Enter
+            for (int i = 1; mouse.LeftPress() && i <= rows && first + i - 1 <= n; ++i) {
+                if (!mouse.Inside(top + i + 1, left + 1, top + i + 1, left + w))
+                    continue;
+                chosen = i == cur || mouse.double_click;
+                cur = i;
+            }
+        }
         if (key.length == 2) {
             switch (key.code) {
             case 72: // Up

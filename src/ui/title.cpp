@@ -74,7 +74,7 @@ void ShowPage(Console& console, std::span<const PageLine> lines, int from_col)
             std::string(static_cast<size_t>(line.col - from_col), ' ') + line.text;
         pnc(screen, text, line.row, from_col, 15, 1);
     }
-    console.ReadKey(); // any key, extended ones too; its value does not matter
+    WaitForKeyOrClick(console); // any key, extended ones too; its value does not matter
 }
 
 template <size_t N> void ShowNotice(Console& console, const std::array<const char*, N>& texts)

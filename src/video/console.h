@@ -29,6 +29,8 @@ class Console {
     void Beep() { ++screen.bells; }
     // Shows the screen and waits for a key.
     Key ReadKey() { return keyboard.Read(screen); }
+    // As ReadKey, for the routines that also take the mouse.
+    Input ReadInput() { return keyboard.ReadInput(screen); }
 
     int fg() const { return fg_; }
     int bg() const { return bg_; }

@@ -59,6 +59,47 @@ std::optional<Key> LetterKey(uint8_t final_byte)
     }
 }
 
+// A number of a mouse report: one to six digits, nothing else.
+std::optional<int> ReportNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 6)
+        return std::nullopt;
+    int n = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9')
+            return std::nullopt;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
+// The button code of a report (legacy offset taken off) at a cell. Motion, the horizontal
+// wheel and the extra buttons are not reported on.
+std::optional<Mouse> MouseOf(int b, int col, int row, bool release)
+{
+    if (col < 1 || row < 1 || b < 0 || (b & (32 | 128)) != 0)
+        return std::nullopt;
+    Mouse m;
+    m.row = row;
+    m.col = col;
+    const int low = b & 3; // the modifier bits 4, 8 and 16 do not matter
+    if (b & 64) {
+        if (release || low > 1)
+            return std::nullopt;
+        m.action = low == 0 ? Mouse::Action::WheelUp : Mouse::Action::WheelDown;
+        m.button = 0;
+        return m;
+    }
+    if (low == 3) { // the legacy encoding does not say which button went up
+        m.action = Mouse::Action::Release;
+        m.button = 0;
+        return m;
+    }
+    m.action = release ? Mouse::Action::Release : Mouse::Action::Press;
+    m.button = static_cast<uint8_t>(low + 1);
+    return m;
+}
+
 } // namespace
 
 std::optional<Key> KeyOf(TermKey key)
@@ -77,8 +118,60 @@ void KeyDecoder::Term(TermKey key)
         Emit(*k);
 }
 
+void KeyDecoder::MousePrefix(bool sgr)
+{
+    utf8_left_ = 0;
+    overlong_ = false;
+    params_.clear();
+    if (sgr)
+        params_.push_back('<');
+    state_ = sgr ? State::Csi : State::Legacy;
+}
+
+void KeyDecoder::SgrMouse(bool release)
+{
+    // "<" button ";" column ";" row
+    const std::string body = params_.substr(1);
+    const size_t first = body.find(';');
+    const size_t second = first == std::string::npos ? first : body.find(';', first + 1);
+    if (second == std::string::npos || body.find(';', second + 1) != std::string::npos)
+        return;
+    const auto b = ReportNumber(body.substr(0, first));
+    const auto col = ReportNumber(body.substr(first + 1, second - first - 1));
+    const auto row = ReportNumber(body.substr(second + 1));
+    if (!b || !col || !row)
+        return;
+    if (auto m = MouseOf(*b, *col, *row, release))
+        Emit(*m);
+}
+
+void KeyDecoder::LegacyMouse()
+{
+    // three bytes, each the value plus 32
+    const auto byte = [&](size_t i) { return static_cast<uint8_t>(params_[i]) - 32; };
+    if (auto m = MouseOf(byte(0), byte(1), byte(2), false))
+        Emit(*m);
+}
+
 void KeyDecoder::FinishSequence(uint8_t final_byte)
 {
+    const bool csi = state_ == State::Csi;
+    state_ = State::Ground;
+    if (overlong_) {
+        overlong_ = false;
+        params_.clear();
+        return;
+    }
+    if (csi && !params_.empty() && params_[0] == '<') {
+        if (final_byte == 'M' || final_byte == 'm')
+            SgrMouse(final_byte == 'm');
+        params_.clear();
+        return;
+    }
+    if (csi && params_.empty() && final_byte == 'M') {
+        state_ = State::Legacy; // three raw bytes follow: button, column, row
+        return;
+    }
     std::optional<Key> key;
     if (final_byte == '~') {
         // Modifiers come after a ';' and are ignored.
@@ -90,7 +183,6 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
     if (key)
         Emit(*key);
     params_.clear();
-    state_ = State::Ground;
 }
 
 void KeyDecoder::Utf8(uint8_t byte)
@@ -131,9 +223,19 @@ void KeyDecoder::Utf8(uint8_t byte)
 void KeyDecoder::Byte(uint8_t byte, bool more_follows)
 {
     switch (state_) {
+    case State::Legacy:
+        params_ += static_cast<char>(byte); // any byte: columns beyond 95 give bytes above 127
+        if (params_.size() == 3) {
+            LegacyMouse();
+            params_.clear();
+            state_ = State::Ground;
+        }
+        return;
     case State::Escape:
         if (byte == '[') {
             state_ = State::Csi;
+            params_.clear();
+            overlong_ = false;
         } else if (byte == 'O') {
             state_ = State::Ss3;
         } else {
@@ -143,10 +245,14 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
     case State::Csi:
         if (byte >= 0x40 && byte <= 0x7E) {
             FinishSequence(byte);
-        } else if (byte >= 0x20 && byte <= 0x3F && params_.size() < 16) {
-            params_ += static_cast<char>(byte);
+        } else if (byte >= 0x20 && byte <= 0x3F) {
+            if (params_.size() < 16)
+                params_ += static_cast<char>(byte);
+            else
+                overlong_ = true; // read to its end, so that none of it is typed
         } else {
             params_.clear();
+            overlong_ = false;
             state_ = State::Ground; // not a sequence after all
         }
         return;
@@ -183,11 +289,20 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
 
 std::optional<Key> KeyDecoder::Next()
 {
+    while (auto input = NextInput()) {
+        if (!input->is_mouse)
+            return input->key;
+    }
+    return std::nullopt;
+}
+
+std::optional<Input> KeyDecoder::NextInput()
+{
     if (keys_.empty())
         return std::nullopt;
-    const Key key = keys_.front();
+    const Input input = keys_.front();
     keys_.pop_front();
-    return key;
+    return input;
 }
 
 } // namespace zorbix

@@ -1,5 +1,6 @@
 // Terminal input to Key: UTF-8 bytes, control bytes and escape sequences as they come from
-// the terminal, plus the keys that the terminal library already recognised.
+// the terminal, plus the keys that the terminal library already recognised; mouse reports
+// (the xterm protocol, in its SGR and its legacy encoding) become Mouse.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "video/key.h"
+#include "video/mouse.h"
 
 namespace zorbix {
 
@@ -46,23 +48,31 @@ class KeyDecoder {
     // came: a lone Esc is a key, an Esc with bytes right behind it starts a sequence.
     void Byte(uint8_t byte, bool more_follows);
     void Term(TermKey key);
+    // The terminal library matched the start of a mouse report by itself ("ESC [ <" when
+    // `sgr`, else "ESC [ M"); the rest of the report follows as bytes.
+    void MousePrefix(bool sgr);
     // Off: bytes of 128 and above are characters of the locale's own single-byte set.
     void UseUtf8(bool on) { utf8_ = on; }
-    // The next decoded key, if any.
+    // The next decoded key, if any; mouse reports on the way are dropped.
     std::optional<Key> Next();
+    // The next key or mouse report, if any.
+    std::optional<Input> NextInput();
     bool Empty() const { return keys_.empty(); }
 
   private:
-    void Emit(Key key) { keys_.push_back(key); }
+    void Emit(Input input) { keys_.push_back(input); }
     void FinishSequence(uint8_t final_byte);
+    void SgrMouse(bool release);
+    void LegacyMouse();
     void Utf8(uint8_t byte);
 
-    enum class State { Ground, Escape, Csi, Ss3 } state_ = State::Ground;
+    enum class State { Ground, Escape, Csi, Ss3, Legacy } state_ = State::Ground;
     std::string params_;
+    bool overlong_ = false; // a sequence with more parameters than any of ours: dropped
     char32_t code_point_ = 0;
     int utf8_left_ = 0;
     bool utf8_ = true;
-    std::deque<Key> keys_;
+    std::deque<Input> keys_;
 };
 
 } // namespace zorbix

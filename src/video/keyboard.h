@@ -1,5 +1,6 @@
 // Where keys come from: the terminal, or a script in tests. Showing the screen is part of
-// waiting for a key.
+// waiting for a key. Mouse reports go only to the routines that read with ReadInput; Read
+// passes over them.
 #pragma once
 
 #include <deque>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "video/key.h"
+#include "video/mouse.h"
 #include "video/screen.h"
 
 namespace zorbix {
@@ -39,6 +41,14 @@ class Keyboard {
         (void)milliseconds;
         return Read(screen);
     }
+    // As Read and ReadWithin, but a mouse report comes back too. Without a mouse: a key.
+    virtual Input ReadInput(const Screen& screen) { return Read(screen); }
+    virtual std::optional<Input> ReadInputWithin(const Screen& screen, int milliseconds)
+    {
+        if (auto key = ReadWithin(screen, milliseconds))
+            return Input(*key);
+        return std::nullopt;
+    }
     // Hand-over: give the terminal back before another program runs, and take it again.
     virtual void Suspend() {}
     virtual void Resume() {}
@@ -57,8 +67,14 @@ struct ScriptEnd : std::runtime_error {
 
 class ScriptedKeyboard : public Keyboard {
   public:
-    void Script(std::initializer_list<Key> keys) { keys_.insert(keys_.end(), keys); }
+    void Script(std::initializer_list<Key> keys)
+    {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
     void Push(Key key) { keys_.push_back(key); }
+    // A mouse report, given to ReadInput; Read passes over it as the terminal does.
+    void Push(const Mouse& mouse) { keys_.push_back(mouse); }
+    void Push(const Input& input) { keys_.push_back(input); }
     void Type(const std::string& text) // each byte as a key of length 1
     {
         for (char ch : text)
@@ -75,7 +91,15 @@ class ScriptedKeyboard : public Keyboard {
 
     Key Read(const Screen& screen) override
     {
-        while (!keys_.empty() && keys_.front().length == 0)
+        for (;;) {
+            const Input input = ReadInput(screen);
+            if (!input.is_mouse)
+                return input.key;
+        }
+    }
+    Input ReadInput(const Screen& screen) override
+    {
+        while (!keys_.empty() && IsPause(keys_.front()))
             keys_.pop_front();
         if (on_read)
             on_read(screen);
@@ -83,10 +107,10 @@ class ScriptedKeyboard : public Keyboard {
             if (keys_.empty())
                 throw ScriptEnd();
             ++reads;
-            const Key key = keys_.front();
+            const Input input = keys_.front();
             keys_.pop_front();
-            if (key != kCtrlC)
-                return key;
+            if (input.is_mouse || input.key != kCtrlC)
+                return input;
             if (CtrlCEndsNow())
                 throw TerminalSignal(SIGINT);
             // as on the terminal: elsewhere Ctrl-C is no key
@@ -94,18 +118,30 @@ class ScriptedKeyboard : public Keyboard {
     }
     std::optional<Key> ReadWithin(const Screen& screen, int) override
     {
-        if (!keys_.empty() && keys_.front().length == 0) {
-            keys_.pop_front();
-            ++pauses;
+        if (TakePause())
             return std::nullopt;
-        }
         return Read(screen);
+    }
+    std::optional<Input> ReadInputWithin(const Screen& screen, int) override
+    {
+        if (TakePause())
+            return std::nullopt;
+        return ReadInput(screen);
     }
     void Suspend() override { ++suspends; }
     void Resume() override { ++resumes; }
 
   private:
-    std::deque<Key> keys_;
+    static bool IsPause(const Input& input) { return !input.is_mouse && input.key.length == 0; }
+    bool TakePause()
+    {
+        if (keys_.empty() || !IsPause(keys_.front()))
+            return false;
+        keys_.pop_front();
+        ++pauses;
+        return true;
+    }
+    std::deque<Input> keys_;
 };
 
 } // namespace zorbix

@@ -45,6 +45,12 @@ void OnSignal(int signo)
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
+// xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
+// has no limit on the column. A terminal without the SGR form ignores it and reports in the
+// legacy form; the decoder reads both.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
 TermKey TermKeyOf(int code)
 {
     if (code >= KEY_F(1) && code <= KEY_F(10))
@@ -114,6 +120,11 @@ struct NcursesTerminal::Impl {
     int visible_set = -1; // curs_set value last given, -1 not known
     bool has_shape = false;
     std::array<Glyph, 256> glyphs{};
+
+    bool mouse_wanted = true;
+    bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
+    bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
+    DoubleClicks clicks;
     struct sigaction old_actions[4];
 
     // What each code shows as on this terminal in this locale.
@@ -159,6 +170,7 @@ struct NcursesTerminal::Impl {
         meta(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         leaveok(stdscr, FALSE);
+        StartMouse();
         if (has_colors())
             start_color();
         shape_set = -1;
@@ -207,10 +219,36 @@ struct NcursesTerminal::Impl {
         shape_set = -1;
     }
 
+    // Only a terminal that names a mouse key reports the mouse.
+    void StartMouse()
+    {
+        mouse_on = false;
+        if (!mouse_wanted)
+            return;
+        char name[] = "kmous";
+        const char* kmous = tigetstr(name);
+        if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1) || *kmous == '\0')
+            return;
+        mouse_sgr = std::strcmp(kmous, "\033[<") == 0;
+        keyok(KEY_MOUSE, FALSE); // the reports come to the decoder as bytes
+        mouse_on = true;
+        SendMouseMode(true);
+    }
+
+    // Straight to the terminal, as the cursor shape: not held back in a buffer.
+    void SendMouseMode(bool on)
+    {
+        if (!mouse_on)
+            return;
+        fputs(on ? kMouseOn : kMouseOff, out);
+        fflush(out);
+    }
+
     void Stop()
     {
         if (!active)
             return;
+        SendMouseMode(false);
         if (painter)
             painter->Plain();
         ResetShape();
@@ -267,12 +305,13 @@ struct NcursesTerminal::Impl {
     }
 };
 
-NcursesTerminal::NcursesTerminal() : NcursesTerminal(stdin, stdout) {}
+NcursesTerminal::NcursesTerminal(bool mouse) : NcursesTerminal(stdin, stdout, mouse) {}
 
-NcursesTerminal::NcursesTerminal(FILE* in, FILE* out) : impl_(std::make_unique<Impl>())
+NcursesTerminal::NcursesTerminal(FILE* in, FILE* out, bool mouse) : impl_(std::make_unique<Impl>())
 {
     impl_->in = in;
     impl_->out = out;
+    impl_->mouse_wanted = mouse;
     std::setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
     impl_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -316,6 +355,7 @@ void NcursesTerminal::Resume()
         return;
     impl_->active = true;
     reset_prog_mode();
+    impl_->SendMouseMode(true);
     clearok(curscr, TRUE);
     impl_->shape_set = -1;
     impl_->visible_set = -1;
@@ -323,14 +363,24 @@ void NcursesTerminal::Resume()
     impl_->painter->Invalidate();
 }
 
-Key NcursesTerminal::Read(const Screen& screen) { return *Wait(screen, -1); }
+Key NcursesTerminal::Read(const Screen& screen) { return Wait(screen, -1, false)->key; }
 
 std::optional<Key> NcursesTerminal::ReadWithin(const Screen& screen, int milliseconds)
 {
-    return Wait(screen, std::max(milliseconds, 0));
+    const auto input = Wait(screen, std::max(milliseconds, 0), false);
+    if (!input)
+        return std::nullopt;
+    return input->key;
 }
 
-std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
+Input NcursesTerminal::ReadInput(const Screen& screen) { return *Wait(screen, -1, true); }
+
+std::optional<Input> NcursesTerminal::ReadInputWithin(const Screen& screen, int milliseconds)
+{
+    return Wait(screen, std::max(milliseconds, 0), true);
+}
+
+std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int milliseconds, bool take_mouse)
 {
     Impl& d = *impl_;
     bool shown = false;
@@ -339,10 +389,15 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
-        if (auto key = d.decoder.Next()) {
-            if (!d.TooSmall())
-                return *key;
-            continue; // keys typed over the notice are dropped
+        if (auto input = d.decoder.NextInput()) {
+            if (d.TooSmall())
+                continue; // keys typed over the notice are dropped
+            if (!input->is_mouse)
+                return *input;
+            if (!take_mouse)
+                continue; // the mouse means nothing to this reader
+            d.clicks.Mark(input->mouse, DoubleClicks::Clock::now());
+            return *input;
         }
         if (!shown) {
             d.Present(screen);
@@ -387,6 +442,10 @@ std::optional<Key> NcursesTerminal::Wait(const Screen& screen, int milliseconds)
             untouchwin(stdscr);
             d.painter->Invalidate();
             shown = false;           // show again at the new size
+            continue;
+        }
+        if (code == KEY_MOUSE) { // should the terminal library still match the report's start
+            d.decoder.MousePrefix(d.mouse_sgr);
             continue;
         }
         if (code >= KEY_MIN) {

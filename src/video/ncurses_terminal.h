@@ -19,15 +19,19 @@ struct TerminalError : std::runtime_error {
 
 class NcursesTerminal : public Keyboard {
   public:
-    NcursesTerminal();
+    // `mouse`: ask the terminal for mouse reports, where it has them; without, the mouse is
+    // left to the terminal (its own text selection).
+    explicit NcursesTerminal(bool mouse = true);
     // On other terminal streams than the standard ones (a pseudo-terminal, in benchmarks).
-    NcursesTerminal(FILE* in, FILE* out);
+    NcursesTerminal(FILE* in, FILE* out, bool mouse = true);
     ~NcursesTerminal() override;
     NcursesTerminal(const NcursesTerminal&) = delete;
     NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
     Key Read(const Screen& screen) override;
     std::optional<Key> ReadWithin(const Screen& screen, int milliseconds) override;
+    Input ReadInput(const Screen& screen) override;
+    std::optional<Input> ReadInputWithin(const Screen& screen, int milliseconds) override;
     void Suspend() override;
     void Resume() override;
     // Shows the cells and the cursor now, without waiting for a key.
@@ -36,8 +40,9 @@ class NcursesTerminal : public Keyboard {
     void Restore();
 
   private:
-    // Waits for a key, for ever when `milliseconds` is negative.
-    std::optional<Key> Wait(const Screen& screen, int milliseconds);
+    // Waits for a key (or, when `take_mouse`, a mouse report), for ever when `milliseconds`
+    // is negative.
+    std::optional<Input> Wait(const Screen& screen, int milliseconds, bool take_mouse);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

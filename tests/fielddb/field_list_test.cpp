@@ -297,3 +297,78 @@ TEST_F(FieldListTest, CorruptIndexEndsTheProgram)
 
 } // namespace
 } // namespace zorbix
+
+namespace zorbix {
+namespace {
+
+// The window spans rows 6-19 and columns 30-53; line i stands on row 6 + i, columns 31-52
+// inside the frame.
+TEST_F(FieldListTest, MouseChoosesScrollsAndLeaves)
+{
+    struct Case {
+        const char* name;
+        std::vector<Input> script;
+        int exit_code;
+        std::string chosen; // the field name, blanks stripped
+    };
+    std::vector<Input> wheel11(11, WheelDown(9, 40));
+    wheel11.push_back(kEnter);
+    const Case cases[] = {
+        {"a click on the current line chooses it", {LeftClick(7, 40)}, 2, "F01"},
+        {"a click on another line makes it current", {LeftClick(9, 31), kEnter}, 2, "F03"},
+        {"a second click chooses it", {LeftClick(9, 52), LeftClick(9, 32)}, 2, "F03"},
+        {"a double click chooses at once", {DoubleClick(11, 40)}, 2, "F05"},
+        {"the frame, the separator and the caption are no lines",
+         {LeftClick(6, 40), LeftClick(9, 30), LeftClick(9, 53), LeftClick(17, 40),
+          LeftClick(18, 40), kEnter},
+         2,
+         "F01"},
+        {"outside is Escape", {LeftClick(9, 29)}, 1, ""},
+        {"below the window is outside", {LeftClick(20, 40)}, 1, ""},
+        {"beyond column 95 is outside", {LeftClick(9, 140)}, 1, ""},
+        {"other buttons and releases do nothing",
+         {Mouse{Mouse::Action::Press, 3, 2, 2}, Mouse{Mouse::Action::Release, 1, 9, 40}, kEnter},
+         2,
+         "F01"},
+        {"the wheel scrolls as the arrows", wheel11, 2, "F12"},
+        {"the wheel up at the start stays", {WheelUp(9, 40), kEnter}, 2, "F01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(Numbered(25));
+        for (const Input& input : c.script)
+            keys.Push(input);
+        Browse({});
+        EXPECT_EQ(exit_code, c.exit_code);
+        EXPECT_EQ(Stripped(key), c.chosen);
+        if (c.exit_code == 2) {
+            EXPECT_EQ(record_number, std::stoi(c.chosen.substr(1)));
+        }
+        EXPECT_TRUE(SameCells(AfterClose(), screen));
+        indexes.CloseAll();
+        database.Close();
+    }
+}
+
+TEST_F(FieldListTest, MouseClickHighlightsAndSkipsEmptyLines)
+{
+    Make({"GAMMA", "ALPHA", "BETA"});
+    keys.Push(LeftClick(8, 40));  // BETA
+    keys.Push(LeftClick(12, 40)); // line 6: empty
+    keys.Push(kEnd);
+    keys.Push(LeftClick(7, 40)); // the empty line 1 after End: nothing to choose
+    keys.Push(LeftClick(7, 40));
+    keys.Push(LeftClick(16, 40)); // GAMMA, now on line 10
+    Browse({kEnter});
+    EXPECT_EQ(Highlight(1), 2);
+    EXPECT_EQ(Lines(1), Page({"ALPHA", "BETA", "GAMMA"}));
+    EXPECT_EQ(Highlight(2), 2);
+    EXPECT_EQ(Highlight(4), 1);
+    EXPECT_EQ(Highlight(5), 1);
+    EXPECT_EQ(Highlight(6), 10);
+    EXPECT_EQ(exit_code, 2);
+    EXPECT_EQ(Stripped(key), "GAMMA");
+}
+
+} // namespace
+} // namespace zorbix
