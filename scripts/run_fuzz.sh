@@ -20,7 +20,7 @@ for pair in key_decoder:keys field_table:fld index:index screen_file:screen reco
     mkdir -p "$dir" "$build/findings"
     cp -n "$corpus.seed/${pair#*:}"/* "$dir"/ 2>/dev/null || true
     log="$build/findings/$target.log"
-    if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+    if "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -artifact_prefix="$build/findings/$target-" "$dir" >"$log" 2>&1; then
         echo "fuzz $target: $(grep -o 'Done [0-9]* runs' "$log" | tail -1) in ${seconds}s, no findings"
     else

@@ -155,8 +155,8 @@ void StateFolder::Write(const std::string& name, const std::string& data) const
             throw fail(errno);
         done += static_cast<size_t>(put);
     }
-    if (::fsync(fd) != 0)
-        throw fail(errno);
+    // No fsync: the file guards against a killed program or a closed terminal, where the
+    // rename alone is atomic, and a flush to the disk could hold up the next key for long.
     if (::close(fd) != 0) {
         const int error_number = errno;
         ::unlinkat(fd_, temp.c_str(), 0);
@@ -168,7 +168,6 @@ void StateFolder::Write(const std::string& name, const std::string& data) const
         ::unlinkat(fd_, temp.c_str(), 0);
         throw FileErrorFor("write", shown, error_number);
     }
-    ::fsync(fd_);
 }
 
 void StateFolder::Remove(const std::string& name) const

@@ -29,7 +29,7 @@ class StateFolder {
     // The file's bytes, or nothing when there is no such file. A link, a file that is not a
     // regular file of this user, one larger than `limit` or one that cannot be read: FileError.
     std::optional<std::string> Read(const std::string& name, size_t limit) const;
-    // Replaces the file atomically: a new file (mode 0600) flushed and renamed over it.
+    // Replaces the file atomically: a new file (mode 0600) written and renamed over it.
     void Write(const std::string& name, const std::string& data) const;
     // Removes the entry (a link itself, not what it points to); a missing one is no error.
     void Remove(const std::string& name) const;

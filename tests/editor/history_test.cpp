@@ -416,6 +416,19 @@ TEST(Undo, ALoadedScreenFileStartsANewHistory)
     EXPECT_EQ(ed.program.design.Line(1).substr(0, 10), "abp line  ");
 }
 
+TEST(Undo, ChangeProgranStartsANewHistory)
+{
+    UndoEditor ed;
+    for (Key k : Keys({Typed("ab"), Menu('1', '3')}))
+        ed.keys.Push(k);
+    EditScreen(ed.program); // returns for Change Progran
+    EXPECT_EQ(ed.program.changes.history.UndoSteps(), 1u);
+    ed.keys.Push(kCtrlZ);
+    EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+    EXPECT_EQ(ed.screen.bells, 1);
+    EXPECT_EQ(ed.program.design.Line(1), std::string(80, ' '));
+}
+
 TEST(Undo, UndoNeverWritesTheSavedScreenFile)
 {
     UndoEditor ed;
