@@ -97,13 +97,16 @@ void ThroughTmux(const Journey& journey, const TermType& type)
     }
 }
 
+// The recorder lives beside the repository, as it does in CI; a lone clone skips what needs it.
+#define SKIP_WITHOUT_RECORDER()                                                                   \
+    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {                    \
+        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR; \
+        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;  \
+    }
+
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
 {
-    // The recorder lives beside the repository, as it does in CI; a lone clone skips it there.
-    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {
-        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR;
-        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;
-    }
+    SKIP_WITHOUT_RECORDER();
     const std::vector<Key> keys = KeysOf(journey);
     const ModelRun model = RunModel(keys);
     TempDir dir;
@@ -132,7 +135,7 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
 // outside it takes its colours (erasing to the end of a line would give them the blue).
 TEST(LargerTerminal, NothingOutsideTheSurfaceIsColoured)
 {
-    ASSERT_TRUE(std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py"));
+    SKIP_WITHOUT_RECORDER();
     const Journey journey = Journeys()[3]; // boxes, dialogs, files
     const ModelRun model = RunModel(KeysOf(journey));
     TempDir dir;
