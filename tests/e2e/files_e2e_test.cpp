@@ -56,8 +56,11 @@ TEST(HostileFilesE2e, SpecialAndDamagedDatabasesAreRefusedWithoutHanging)
             ASSERT_TRUE(tmux.WaitForText("Press any key to continue")) << tmux.Capture();
             EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
             tmux.Keys({"Space"});
-            ASSERT_TRUE(tmux.WaitForRow(22, "Select Program Database")) << tmux.Capture();
-            EXPECT_EQ(tmux.Capture().find(c.message), std::string::npos) << tmux.Capture();
+            // The choice shows under the notice too: wait for the notice to be gone.
+            EXPECT_TRUE(tmux.WaitFor([&] {
+                return tmux.Capture().find(c.message) == std::string::npos &&
+                       tmux.Row(22).find("Select Program Database") != std::string::npos;
+            })) << tmux.Capture();
             EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
         }
     }
