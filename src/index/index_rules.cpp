@@ -3,26 +3,10 @@
 #include <cstdint>
 
 #include "index/index_file.h"
+#include "platform/files.h"
 #include "platform/journal.h"
 
 namespace zorbix {
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto up = [](char ch) {
-            return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-        };
-        if (up(a[i]) != up(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::string RepairHint(const std::string& database_name)
 {

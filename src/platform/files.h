@@ -13,6 +13,8 @@ namespace zorbix {
 // The name on disk: an exact match first, else the one entry that matches ignoring case,
 // else the name as given (a new file is created with it).
 std::string ResolveName(const std::string& name);
+// Whether two names are the same as DOS sees them: ASCII letters match either case.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
 // DOS matching of `?` and `*`, ignoring case; "X.*" also matches "X".
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 // The bare names of regular files of the current directory that match `spec`, in
