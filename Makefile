@@ -4,6 +4,8 @@
 # make package: build/zorbix_X.Y.Z_ARCH.deb.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The end-to-end tests mostly wait for the terminal: twice as many run at once as compile.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
@@ -48,13 +50,13 @@ run: demo
 test: test-plain test-sanitize test-fuzz
 
 test-plain: build-all
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 test-sanitize: deps-test
 	@cmake -S . -B build-asan -DZORBIX_SANITIZE=ON -DZORBIX_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -E 'Journeys/Matrix'
+		ctest --output-on-failure -j $(TEST_JOBS) -E 'Journeys/Matrix'
 
 
 test-fuzz: deps-test

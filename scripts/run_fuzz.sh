@@ -13,6 +13,10 @@ corpus="$build/corpus"
 rm -rf "$corpus.seed"
 "$build/fuzz/make_corpus" "$corpus.seed"
 status=0
+# The targets make their working folders here; each must remove its own when it ends.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 for pair in key_decoder:keys field_table:fld index:index screen_file:screen recovery_file:recovery \
     repair:repair render:screen; do
     target=${pair%%:*}
@@ -29,4 +33,8 @@ for pair in key_decoder:keys field_table:fld index:index screen_file:screen reco
         status=1
     fi
 done
+if [ -n "$(ls -A "$TMPDIR")" ]; then
+    echo "fuzz: working folders left behind in $TMPDIR: $(ls "$TMPDIR")" >&2
+    status=1
+fi
 exit $status

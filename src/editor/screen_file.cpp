@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/ask_file_name.h"
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "fielddb/choose_file.h"
@@ -115,27 +116,9 @@ void LoadScreen(Program& p)
 
 void SaveScreen(Program& p)
 {
-    p.console.ShowCursor(false);
-    p.dg[1] = "Save this Screen as ...";
-    p.dg[2] = "";
-    std::string answer = p.base_name;
-    std::string format = "########";
-    int Exk = 0;
-    DialogBox(p.console, p.dg,
-              {.lines_above = 2,
-               .lines_below = 0,
-               .field_length = 8,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              answer, format, Exk);
-    trim(answer);
+    const std::string answer = AskFileName(p, "Save this Screen as ...", p.base_name, ".SCR");
     if (answer.empty())
-        return; // an emptied name saves nothing
-    if (const std::string fault = TypedNameFault(answer); !fault.empty()) {
-        NoticeBox(p.console, p.dg, "Cannot write " + answer + ".SCR: " + fault);
-        return; // only files of the current folder are written
-    }
+        return;
     // A failed write leaves the design and the old file as they were.
     ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
     NoteDesignSaved(p);

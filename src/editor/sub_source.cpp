@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "editor/ask_file_name.h"
 #include "editor/edit_screen.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
@@ -40,33 +41,18 @@ void WriteSubSource(const Program& p, const std::string& name)
 
 void GenSub(Program& p)
 {
-    Console& console = p.console;
-    console.ShowCursor(false);
-    p.dg[1] = "Screen sub to create is ...";
-    p.dg[2] = "";
-    std::string name(8, ' ');
-    std::string format = "########";
-    int Exk = 0;
-    DialogBox(console, p.dg,
-              {.lines_above = 2,
-               .lines_below = 0,
-               .field_length = 8,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              name, format, Exk);
-    trim(name);
+    // No name, no file: ".bas" alone is not a SUB source.
+    const std::string name =
+        AskFileName(p, "Screen sub to create is ...", std::string(8, ' '), ".bas");
     if (name.empty())
-        return; // no name, no file: ".bas" alone is not a SUB source
-    if (const std::string fault = TypedNameFault(name); !fault.empty()) {
-        NoticeBox(console, p.dg, "Cannot write " + name + ".bas: " + fault);
-        return; // only files of the current folder are written
-    }
+        return;
 
+    Console& console = p.console;
     console.ShowCursor(false);
     p.dg[1] = "Title this program ...";
     p.dg[2] = "";
     std::string title_format(50, '#');
+    int Exk = 0;
     DialogBox(console, p.dg,
               {.lines_above = 2,
                .lines_below = 0,

@@ -97,32 +97,16 @@ void DeleteCharacter(Program& p)
     }
 }
 
-// While drawing, the cursor moves only along the figures being drawn.
-bool Across(const EditorState& e) { return !e.draw_mode || e.draw_box || e.draw_horizontal; }
-bool Along(const EditorState& e) { return !e.draw_mode || e.draw_box || e.draw_vertical; }
-
-void MoveLeft(Program& p)
+// One step of the cursor. While drawing, it moves only along the figures being drawn:
+// across for a box or a horizontal line, up and down for a box or a vertical line.
+template <int rows, int cols> void Step(Program& p)
 {
-    if (Across(p.editor))
-        --p.editor.col;
-}
-
-void MoveRight(Program& p)
-{
-    if (Across(p.editor))
-        ++p.editor.col;
-}
-
-void MoveUp(Program& p)
-{
-    if (Along(p.editor))
-        --p.editor.row;
-}
-
-void MoveDown(Program& p)
-{
-    if (Along(p.editor))
-        ++p.editor.row;
+    EditorState& e = p.editor;
+    const bool along = rows == 0 ? e.draw_horizontal : e.draw_vertical;
+    if (e.draw_mode && !e.draw_box && !along)
+        return;
+    e.row += rows;
+    e.col += cols;
 }
 
 void EnterKey(Program& p)
@@ -164,10 +148,10 @@ constexpr KeyAction kSurfaceKeys[] = {
     {kF9, TypeSelected},
     {kIns, ToggleInsert},
     {kDel, DeleteCharacter},
-    {kLeft, MoveLeft},
-    {kRight, MoveRight},
-    {kUp, MoveUp},
-    {kDown, MoveDown},
+    {kLeft, Step<0, -1>},
+    {kRight, Step<0, 1>},
+    {kUp, Step<-1, 0>},
+    {kDown, Step<1, 0>},
     {kEnter, EnterKey},
     {kBackspace, TextKey<BlankLeft>},
     {kCtrlBackspace, TextKey<PullLeft>},

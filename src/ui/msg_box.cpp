@@ -31,6 +31,69 @@ void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, in
         pnc(screen, lines[i], top + i + 1, left + Half(w - Length(lines[i])), fg, bg);
 }
 
+// Where a pick list stands: the first entry shown and the line of the highlight (1-based).
+struct ListPosition {
+    int first = 1, cur = 1;
+};
+
+// Up, Down, PgUp, PgDn, Home and End; whatever the key, the position is then kept inside the
+// window and the n entries.
+void MoveInList(ListPosition& at, Key key, int rows, int n)
+{
+    if (key == kUp) {
+        --at.cur;
+    } else if (key == kDown) {
+        ++at.cur;
+    } else if (key == kPgDn) {
+        at.first += rows;
+    } else if (key == kPgUp) {
+        at.first -= rows;
+    } else if (key == kEnd) {
+        at.first = n - rows + 1;
+        at.cur = rows;
+    } else if (key == kHome) {
+        at.first = 1;
+        at.cur = 1;
+    }
+    if (at.cur < 1) {
+        --at.first;
+        at.cur = 1;
+    }
+    if (at.cur > rows) {
+        ++at.first;
+        at.cur = rows;
+    }
+    if (at.first + rows - 1 > n)
+        at.first = n - rows + 1;
+    if (at.cur > n)
+        at.cur = n;
+    if (at.first < 1)
+        at.first = 1;
+}
+
+// A message box while it is open: the cursor hidden, the cells under the box and its shadow
+// saved, the lines shown in the box.
+class MessageWindow {
+  public:
+    MessageWindow(Screen& screen, std::span<std::string> lines, int n, const BoxArea& box,
+                  const MessageLook& look)
+        : hidden_(screen),
+          saved_(screen, box.row, box.col, box.row + box.height + 1, box.col + box.width + 1)
+    {
+        DrawBox(screen, box,
+                {.border = look.border,
+                 .frame = look.frame,
+                 .fill = 1,
+                 .inside = look.text,
+                 .shadow = true});
+        PrintLines(screen, lines, n, box.row, box.col, box.width, look.text.fg, look.text.bg);
+    }
+
+  private:
+    HiddenCursor hidden_;
+    SavedRegion saved_;
+};
+
 } // namespace
 
 void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look)
@@ -45,16 +108,8 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
     const int top = Maximum(1, Half(24 - h));
     const int left = Maximum(1, Half(80 - w));
 
-    Screen& screen = console.screen;
-    HiddenCursor hidden(screen);
-    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = look.border,
-             .frame = look.frame,
-             .fill = 1,
-             .inside = look.text,
-             .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    const MessageWindow window(console.screen, lines, n,
+                               {.row = top, .col = left, .width = w, .height = h}, look);
     WaitForKeyOrClick(console); // any key closes it, extended keys too
 }
 
@@ -87,15 +142,8 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
     top = Maximum(1, top); // a box 23 or 24 high would start in row 0
 
     Screen& screen = console.screen;
-    HiddenCursor hidden(screen);
-    SavedRegion saved(screen, top, left, top + h + 1, left + w + 1);
-    DrawBox(screen, {.row = top, .col = left, .width = w, .height = h},
-            {.border = look.border,
-             .frame = look.frame,
-             .fill = 1,
-             .inside = look.text,
-             .shadow = true});
-    PrintLines(screen, lines, n, top, left, w, look.text.fg, look.text.bg);
+    const MessageWindow window(screen, lines, n, {.row = top, .col = left, .width = w, .height = h},
+                               look);
     pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), look.text.bg, look.text.fg);
     for (;;) {
         const Key key = console.ReadKey();
@@ -135,17 +183,17 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
     DrawBox(screen, {.row = top + 1, .col = left, .width = w + 2, .height = rows + 2},
             {.border = 2, .frame = {fg, bg}, .fill = 1, .inside = {fg, bg}, .shadow = true});
 
-    int cur = 1, first = 1;
+    ListPosition at;
     for (bool chosen = false; !chosen;) {
         for (int i = 1; i <= rows; ++i) {
-            const int entry = first + i - 1;
+            const int entry = at.first + i - 1;
             console.Locate(top + i + 1, left + 1);
             if (entry > n) {
                 console.Color(fg, bg);
                 console.Print(std::string(static_cast<size_t>(w), ' '));
                 continue;
             }
-            if (i == cur)
+            if (i == at.cur)
                 console.Color(bg + 8, highlight_bg);
             else
                 console.Color(fg, bg);
@@ -159,57 +207,19 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
             if (mouse.Wheel())
                 key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
             // a click on an entry highlights it; on the highlighted one it chooses, as Enter
-            for (int i = 1; mouse.LeftPress() && i <= rows && first + i - 1 <= n; ++i) {
+            for (int i = 1; mouse.LeftPress() && i <= rows && at.first + i - 1 <= n; ++i) {
                 if (!mouse.Inside(top + i + 1, left + 1, top + i + 1, left + w))
                     continue;
-                chosen = i == cur || mouse.double_click;
-                cur = i;
+                chosen = i == at.cur || mouse.double_click;
+                at.cur = i;
             }
         }
-        if (key.length == 2) {
-            switch (key.code) {
-            case 72: // Up
-                --cur;
-                break;
-            case 80: // Down
-                ++cur;
-                break;
-            case 81: // PgDn
-                first += rows;
-                break;
-            case 73: // PgUp
-                first -= rows;
-                break;
-            case 79: // End
-                first = n - rows + 1;
-                cur = rows;
-                break;
-            case 71: // Home
-                first = 1;
-                cur = 1;
-                break;
-            default: break;
-            }
-        } else if (key.code == 13) {
+        if (key.length != 2 && key.code == kEnter.code)
             chosen = true;
-        }
-        if (cur < 1) {
-            --first;
-            cur = 1;
-        }
-        if (cur > rows) {
-            ++first;
-            cur = rows;
-        }
-        if (first + rows - 1 > n)
-            first = n - rows + 1;
-        if (cur > n)
-            cur = n;
-        if (first < 1)
-            first = 1;
+        MoveInList(at, key, rows, n);
     }
     console.Color(7, 0);
-    return first + cur - 1;
+    return at.first + at.cur - 1;
 }
 
 } // namespace zorbix

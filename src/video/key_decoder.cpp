@@ -14,6 +14,23 @@ constexpr std::array<Key, 23> kTermKeys = {
     kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kEnter, kBackspace, Key{},
 };
 
+// The table is indexed by TermKey: one entry per enumerator, each the key it names.
+constexpr Key TermKeyEntry(TermKey key) { return kTermKeys[static_cast<size_t>(key)]; }
+static_assert(kTermKeys.size() == static_cast<size_t>(TermKey::Other) + 1);
+static_assert(TermKeyEntry(TermKey::F1) == kF1 && TermKeyEntry(TermKey::F2) == kF2 &&
+              TermKeyEntry(TermKey::F3) == kF3 && TermKeyEntry(TermKey::F4) == kF4 &&
+              TermKeyEntry(TermKey::F5) == kF5 && TermKeyEntry(TermKey::F6) == kF6 &&
+              TermKeyEntry(TermKey::F7) == kF7 && TermKeyEntry(TermKey::F8) == kF8 &&
+              TermKeyEntry(TermKey::F9) == kF9 && TermKeyEntry(TermKey::F10) == kF10);
+static_assert(TermKeyEntry(TermKey::Home) == kHome && TermKeyEntry(TermKey::Up) == kUp &&
+              TermKeyEntry(TermKey::PgUp) == kPgUp && TermKeyEntry(TermKey::Left) == kLeft &&
+              TermKeyEntry(TermKey::Right) == kRight && TermKeyEntry(TermKey::End) == kEnd &&
+              TermKeyEntry(TermKey::Down) == kDown && TermKeyEntry(TermKey::PgDn) == kPgDn &&
+              TermKeyEntry(TermKey::Ins) == kIns && TermKeyEntry(TermKey::Del) == kDel);
+static_assert(TermKeyEntry(TermKey::Enter) == kEnter &&
+              TermKeyEntry(TermKey::Backspace) == kBackspace &&
+              TermKeyEntry(TermKey::Other) == Key{}); // not delivered
+
 // "ESC [ n ~" sequences of VT220 and xterm.
 std::optional<Key> TildeKey(int n)
 {
@@ -104,7 +121,7 @@ std::optional<Mouse> MouseOf(int b, int col, int row, bool release)
 
 std::optional<Key> KeyOf(TermKey key)
 {
-    const Key k = kTermKeys[static_cast<size_t>(key)];
+    const Key k = TermKeyEntry(key);
     if (k.length == 0)
         return std::nullopt;
     return k;

@@ -79,6 +79,7 @@ struct Painter::Impl {
     std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cud1, cr, el, ech, rep, clear;
     std::string smacs, rmacs, enacs, sgr0, setaf, setab, bold, blink;
     bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
+    bool wraps = false; // writing past the last column goes on at the next row's start
     // What the terminal shows, as far as known.
     bool known = false;
     std::array<Cell, kScreenCells> shown{};
@@ -133,6 +134,7 @@ struct Painter::Impl {
         // The terminal repeats any character, as xterm does; tmux and screen, which may run
         // under such a TERM, repeat only a one-byte one.
         rep_wide = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
+        wraps = Flag("am");
     }
 
     Pen PenOf(const Cell& cell) const
@@ -393,6 +395,7 @@ struct Painter::Impl {
         changed_count = 0;
         for (bool c : changed)
             changed_count += c ? 1 : 0;
+        RepeatBlanksAcrossRows(changed);
         for (int r = 1; r <= kScreenRows; ++r)
             PaintRow(r, changed);
         shown = screen.cells;
@@ -402,6 +405,46 @@ struct Painter::Impl {
     }
 
     size_t Index(int r, int c) const { return static_cast<size_t>(Screen::Index(r, c)); }
+
+    // A window closed over blank design leaves blanks of one colour over many rows: one blank
+    // repeated on through the line ends (autowrap at the surface's own edge) paints them all,
+    // where the terminal repeats as xterm does (tmux stops a repeat at the line's end).
+    void RepeatBlanksAcrossRows(std::array<bool, kScreenCells>& changed)
+    {
+        if (rep.empty() || !rep_wide || !wraps || COLS != kScreenCols)
+            return;
+        for (int i = 0; i < kScreenCells;) {
+            const size_t at = static_cast<size_t>(i);
+            if (!changed[at] || !Blank(want_glyph[at])) {
+                ++i;
+                continue;
+            }
+            const int bg = want_pen[at].bg;
+            int last = i, j = i;
+            while (j + 1 < kScreenCells && Blank(want_glyph[static_cast<size_t>(j + 1)]) &&
+                   want_pen[static_cast<size_t>(j + 1)].bg == bg) {
+                ++j;
+                if (changed[static_cast<size_t>(j)])
+                    last = j;
+            }
+            const int rows = last / kScreenCols - i / kScreenCols;
+            if (rows >= 2) {
+                const int r = i / kScreenCols + 1, c = i % kScreenCols + 1;
+                MoveTo(r, c);
+                UsePen(want_pen[at], true);
+                buf += " " + Param(rep, 'x', last - i + 1).substr(1);
+                for (int k = i; k <= last; ++k)
+                    changed[static_cast<size_t>(k)] = false;
+                if ((last + 1) % kScreenCols == 0) {
+                    row = col = -1; // a pending wrap
+                } else {
+                    row = (last + 1) / kScreenCols + 1;
+                    col = (last + 1) % kScreenCols + 1;
+                }
+            }
+            i = j + 1;
+        }
+    }
 
     // Bytes that rewriting the unchanged cells a..b (inclusive) would cost, pen changes
     // included, starting from the pen the terminal holds after cell a - 1.

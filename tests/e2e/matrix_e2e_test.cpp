@@ -32,10 +32,10 @@ const std::vector<TypeCase>& Types()
         {{"vt220", 0, true, "C.UTF-8"}, true},
         {{"tmux-256color", 256, false, "C"}, true},
         {{"screen", 8, false, "POSIX"}, true},
-        {{"xterm-256color", 256, true, "C.UTF-8"}, false},
+        {{"xterm-256color", 256, true, "C.UTF-8", false, true}, false},
         // Characters and cursor in tmux too: programs often run there with this TERM.
         {{"xterm-256color", 256, true, "C.UTF-8", true}, true},
-        {{"xterm", 8, true, "C.UTF-8"}, false},
+        {{"xterm", 8, true, "C.UTF-8", false, true}, false},
         {{"linux", 8, true, "C.UTF-8"}, false},
     };
     return types;

@@ -22,6 +22,40 @@ char ProcessState(int pid)
     return close == std::string::npos || close + 2 >= text.size() ? '?' : text[close + 2];
 }
 
+// What the kernel counts for a process: how often it has given up the processor and been
+// woken again (voluntary context switches), and the clock ticks it has run.
+struct Activity {
+    long wakeups = -1;
+    long ticks = -1;
+    bool operator==(const Activity&) const = default;
+};
+
+Activity ActivityOf(int pid)
+{
+    Activity a;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            a.wakeups = std::stol(line.substr(line.find(':') + 1));
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return a;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // After the name: state is field 3 of the line; utime and stime are fields 14 and 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n == 14)
+            utime = std::stol(field);
+        if (n == 15)
+            stime = std::stol(field);
+    }
+    a.ticks = utime + stime;
+    return a;
+}
+
 TEST(Terminal, DesignSurfaceTypingAndStatusLine)
 {
     Zorbix z;
@@ -63,10 +97,18 @@ TEST(Terminal, IdleProgramSleeps)
     Zorbix z;
     z.ReachEditor();
     const int pid = z.Pid();
+    ASSERT_TRUE(z.tmux.WaitFor([&] { return ProcessState(pid) == 'S'; }));
+    // Blocked in its key wait, the program is never woken while nothing happens: neither
+    // a timer nor a busy loop may make it run.
+    const Activity idle = ActivityOf(pid);
+    ASSERT_GE(idle.wakeups, 0);
     for (int i = 0; i < 5; ++i) {
-        z.tmux.WaitFor([] { return false; }, std::chrono::milliseconds(50));
+        z.tmux.WaitFor([] { return false; }, std::chrono::milliseconds(100)); // the pane only
         EXPECT_EQ(ProcessState(pid), 'S');
     }
+    const Activity later = ActivityOf(pid);
+    EXPECT_EQ(later.wakeups, idle.wakeups) << "woken while idle";
+    EXPECT_EQ(later.ticks, idle.ticks) << "ran while idle";
 }
 
 TEST(Terminal, TooSmallShowsNoticeThenTheSameScreen)
@@ -135,8 +177,8 @@ TEST(Terminal, ADeadTerminalEndsTheProgram)
                                   "signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP})\n"
                                   "os.execv(sys.argv[1], sys.argv[1:])\n");
         const std::string status = dir.Path() + "/status";
-        TmuxSession tmux(dir.Path(), "sh -c 'trap \"\" HUP; " + c.launch + "; echo $? >" +
-                                         status + "'");
+        TmuxSession tmux(dir.Path(),
+                         "sh -c 'trap \"\" HUP; " + c.launch + "; echo $? >" + status + "'");
         ASSERT_TRUE(tmux.WaitForText("SELECT")) << tmux.Capture();
         const int shell = tmux.Pid();
         const int program = std::atoi(Shell("pgrep -P " + std::to_string(shell)).c_str());
@@ -200,7 +242,10 @@ TEST(Terminal, TerminalsThatCannotAddressTheCursorAreRefused)
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         std::string shown = tmux.Capture();
-        shown.erase(std::remove_if(shown.begin(), shown.end(), [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }), shown.end());
+        shown.erase(
+            std::remove_if(shown.begin(), shown.end(),
+                           [](char ch) { return std::isspace(static_cast<unsigned char>(ch)); }),
+            shown.end());
         EXPECT_EQ(shown, "[zorbixexited1]");
         EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
     }

@@ -102,6 +102,10 @@ TermState Expected(const Screen& screen, const TermType& type)
     state.cursor_visible = screen.cursor.visible;
     state.cursor_row = screen.cursor.row;
     state.cursor_col = screen.cursor.col;
+    // A steady block for a full-height cursor, else a steady underline; where the terminal has
+    // no shape to set, none is ever sent.
+    const bool block = screen.cursor.first <= 1 && screen.cursor.last >= 7;
+    state.cursor_shape = !type.has_shape ? 0 : screen.cursor.visible ? (block ? 2 : 4) : -1;
     return state;
 }
 
@@ -161,7 +165,7 @@ std::vector<TermState> ParseScreensText(const std::string& text)
             break;
         TermState state;
         int x = 0, y = 0, hidden = 0;
-        lines >> x >> y >> hidden;
+        lines >> x >> y >> hidden >> state.cursor_shape;
         state.cursor_col = x + 1;
         state.cursor_row = y + 1;
         state.cursor_visible = hidden == 0;
@@ -193,6 +197,10 @@ std::string Difference(const TermState& expected, const TermState& actual, bool 
                                          expected.cursor_col != actual.cursor_col))
         out << "cursor at " << actual.cursor_row << "," << actual.cursor_col << ", should be at "
             << expected.cursor_row << "," << expected.cursor_col << "\n";
+    if (expected.cursor_shape >= 0 && actual.cursor_shape >= 0 &&
+        expected.cursor_shape != actual.cursor_shape)
+        out << "cursor style " << actual.cursor_shape << ", should be " << expected.cursor_shape
+            << "\n";
     int shown = 0, differing = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {

@@ -19,6 +19,7 @@ struct TermType {
     // Erases in the current background, so that tmux cannot report the colour of the erased
     // cells at a row's end (the headless terminal can).
     bool bce = false;
+    bool has_shape = false; // sets the cursor's shape (terminfo Ss)
 };
 
 struct TermCell {
@@ -33,6 +34,7 @@ struct TermState {
     std::array<TermCell, kScreenCells> cells{};
     int cursor_row = 0, cursor_col = 0; // 1-based
     bool cursor_visible = false;
+    int cursor_shape = -1; // the cursor style last set (2 block, 4 underline, 0 none); -1 not known
 };
 
 // The state that the program's `screen` must produce on a terminal of `type`.

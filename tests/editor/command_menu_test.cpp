@@ -40,7 +40,7 @@ struct Menus : Harness {
         console.ShowCursor(false); // as the editor leaves it before F1
         before = screen;
         design_before = program.design;
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
+        RecordScreens();
     }
 
     void Run(std::initializer_list<Key> script)
@@ -78,7 +78,6 @@ struct Menus : Harness {
 
     Screen before;
     Design design_before;
-    std::vector<Screen> shown;
 };
 
 // PATH for one test, put back after it.

@@ -65,13 +65,7 @@ struct ShownDesign : Harness {
     // The design holds the expected lines, the screen shows them, draw mode is over.
     void Check()
     {
-        Screen shown = before;
-        for (int row = 1; row <= 25; ++row) {
-            SCOPED_TRACE(testing::Message() << "row " << row);
-            EXPECT_EQ(program.design.Line(row), expected[row]);
-            pnc(shown, expected[row], row, 1, 7, 1);
-        }
-        EXPECT_TRUE(SameCells(shown, screen));
+        test::ExpectDesignShown(program, before, screen, expected);
         EXPECT_FALSE(program.editor.draw_mode);
         EXPECT_FALSE(program.editor.draw_box || program.editor.draw_vertical ||
                      program.editor.draw_horizontal);

@@ -56,7 +56,7 @@ struct FieldKeys : test::Harness {
         for (int row = 1; row <= 25; ++row)
             RedrawLine(program, row);
         ReloadFieldTable(program);
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
+        RecordScreens();
     }
     void At(int row, int col)
     {
@@ -74,7 +74,6 @@ struct FieldKeys : test::Harness {
     int16_t Map(int row, int col) const { return program.design.FieldAt(row, col); }
 
     Screen before;
-    std::vector<Screen> shown;
 };
 
 TEST(InsertField, NineDigitFormatGivesSevenBlocksAndThePosition)

@@ -61,13 +61,7 @@ struct ShownDesign : Harness {
     // The design holds `expected` and the screen shows it where it showed the old lines.
     void Check(const std::array<std::string, 26>& expected)
     {
-        Screen shown = before;
-        for (int row = 1; row <= 25; ++row) {
-            SCOPED_TRACE(testing::Message() << "row " << row);
-            EXPECT_EQ(program.design.Line(row), expected[row]);
-            pnc(shown, expected[row], row, 1, 7, 1);
-        }
-        EXPECT_TRUE(SameCells(shown, screen));
+        test::ExpectDesignShown(program, before, screen, expected);
     }
     std::array<std::string, 26> Lines() const { return test::DesignLines(program.design); }
 

@@ -55,7 +55,7 @@ struct ScreenFile : test::Harness {
         program.design.SetLine(1, "Hello");
         program.design.SetLine(3, "\xC9\xCD\xCD\xBB  \xDB\xDB\xDB\xDB\xDB");
         program.design.SetLine(25, std::string(79, '-') + "|");
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
+        RecordScreens();
     }
     void Open(const std::string& name)
     {
@@ -77,7 +77,6 @@ struct ScreenFile : test::Harness {
     }
 
     Screen before;
-    std::vector<Screen> shown;
 };
 
 TEST(SaveScreen, EscSavesUnderTheBaseNameAndLoadGivesTheLinesBack)

@@ -16,7 +16,7 @@ struct GenSubTest : test::Harness {
     GenSubTest()
     {
         ClearDesign(program);
-        keys.on_read = [this](const Screen& s) { shown.push_back(s); };
+        RecordScreens();
     }
     // Gen Sub with `name` typed in the first dialog and `title` in the second.
     void Generate(const std::string& name, const std::string& title)
@@ -34,7 +34,6 @@ struct GenSubTest : test::Harness {
     void Put(int row, int col, const std::string& text) { program.design.Write(row, col, text); }
 
     Screen before;
-    std::vector<Screen> shown;
 };
 
 TEST(GenSub, ABlankDesignGivesHeaderAndTrailer)

@@ -9,19 +9,6 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 7, kCol = 20;
-constexpr ExitKeys kEveryExit{.up = true,
-                              .pg_up = true,
-                              .down = true,
-                              .pg_dn = true,
-                              .enter = true,
-                              .tab = true,
-                              .esc = true,
-                              .f10 = true};
-// The flags of Up, PgUp, Down, PgDn, Enter, Tab, Esc and F10, in the order of their keys.
-constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
-                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
-                                          &ExitKeys::esc,   &ExitKeys::f10};
-
 class AlphaEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set.
@@ -306,20 +293,11 @@ TEST_F(AlphaEditTest, HelpBoxLinesUpAndEditingGoesOn)
     ASSERT_EQ(reads.size(), 4u);
     const Screen& help = reads[1];
     // A box of 54 x 13 from row 6, column 13; lines 3 to 7 are 50 wide from column 15.
-    EXPECT_EQ(Text(help, 6, 13, 1), "\xDA");
-    EXPECT_EQ(Text(help, 8, 27, 26), "- ALPHANUMERIC EDIT HELP -");
-    const char* lines[] = {
-        "ESC    - restores edit field.",
-        "ENTER  - accepts entry and exits Edit.",
-        "CTRL E - erases edit field.",
-        "DELETE, INSERT, and BACKSPACE function normal.",
-        "ANY non edit key erases field if first time entry.",
-    };
-    for (int i = 0; i < 5; ++i) {
-        const std::string line = lines[i];
-        EXPECT_EQ(Text(help, 10 + i, 15, static_cast<int>(line.size())), line);
-    }
-    EXPECT_EQ(Text(help, 16, 27, 25), "Press any key to continue");
+    ExpectHelpBox(help, 13, "- ALPHANUMERIC EDIT HELP -", 27,
+                  {"ESC    - restores edit field.", "ENTER  - accepts entry and exits Edit.",
+                   "CTRL E - erases edit field.", "DELETE, INSERT, and BACKSPACE function normal.",
+                   "ANY non edit key erases field if first time entry."},
+                  27);
     EXPECT_TRUE(SameCells(reads[0], reads[2]));
 }
 

@@ -9,18 +9,6 @@ namespace zorbix::test {
 namespace {
 
 constexpr int kRow = 5, kCol = 10;
-constexpr ExitKeys kEveryExit{.up = true,
-                              .pg_up = true,
-                              .down = true,
-                              .pg_dn = true,
-                              .enter = true,
-                              .tab = true,
-                              .esc = true};
-// The flags of Up, PgUp, Down, PgDn, Enter, Tab and Esc, in the order of their exit codes.
-constexpr bool ExitKeys::*kExitFlags[] = {&ExitKeys::up,    &ExitKeys::pg_up, &ExitKeys::down,
-                                          &ExitKeys::pg_dn, &ExitKeys::enter, &ExitKeys::tab,
-                                          &ExitKeys::esc};
-
 class NumericEditTest : public FieldTest {
   protected:
     // Edits with every exit flag set; the keys must end with an exit key.
@@ -234,21 +222,12 @@ TEST_F(NumericEditTest, HelpBoxLinesUpAndTheScreenComesBack)
     ASSERT_EQ(reads.size(), 3u);
     const Screen& help = reads[1];
     // Nine lines in a box of 57 x 13 from row 6, column 12; lines 3 to 7 from column 14.
-    EXPECT_EQ(Text(help, 6, 12, 1), "\xDA");
-    EXPECT_EQ(Text(help, 8, 30, 21), "- NUMERIC EDIT HELP -");
-    const char* lines[] = {
-        "ESC    - restores edit field.",
-        "ENTER  - accepts entry and exits Edit.",
-        "CTRL E - erases edit field.",
-        "DELETE - deletes char under cursor and shifts right.",
-        "ANY non edit key erases field if first time entry.",
-    };
-    for (int i = 0; i < 5; ++i) {
-        const std::string line = lines[i];
-        EXPECT_EQ(Text(help, 10 + i, 14, static_cast<int>(line.size())), line);
-    }
-    EXPECT_EQ(Text(help, 16, 28, 25), "Press any key to continue");
-    EXPECT_EQ(help.At(10, 14).attr, Attribute(15, 4));
+    ExpectHelpBox(help, 12, "- NUMERIC EDIT HELP -", 30,
+                  {"ESC    - restores edit field.", "ENTER  - accepts entry and exits Edit.",
+                   "CTRL E - erases edit field.",
+                   "DELETE - deletes char under cursor and shifts right.",
+                   "ANY non edit key erases field if first time entry."},
+                  28);
     // The box goes and the field is as it was; the key that closed it is not a digit.
     EXPECT_TRUE(SameCells(reads[0], reads[2]));
     EXPECT_EQ(value, "5.37");

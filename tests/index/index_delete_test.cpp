@@ -117,24 +117,34 @@ TEST_F(IndexTest, DeletingTheOnlyEntryEmptiesTheIndex)
     EXPECT_EQ(Node(1).key, Padded("Z"));
 }
 
+// A delete without a record number or a node is refused (node 0); one of a node that is not
+// in the tree finds nothing to do (status 1). Neither changes a file.
 TEST_F(IndexTest, DeleteRefusals)
 {
     Make(2, 16);
     Add("B", 1);
     Add("D", 2);
-    Result r = Run(IndexOp::Delete, "", 0, 2);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    r = Run(IndexOp::Delete, "", 2, 0);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    const std::string before = ReadFile("SAMPLE.F2");
-    r = Run(IndexOp::Delete, "", 2, 3); // record 3 is the blank next record, not in the tree
-    EXPECT_EQ(r.node, 1);
-    r = Run(IndexOp::Delete, "", 2, 900); // beyond the file
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
-    EXPECT_EQ(index_.KeyCount(2), 2);
+    const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
+    struct Case {
+        const char* name;
+        int16_t record_number, node;
+        Result out;
+    };
+    const Case cases[] = {
+        {"no record number", 0, 2, {"", 0, 0}},
+        {"no node", 2, 0, {"", 0, 0}},
+        {"the blank next record, not in the tree", 2, 3, {"", 2, 1}},
+        {"a node beyond the file", 2, 900, {"", 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Run(IndexOp::Delete, "", c.record_number, c.node);
+        EXPECT_EQ(r.node, c.out.node);
+        EXPECT_EQ(r.record_number, c.out.record_number);
+        EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
+        EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
+        EXPECT_EQ(index_.KeyCount(2), 2);
+    }
 }
 
 // An index created anew over an old node file keeps the old records behind record 1; one

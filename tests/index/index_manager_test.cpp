@@ -148,28 +148,33 @@ TEST_F(IndexTest, SearchesInAChainToTheRight)
     }
 }
 
+// At either end Next and Prev put the caller's arguments back, but only when the record
+// number and the node were both set; otherwise they come back empty.
 TEST_F(IndexTest, NextAndPreviousAtTheEndsRestoreTheArguments)
 {
     Make(2, 16);
     Add("B", 1);
     Add("D", 2);
     Add("F", 3);
-    Result r = Run(IndexOp::Next, "anything", 3, 3);
-    EXPECT_EQ(r.node, 3);
-    EXPECT_EQ(r.record_number, 3);
-    EXPECT_EQ(r.key, "anything");
-    r = Run(IndexOp::Prev, "x", 1, 1);
-    EXPECT_EQ(r.node, 1);
-    EXPECT_EQ(r.key, "x");
-    r = Run(IndexOp::Next, "x", 5, 0);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.record_number, 0);
-    EXPECT_EQ(r.key, "");
-    r = Run(IndexOp::Prev, "x", 0, 3); // no record number to come back to
-    EXPECT_EQ(r.node, 2);
-    r = Run(IndexOp::Next, "x", 0, 3);
-    EXPECT_EQ(r.node, 0);
-    EXPECT_EQ(r.key, "");
+    struct Case {
+        const char* name;
+        IndexOp op;
+        Result in, out;
+    };
+    const Case cases[] = {
+        {"next from the last", IndexOp::Next, {"anything", 3, 3}, {"anything", 3, 3}},
+        {"prev from the first", IndexOp::Prev, {"x", 1, 1}, {"x", 1, 1}},
+        {"next without a node", IndexOp::Next, {"x", 5, 0}, {"", 0, 0}},
+        {"prev without a record number moves on", IndexOp::Prev, {"x", 0, 3}, {Padded("D"), 2, 2}},
+        {"next from the last without a record number", IndexOp::Next, {"x", 0, 3}, {"", 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Run(c.op, c.in.key, c.in.record_number, c.in.node);
+        EXPECT_EQ(r.key, c.out.key);
+        EXPECT_EQ(r.record_number, c.out.record_number);
+        EXPECT_EQ(r.node, c.out.node);
+    }
 }
 
 TEST_F(IndexTest, EqualKeysFollowTheEarlierOne)

@@ -11,6 +11,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "support/harness.h"
+#include "video/cells.h"
 
 namespace zorbix::test {
 
@@ -46,10 +47,23 @@ struct CommandEditor : Harness {
     std::string Line(int row) const { return std::string(program.design.Line(row)); }
 
     std::map<int, std::function<void()>> commands;
-    std::vector<Screen> shown;
     int editor_reads = 0;
     bool in_command = false;
 };
+
+// The design holds `expected` (lines 1-25) and the screen shows it where `before` showed the
+// lines before, in the design colours; nothing else changed.
+inline void ExpectDesignShown(const Program& program, const Screen& before, const Screen& screen,
+                              const std::array<std::string, 26>& expected)
+{
+    Screen shown = before;
+    for (int row = 1; row <= kDesignRows; ++row) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        EXPECT_EQ(program.design.Line(row), expected[static_cast<size_t>(row)]);
+        pnc(shown, expected[static_cast<size_t>(row)], row, 1, kDesignFg, kDesignBg);
+    }
+    EXPECT_TRUE(SameCells(shown, screen));
+}
 
 struct PlacedField {
     int record_number;
