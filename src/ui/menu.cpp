@@ -55,24 +55,24 @@ std::string NextToken(Tokenizer& state, const std::string& text, const std::stri
     return s.substr(start - 1, pos - start);
 }
 
-int BarMenu(Console& console, int row, int col, const std::string& menu, const MenuLook& look,
-            int start)
-{
-    const int fg = look.colors.fg, bg = look.colors.bg, hot = look.hot;
-    const int length = static_cast<int>(menu.size());
-    if (length + col > 80) {
-        const std::string line1 = "Cannot create menu - String too long";
-        const std::string line2 = "Please shorten length of either Menu$ or Col";
-        console.ShowCursor(true);
-        console.Locate(10, 20);
-        console.Print(line1);
-        console.Locate(11, 20);
-        console.Print(line2);
-        throw Fatal(line1 + "\n" + line2);
-    }
-    pnc(console.screen, menu, row, col, fg, bg);
+namespace {
 
-    // The items are read from the row just written.
+// A bar that does not fit its row ends the program, with the message on the screen too.
+[[noreturn]] void RefuseLongBar(Console& console)
+{
+    const std::string line1 = "Cannot create menu - String too long";
+    const std::string line2 = "Please shorten length of either Menu$ or Col";
+    console.ShowCursor(true);
+    console.Locate(10, 20);
+    console.Print(line1);
+    console.Locate(11, 20);
+    console.Print(line2);
+    throw Fatal(line1 + "\n" + line2);
+}
+
+// The items as the row just written shows them: each capital letter starts one.
+std::vector<BarItem> ReadBarItems(const Console& console, int row, int col, int length)
+{
     std::vector<BarItem> items;
     for (int c = col; c < col + length; ++c) {
         const uint8_t ch = console.CharAt(row, c);
@@ -83,6 +83,20 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
                 items.back().text += static_cast<char>(ch);
         }
     }
+    return items;
+}
+
+} // namespace
+
+int BarMenu(Console& console, int row, int col, const std::string& menu, const MenuLook& look,
+            int start)
+{
+    const int fg = look.colors.fg, bg = look.colors.bg, hot = look.hot;
+    const int length = static_cast<int>(menu.size());
+    if (length + col > 80)
+        RefuseLongBar(console);
+    pnc(console.screen, menu, row, col, fg, bg);
+    const std::vector<BarItem> items = ReadBarItems(console, row, col, length);
     if (items.empty())
         return 0; // a bar without a capital letter offers nothing to choose
     const int last = static_cast<int>(items.size());
