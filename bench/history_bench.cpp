@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "bench_dir.h"
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
@@ -22,25 +23,6 @@ namespace {
 
 using namespace zorbix;
 using Clock = std::chrono::steady_clock;
-
-struct BenchDir {
-    BenchDir()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zorbix-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-        std::filesystem::current_path(path);
-    }
-    ~BenchDir()
-    {
-        std::error_code ec;
-        std::filesystem::current_path("/", ec);
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 enum Kind { kEdit, kUndo, kRedo, kType, kInside = -1, kMove = -2 };
 

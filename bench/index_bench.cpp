@@ -8,32 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_dir.h"
 #include "index/index_manager.h"
 #include "recfield/recfield_lib.h"
 
 namespace {
 
 using namespace zorbix;
-
-// A fresh folder, entered for the life of the benchmark program.
-struct BenchDir {
-    BenchDir()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zorbix-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        path = pattern;
-        std::filesystem::current_path(path);
-    }
-    ~BenchDir()
-    {
-        std::error_code ec;
-        std::filesystem::current_path("/", ec);
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 std::vector<std::string> RandomKeys(int count)
 {

@@ -38,32 +38,11 @@ int BackgroundAt(const TmuxSession& tmux, int row, int col)
 }
 
 // zorbix under TERM=`term` with `args` and `env` (assignments) in front.
-struct MouseZorbix {
+struct MouseZorbix : Zorbix {
     explicit MouseZorbix(const std::string& term, const std::string& args = "",
                          const std::string& env = "")
-        : tmux(dir.Path(), "sh -c '" + env + " TERM=" + term + " XDG_STATE_HOME=" + dir.Path() +
-                               "/.state " + ZORBIX_BIN + args +
-                               "; echo \"[zorbix exited $?]\"; exec sleep 600'")
+        : Zorbix(term, args, env)
     {
-    }
-    TempDir dir;
-    bool sample_made = Zorbix::MakeSample();
-    TmuxSession tmux;
-
-    int Pid() const { return std::atoi(Shell("pgrep -P " + std::to_string(tmux.Pid())).c_str()); }
-    int WaitForExit() const
-    {
-        if (!tmux.WaitForText("[zorbix exited "))
-            return -1;
-        const std::string text = tmux.Capture();
-        return std::atoi(text.c_str() + text.find("[zorbix exited ") + 15);
-    }
-    void ReachEditor()
-    {
-        ASSERT_TRUE(sample_made);
-        ASSERT_TRUE(tmux.WaitForText("SELECT")) << tmux.Capture();
-        tmux.Keys({"S"});
-        ASSERT_TRUE(tmux.WaitForRow(25, "ESC = cmds")) << tmux.Capture();
     }
     // "standard sgr": the pane's mouse modes as tmux keeps them.
     std::string Modes() const { return tmux.Format("#{mouse_standard_flag} #{mouse_sgr_flag}"); }

@@ -12,12 +12,19 @@
 namespace zorbix::test {
 
 struct Zorbix {
+    Zorbix() : Zorbix("", "", "") {}
+    // Under TERM=`term` (tmux's own when empty), with `args` after the program and `env`
+    // (assignments) before it.
+    Zorbix(const std::string& term, const std::string& args, const std::string& env)
+        : tmux(dir.Path(), "sh -c '" + env + (term.empty() ? "" : " TERM=" + term) +
+                               " XDG_STATE_HOME=" + dir.Path() + "/.state " + ZORBIX_BIN + args +
+                               "; echo \"[zorbix exited $?]\"; exec sleep 600'")
+    {
+    }
     TempDir dir;
     bool sample_made = MakeSample();
     // Unsaved work is kept in the session's own state folder, never the user's.
-    TmuxSession tmux{dir.Path(), std::string("sh -c 'XDG_STATE_HOME=") + dir.Path() +
-                                     "/.state " + ZORBIX_BIN +
-                                     "; echo \"[zorbix exited $?]\"; exec sleep 600'"};
+    TmuxSession tmux;
 
     static bool MakeSample()
     {
