@@ -105,6 +105,53 @@ bool HasString(const char* cap)
     return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
+// The single-line box pieces of the terminal's line-drawing set, as Unicode shows them.
+char32_t SingleLineOf(char letter)
+{
+    switch (letter) {
+    case 'q': return U'\u2500';
+    case 'x': return U'\u2502';
+    case 'l': return U'\u250c';
+    case 'k': return U'\u2510';
+    case 'm': return U'\u2514';
+    case 'j': return U'\u2518';
+    case 't': return U'\u251c';
+    case 'u': return U'\u2524';
+    case 'w': return U'\u252c';
+    case 'v': return U'\u2534';
+    case 'n': return U'\u253c';
+    default: return 0;
+    }
+}
+
+// Whether the line-drawing set may stand in for the box pieces in a UTF-8 locale: switched by
+// a character-set designation or SO/SI, and not where the curses library itself holds it broken
+// under UTF-8 (NCURSES_NO_UTF8_ACS, the U8 capability, the Linux console).
+bool LineSetWorksWithUtf8()
+{
+    if (const char* no = std::getenv("NCURSES_NO_UTF8_ACS"); no != nullptr)
+        return std::atoi(no) == 0;
+    char u8[] = "U8";
+    if (tigetnum(u8) > 0)
+        return false;
+    const char* term = std::getenv("TERM");
+    if (term != nullptr && std::strstr(term, "linux") != nullptr)
+        return false;
+    char smacs[] = "smacs", rmacs[] = "rmacs", enacs[] = "enacs";
+    auto cap = [](char* name) {
+        const char* value = tigetstr(name);
+        std::string text = value == nullptr || value == reinterpret_cast<char*>(-1) ? "" : value;
+        if (const size_t pad = text.find("$<"); pad != std::string::npos)
+            text.erase(pad); // padding comes last
+        return text;
+    };
+    const std::string on = cap(smacs), off = cap(rmacs);
+    if (on == "\x1b(0" && off == "\x1b(B")
+        return true;
+    // SO/SI switch to the set that the enabling string designates.
+    return on == "\x0e" && off == "\x0f" && cap(enacs).find("\x1b)0") != std::string::npos;
+}
+
 } // namespace
 
 struct NcursesTerminal::Impl {
@@ -130,12 +177,21 @@ struct NcursesTerminal::Impl {
     // What each code shows as on this terminal in this locale.
     void MakeGlyphs()
     {
+        const bool line_set = LineSetWorksWithUtf8();
         for (int code = 0; code < 256; ++code) {
             const auto c = static_cast<uint8_t>(code);
             const char32_t u = Cp437ToUnicode(c);
             Glyph& g = glyphs[static_cast<size_t>(code)];
             char bytes[MB_LEN_MAX];
             std::mbstate_t state{};
+            const NarrowGlyph narrow = NarrowGlyphOf(c);
+            if (utf8 && line_set && SingleLineOf(narrow.acs) == u) {
+                const chtype acs = NCURSES_ACS(narrow.acs);
+                if ((acs & A_ALTCHARSET) != 0 && (acs & A_CHARTEXT) == static_cast<chtype>(narrow.acs)) {
+                    g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
+                    continue;
+                }
+            }
             if (u < 0x80 ||
                 (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
                               static_cast<size_t>(-1) &&
@@ -143,7 +199,6 @@ struct NcursesTerminal::Impl {
                 g = {static_cast<wchar_t>(u), false};
                 continue;
             }
-            const NarrowGlyph narrow = NarrowGlyphOf(c);
             // ncurses' table gives the terminal's line-drawing glyph, or its own ASCII
             // fallback where the terminal has none.
             const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
@@ -184,13 +239,17 @@ struct NcursesTerminal::Impl {
     }
 
     // Visibility only when it changes: the normal-visibility string shows the cursor in every
-    // terminal type, while the "very visible" one does not undo a hide in some.
+    // terminal type, while the "very visible" one does not undo a hide in some. Sent with the
+    // frame (by the next Flush), so that the terminal gets one write.
     void SetVisible(bool visible)
     {
         const int want = visible ? 1 : 0;
         if (want == visible_set)
             return;
-        curs_set(want);
+        char name[] = "civis", normal[] = "cnorm";
+        const char* seq = tigetstr(visible ? normal : name);
+        if (seq != nullptr && seq != reinterpret_cast<char*>(-1))
+            painter->Add(seq);
         visible_set = want;
     }
 
@@ -200,8 +259,7 @@ struct NcursesTerminal::Impl {
             return;
         char name[] = "Ss";
         const char* ss = tigetstr(name);
-        fputs(tiparm(ss, shape), out);
-        fflush(out);
+        painter->Add(tiparm(ss, shape));
         shape_set = shape;
     }
 
@@ -212,10 +270,10 @@ struct NcursesTerminal::Impl {
         char name[] = "Se";
         const char* se = tigetstr(name);
         if (se != nullptr && se != reinterpret_cast<char*>(-1))
-            fputs(se, out);
+            painter->Add(se);
         else
             SendShape(0);
-        fflush(out);
+        painter->Flush();
         shape_set = -1;
     }
 
@@ -249,8 +307,10 @@ struct NcursesTerminal::Impl {
         if (!active)
             return;
         SendMouseMode(false);
-        if (painter)
+        if (painter) {
+            SetVisible(true);
             painter->Plain();
+        }
         ResetShape();
         curs_set(1);
         visible_set = -1;
@@ -284,6 +344,7 @@ struct NcursesTerminal::Impl {
                 rest.erase(0, 1);
         }
         SetVisible(false);
+        painter->Flush();
         refresh();
     }
 
@@ -297,11 +358,12 @@ struct NcursesTerminal::Impl {
         const Cursor& c = screen.cursor;
         const bool block = c.first <= 1 && c.last >= 7;
         SetVisible(c.visible);
+        if (c.visible)
+            SendShape(block ? 2 : 4); // steady block, steady underline
+        painter->Flush();
         if (screen.bells > bells_seen)
             beep();
         bells_seen = screen.bells;
-        if (c.visible)
-            SendShape(block ? 2 : 4); // steady block, steady underline
     }
 };
 

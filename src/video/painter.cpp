@@ -1,10 +1,13 @@
 #include "video/painter.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <termios.h>
 #include <cwchar>
 #include <map>
+#include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -76,9 +79,12 @@ struct Painter::Impl {
     std::string buf;
     size_t last_bytes = 0;
     // Capabilities.
-    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cud1, cr, el, ech, rep, clear;
+    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cud1, cr, home, ht;
+    std::string el, ech, ed, rep, clear;
     std::string smacs, rmacs, enacs, sgr0, setaf, setab, bold, blink;
     bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
+    int tab_stops = 0; // every so many columns, where a tab moves the cursor without writing
+    bool blank_in_acs = false; // a space shows as a space in the line-drawing set too
     bool wraps = false; // writing past the last column goes on at the next row's start
     // What the terminal shows, as far as known.
     bool known = false;
@@ -86,6 +92,7 @@ struct Painter::Impl {
     Pen pen;
     bool pen_known = false, acs_on = false;
     int row = -1, col = -1; // the cursor; -1 not known
+    int changed_count = 0;  // cells the last frame changed
 
     // The glyphs and pens of the frame being painted.
     std::array<Glyph, kScreenCells> want_glyph{};
@@ -109,7 +116,16 @@ struct Painter::Impl {
                               ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))))
             cud1.clear();
         cr = Cap("cr");
+        home = Cap("home");
+        // Tabs move the cursor over cells, unless the line discipline turns them into spaces.
+        ht = Cap("ht");
+        std::string it = "it";
+        tab_stops = tigetnum(it.data());
+        if (ht.empty() || tab_stops <= 0 || tcgetattr(fileno(out), &modes) != 0 ||
+            ((modes.c_oflag & OPOST) && (modes.c_oflag & TABDLY) == TAB3))
+            tab_stops = 0;
         el = Cap("el");
+        ed = Cap("ed");
         ech = Cap("ech");
         rep = Cap("rep");
         clear = Cap("clear");
@@ -135,6 +151,8 @@ struct Painter::Impl {
         // under such a TERM, repeat only a one-byte one.
         rep_wide = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
         wraps = Flag("am");
+        // The character-set switches (SCS or SO/SI) change letters, not the space.
+        blank_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
     }
 
     Pen PenOf(const Cell& cell) const
@@ -166,16 +184,16 @@ struct Painter::Impl {
         bool reset = false; // the sequence starts with sgr0
     };
 
-    // How to change the terminal's pen for a cell drawn in `to`; a blank needs only its
-    // background.
-    PenPlan PlanPen(const Pen& to, bool blank) const
+    // How to change the pen `at` (not known where `at_known` is false) for a cell drawn in
+    // `to`; a blank needs only its background.
+    PenPlan PlanPen(const Pen& at, bool at_known, const Pen& to, bool blank) const
     {
         PenPlan plan;
-        plan.next = pen;
-        if (pen_known && (pen == to || (blank && pen.bg == to.bg)))
+        plan.next = at;
+        if (at_known && (at == to || (blank && at.bg == to.bg)))
             return plan;
-        Pen from = pen;
-        if (!pen_known || (from.bold && !to.bold && !blank) || (from.blink && !to.blink && !blank)) {
+        Pen from = at;
+        if (!at_known || (from.bold && !to.bold && !blank) || (from.blink && !to.blink && !blank)) {
             plan.seq = sgr0;
             plan.reset = true;
             from = Pen{};
@@ -216,12 +234,37 @@ struct Painter::Impl {
 
     void UsePen(const Pen& to, bool blank)
     {
-        const PenPlan plan = PlanPen(to, blank);
+        const PenPlan plan = PlanPen(pen, pen_known, to, blank);
         buf += plan.seq;
         if (plan.reset)
             acs_on = false; // sgr0 gives the normal character set back too
         pen = plan.next;
         pen_known = true;
+    }
+
+    // The pen for the blank at (r, c), painted with the cells up to column `end`: where the pen
+    // must change anyway, it may as well become the one of the glyph that follows on the same
+    // background, which then needs no change of its own.
+    void UseBlankPen(int r, int c, int end)
+    {
+        const Pen& to = want_pen[Index(r, c)];
+        const PenPlan alone = PlanPen(pen, pen_known, to, true);
+        if (alone.seq.empty())
+            return;
+        for (int n = c + 1; n <= end; ++n) {
+            const Pen& next = want_pen[Index(r, n)];
+            if (next.bg != to.bg)
+                break;
+            if (Blank(want_glyph[Index(r, n)]))
+                continue;
+            const PenPlan ahead = PlanPen(pen, pen_known, next, false);
+            if (ahead.seq.size() <= alone.seq.size() + PlanPen(alone.next, true, next, false).seq.size()) {
+                UsePen(next, false);
+                return;
+            }
+            break;
+        }
+        UsePen(to, true);
     }
 
     std::string Move(int r, int c) const { return MoveFrom(row, col, r, c); }
@@ -233,19 +276,28 @@ struct Painter::Impl {
             return "";
         std::string best = Param(cup, r - 1, c - 1);
         auto consider = [&best](const std::string& s) {
-            if (!s.empty() && s.size() < best.size())
+            if (!s.empty() && (best.empty() || s.size() < best.size()))
                 best = s;
         };
+        if (r == 1 && c == 1)
+            consider(home);
         if (at_row == r) {
             consider(Across(at_col, c));
-        } else if (at_row > 0) {
-            // Down or up first, then along the row.
-            std::string vertical = r < at_row ? Param(cuu, at_row - r) : Param(cud, r - at_row);
-            if (r == at_row + 1 && !cud1.empty() && (vertical.empty() || cud1.size() < vertical.size()))
-                vertical = cud1;
-            if (!vertical.empty())
-                consider(vertical + (at_col == c ? std::string() : Across(at_col, c)));
+            return best;
         }
+        // Down or up first (relative where the row is known, else to the row itself), then
+        // along the row.
+        std::vector<std::string> vertical = {Param(vpa, r - 1)};
+        if (at_row > 0) {
+            vertical.push_back(r < at_row ? Param(cuu, at_row - r) : Param(cud, r - at_row));
+            if (r == at_row + 1)
+                vertical.push_back(cud1);
+        }
+        const std::string along = at_col == c ? std::string() : Across(at_col, c);
+        if (at_col == c || !along.empty())
+            for (const std::string& v : vertical)
+                if (!v.empty())
+                    consider(v + along);
         return best;
     }
 
@@ -272,6 +324,20 @@ struct Painter::Impl {
         if (!cr.empty())
             consider(to == 1 ? cr : cr + Param(cuf, to - 1));
         consider(Param(hpa, to - 1));
+        // Tab stops at their default places: on to one, or to one and a step back.
+        if (from > 0 && tab_stops > 0 && to > from) {
+            std::string tabs;
+            for (int at = from; tabs.size() < 4 * ht.size();) {
+                at = std::min(((at - 1) / tab_stops + 1) * tab_stops + 1, COLS); // the last column stops all
+                tabs += ht;
+                if (at == to)
+                    consider(tabs);
+                else if (at == to + 1 && !cub1.empty())
+                    consider(tabs + cub1);
+                if (at >= to)
+                    break;
+            }
+        }
         return best;
     }
 
@@ -282,14 +348,18 @@ struct Painter::Impl {
         col = c;
     }
 
-    void Write(int r, int c)
+    // Writes the cell at (r, c), one of those up to column `end` painted in one go.
+    void Write(int r, int c, int end)
     {
         const size_t i = static_cast<size_t>(Screen::Index(r, c));
         const Glyph& g = want_glyph[i];
         if (row != r || col != c)
             MoveTo(r, c);
-        UsePen(want_pen[i], Blank(g));
-        if (g.acs != acs_on) {
+        if (Blank(g))
+            UseBlankPen(r, c, end);
+        else
+            UsePen(want_pen[i], false);
+        if (g.acs != acs_on && !(Blank(g) && blank_in_acs)) {
             buf += g.acs ? smacs : rmacs;
             acs_on = g.acs;
         }
@@ -305,66 +375,61 @@ struct Painter::Impl {
 
     void Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs)
     {
+        const size_t start = buf.size();
+        Impl cleared = *this;
+        Compose(screen, glyphs, false);
+        // Where much of the screen changes, clearing it first may be shorter.
+        if (cleared.known && erase_ok && changed_count > kScreenCells / 5) {
+            cleared.Compose(screen, glyphs, true);
+            if (cleared.buf.size() < buf.size())
+                *this = std::move(cleared);
+        }
+        last_bytes = buf.size() - start;
+    }
+
+    void Flush()
+    {
+        for (size_t done = 0; done < buf.size();) {
+            const ssize_t put = ::write(fileno(out), buf.data() + done, buf.size() - done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0 && errno == EAGAIN) {
+                pollfd ready = {fileno(out), POLLOUT, 0};
+                poll(&ready, 1, 1000);
+                continue;
+            }
+            if (put <= 0)
+                break; // the terminal is gone: the next read tells
+            done += static_cast<size_t>(put);
+        }
         buf.clear();
-        Compose(screen, glyphs);
-        // Where most of the screen changes, clearing it first may be shorter.
-        if (known_before && erase_ok && changed_count > kScreenCells / 5) {
-            Impl fresh = *this;
-            fresh.Restore(before);
-            fresh.known = false;
-            fresh.buf.clear();
-            fresh.Compose(screen, glyphs);
-            if (fresh.buf.size() < buf.size())
-                *this = std::move(fresh);
-        }
-        last_bytes = buf.size();
-        if (!buf.empty()) {
-            std::fwrite(buf.data(), 1, buf.size(), out);
-            std::fflush(out);
-        }
     }
 
-    // The terminal state before a frame, to compose it a second way.
-    struct State {
-        Pen pen;
-        bool pen_known, acs_on;
-        int row, col;
-    };
-    State before{};
-    bool known_before = false;
-    int changed_count = 0;
-    void Restore(const State& s)
+    // The frame as changes to what the terminal shows, or, where that is not known or
+    // `clear_first`, over a screen cleared in the colour most cells have.
+    void Compose(const Screen& screen, const std::array<Glyph, 256>& glyphs, bool clear_first)
     {
-        pen = s.pen;
-        pen_known = s.pen_known;
-        acs_on = s.acs_on;
-        row = s.row;
-        col = s.col;
-    }
-
-    void Compose(const Screen& screen, const std::array<Glyph, 256>& glyphs)
-    {
-        before = {pen, pen_known, acs_on, row, col};
-        known_before = known;
         for (int i = 0; i < kScreenCells; ++i) {
             want_glyph[static_cast<size_t>(i)] = glyphs[screen.cells[static_cast<size_t>(i)].ch];
             want_pen[static_cast<size_t>(i)] = PenOf(screen.cells[static_cast<size_t>(i)]);
         }
         std::array<bool, kScreenCells> changed{};
-        if (!known) {
-            buf += sgr0;
-            pen = Pen{};
-            pen_known = true;
-            acs_on = false;
-            buf += enacs;
+        if (!known || clear_first) {
+            if (!known || !pen_known) {
+                buf += sgr0;
+                pen = Pen{};
+                pen_known = true;
+                acs_on = false;
+                buf += enacs;
+            }
             // Clear in the most common background where erasing gives it, and where that
             // colours no cell outside the surface.
-            Pen fill;
             const bool fill_ok = erase_ok && colours && COLS == kScreenCols && LINES == kScreenRows;
             if (fill_ok) {
                 std::map<int, int> count;
                 for (const Pen& p : want_pen)
                     ++count[p.bg];
+                Pen fill = pen;
                 int most = 0;
                 for (const auto& [bg, n] : count)
                     if (n > most) {
@@ -372,8 +437,14 @@ struct Painter::Impl {
                         fill.bg = bg;
                     }
                 UsePen(fill, true);
+            } else if (pen.bg != Pen{}.bg) {
+                buf += sgr0; // the default background, which only a reset gives
+                pen = Pen{};
+                acs_on = false;
             }
-            buf += clear;
+            // The whole clear, or home and an erase to the end, whichever is shorter.
+            const std::string erase = ed.empty() ? std::string() : Move(1, 1) + ed;
+            buf += !erase.empty() && (clear.empty() || erase.size() < clear.size()) ? erase : clear;
             row = col = 1;
             for (int i = 0; i < kScreenCells; ++i) {
                 const bool blank = Blank(want_glyph[static_cast<size_t>(i)]);
@@ -543,7 +614,7 @@ struct Painter::Impl {
             std::string erase, repeat;
             if (Blank(g) && erase_ok && !ech.empty() && same >= 4 && c + same <= kScreenCols)
                 erase = Param(ech, same) + MoveFrom(r, c, r, c + same);
-            if (!rep.empty() && !g.acs && (g.ch < 0x80 || rep_wide) && same >= 3)
+            if (!rep.empty() && (g.ch < 0x80 || rep_wide) && same >= 3)
                 repeat = Param(rep, 'x', same).substr(1);
             const bool use_erase =
                 !erase.empty() && erase.size() < plain + 1 &&
@@ -551,20 +622,20 @@ struct Painter::Impl {
             if (use_erase) {
                 if (row != r || col != c)
                     MoveTo(r, c);
-                UsePen(p, true);
+                UseBlankPen(r, c, b);
                 buf += Param(ech, same);
                 c += same;
                 continue;
             }
             if (!repeat.empty() && repeat.size() < plain) {
-                Write(r, c);
+                Write(r, c, b);
                 buf += repeat;
                 for (int k = 1; k < same; ++k)
                     Advance();
                 c += same;
                 continue;
             }
-            Write(r, c);
+            Write(r, c, b);
             ++c;
         }
     }
@@ -579,6 +650,10 @@ void Painter::Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs)
     impl_->Paint(screen, glyphs);
 }
 
+void Painter::Add(const std::string& bytes) { impl_->buf += bytes; }
+
+void Painter::Flush() { impl_->Flush(); }
+
 void Painter::Invalidate()
 {
     impl_->known = false;
@@ -589,18 +664,14 @@ void Painter::Invalidate()
 void Painter::Plain()
 {
     Impl& d = *impl_;
-    std::string seq;
     if (!d.pen_known || !(d.pen == Pen{}) || d.acs_on)
-        seq = d.sgr0;
+        d.buf += d.sgr0;
     if (d.acs_on && d.sgr0.find(d.rmacs) == std::string::npos)
-        seq += d.rmacs;
+        d.buf += d.rmacs;
     d.pen = Pen{};
     d.pen_known = true;
     d.acs_on = false;
-    if (!seq.empty()) {
-        std::fwrite(seq.data(), 1, seq.size(), d.out);
-        std::fflush(d.out);
-    }
+    d.Flush();
 }
 
 size_t Painter::LastFrameBytes() const { return impl_->last_bytes; }

@@ -29,13 +29,18 @@ class Painter {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Sends the changes from what the terminal shows to `screen`'s cells and puts the cursor
-    // at its place (visibility and shape are the caller's).
+    // Composes the changes from what the terminal shows to `screen`'s cells and the move of
+    // the cursor to its place (visibility and shape are the caller's); sent by Flush.
     void Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs);
+    // Adds a capability string (the cursor's visibility or shape) to what Flush sends.
+    void Add(const std::string& bytes);
+    // Sends what is composed in one write: the terminal gets a frame whole.
+    void Flush();
     // The terminal's contents and pen are unknown (start, resize, after another program):
     // the next frame clears and paints everything.
     void Invalidate();
-    // Leaves the pen plain and the normal character set, for whoever writes next.
+    // Leaves the pen plain and the normal character set, for whoever writes next (and sends
+    // what is composed).
     void Plain();
     // Bytes of the last frame, for the benchmark.
     size_t LastFrameBytes() const;

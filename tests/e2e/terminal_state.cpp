@@ -1,6 +1,7 @@
 #include "e2e/terminal_state.h"
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "video/cp437.h"
@@ -187,6 +188,27 @@ std::vector<TermState> ParseScreensText(const std::string& text)
     return screens;
 }
 
+namespace {
+
+// A cell as it looks: the line-drawing set's space is a space, and its box pieces are the
+// Unicode ones (a program may send either; the terminal shows the same).
+TermCell Look(TermCell c)
+{
+    if (!c.acs)
+        return c;
+    static const std::map<std::string, std::string> kBoxes = {
+        {"q", "\u2500"}, {"x", "\u2502"}, {"l", "\u250c"}, {"k", "\u2510"},
+        {"m", "\u2514"}, {"j", "\u2518"}, {"t", "\u251c"}, {"u", "\u2524"},
+        {"w", "\u252c"}, {"v", "\u2534"}, {"n", "\u253c"}, {" ", " "}};
+    if (const auto it = kBoxes.find(c.ch); it != kBoxes.end()) {
+        c.ch = it->second;
+        c.acs = false;
+    }
+    return c;
+}
+
+} // namespace
+
 std::string Difference(const TermState& expected, const TermState& actual, bool bce)
 {
     std::ostringstream out;
@@ -204,8 +226,8 @@ std::string Difference(const TermState& expected, const TermState& actual, bool 
     int shown = 0, differing = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int col = 1; col <= kScreenCols; ++col) {
-            const TermCell& e = expected.cells[static_cast<size_t>(Screen::Index(row, col))];
-            const TermCell& a = actual.cells[static_cast<size_t>(Screen::Index(row, col))];
+            const TermCell e = Look(expected.cells[static_cast<size_t>(Screen::Index(row, col))]);
+            const TermCell a = Look(actual.cells[static_cast<size_t>(Screen::Index(row, col))]);
             // A blank shows only its background.
             const bool blank = e.ch == " " && !e.acs;
             const bool same = a.known ? (blank ? a.ch == " " && !a.acs && a.bg == e.bg : a == e)
