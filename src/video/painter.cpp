@@ -93,6 +93,7 @@ struct Painter::Impl {
     bool pen_known = false, acs_on = false;
     int row = -1, col = -1; // the cursor; -1 not known
     int changed_count = 0;  // cells the last frame changed
+    std::array<int, kScreenCells> next_target{}; // the next cell painted after each, -1 none
 
     // The glyphs and pens of the frame being painted.
     std::array<Glyph, kScreenCells> want_glyph{};
@@ -153,6 +154,13 @@ struct Painter::Impl {
         wraps = Flag("am");
         // The character-set switches (SCS or SO/SI) change letters, not the space.
         blank_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
+    }
+
+    // A glyph that shows the same in the line-drawing set: the space, capitals, digits and most
+    // punctuation, which the character-set switches leave alone.
+    bool Neutral(const Glyph& g) const
+    {
+        return blank_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e;
     }
 
     Pen PenOf(const Cell& cell) const
@@ -359,7 +367,7 @@ struct Painter::Impl {
             UseBlankPen(r, c, end);
         else
             UsePen(want_pen[i], false);
-        if (g.acs != acs_on && !(Blank(g) && blank_in_acs)) {
+        if (g.acs != acs_on && !Neutral(g)) {
             buf += g.acs ? smacs : rmacs;
             acs_on = g.acs;
         }
@@ -466,9 +474,7 @@ struct Painter::Impl {
         changed_count = 0;
         for (bool c : changed)
             changed_count += c ? 1 : 0;
-        RepeatBlanksAcrossRows(changed);
-        for (int r = 1; r <= kScreenRows; ++r)
-            PaintRow(r, changed);
+        PaintChanges(changed, screen.cursor);
         shown = screen.cells;
         known = true;
         if (screen.cursor.visible)
@@ -477,13 +483,21 @@ struct Painter::Impl {
 
     size_t Index(int r, int c) const { return static_cast<size_t>(Screen::Index(r, c)); }
 
-    // A window closed over blank design leaves blanks of one colour over many rows: one blank
-    // repeated on through the line ends (autowrap at the surface's own edge) paints them all,
-    // where the terminal repeats as xterm does (tmux stops a repeat at the line's end).
-    void RepeatBlanksAcrossRows(std::array<bool, kScreenCells>& changed)
+    // A stretch of blanks of one colour over two rows or more, changed here and there (a window
+    // closed over blank design): cells `first` to `last`, painted by one blank repeated on
+    // through the line ends (autowrap at the surface's own edge), where the terminal repeats as
+    // xterm does (tmux stops a repeat at the line's end). It may start as early as `area`, where
+    // the same blanks begin on its first row.
+    struct Stretch {
+        int area, first, last;
+    };
+
+    // Takes the stretches' cells out of `changed`.
+    std::vector<Stretch> FindStretches(std::array<bool, kScreenCells>& changed) const
     {
+        std::vector<Stretch> found;
         if (rep.empty() || !rep_wide || !wraps || COLS != kScreenCols)
-            return;
+            return found;
         for (int i = 0; i < kScreenCells;) {
             const size_t at = static_cast<size_t>(i);
             if (!changed[at] || !Blank(want_glyph[at])) {
@@ -491,81 +505,149 @@ struct Painter::Impl {
                 continue;
             }
             const int bg = want_pen[at].bg;
+            auto same = [&](int k) {
+                return Blank(want_glyph[static_cast<size_t>(k)]) && want_pen[static_cast<size_t>(k)].bg == bg;
+            };
             int last = i, j = i;
-            while (j + 1 < kScreenCells && Blank(want_glyph[static_cast<size_t>(j + 1)]) &&
-                   want_pen[static_cast<size_t>(j + 1)].bg == bg) {
+            while (j + 1 < kScreenCells && same(j + 1)) {
                 ++j;
                 if (changed[static_cast<size_t>(j)])
                     last = j;
             }
-            const int rows = last / kScreenCols - i / kScreenCols;
-            if (rows >= 2) {
-                const int r = i / kScreenCols + 1, c = i % kScreenCols + 1;
-                MoveTo(r, c);
-                UsePen(want_pen[at], true);
-                buf += " " + Param(rep, 'x', last - i + 1).substr(1);
+            if (last / kScreenCols - i / kScreenCols >= 2) {
+                int area = i;
+                while (area % kScreenCols != 0 && same(area - 1))
+                    --area;
+                found.push_back({area, i, last});
                 for (int k = i; k <= last; ++k)
                     changed[static_cast<size_t>(k)] = false;
-                if ((last + 1) % kScreenCols == 0) {
-                    row = col = -1; // a pending wrap
-                } else {
-                    row = (last + 1) / kScreenCols + 1;
-                    col = (last + 1) % kScreenCols + 1;
-                }
             }
             i = j + 1;
+        }
+        return found;
+    }
+
+    void PaintStretch(int first, int last)
+    {
+        const int r = first / kScreenCols + 1, c = first % kScreenCols + 1;
+        MoveTo(r, c);
+        UsePen(want_pen[static_cast<size_t>(first)], true);
+        if (acs_on && !blank_in_acs) {
+            buf += rmacs;
+            acs_on = false;
+        }
+        buf += " " + Param(rep, 'x', last - first + 1).substr(1);
+        if ((last + 1) % kScreenCols == 0) {
+            row = col = -1; // a pending wrap
+        } else {
+            row = (last + 1) / kScreenCols + 1;
+            col = (last + 1) % kScreenCols + 1;
+        }
+    }
+
+    // The changed cells in the order of the screen, each stretch in its place.
+    void PaintChanges(std::array<bool, kScreenCells>& changed, const Cursor& cursor)
+    {
+        const std::vector<Stretch> stretches = FindStretches(changed);
+        // Where painting goes next after each cell, to weigh the cursor's place after a run.
+        next_target.fill(-1);
+        int next = cursor.visible ? Screen::Index(cursor.row, cursor.col) : -1;
+        size_t s = stretches.size();
+        for (int i = kScreenCells - 1; i >= 0; --i) {
+            next_target[static_cast<size_t>(i)] = next;
+            if (changed[static_cast<size_t>(i)] || (s > 0 && stretches[s - 1].first == i))
+                next = i;
+            if (s > 0 && stretches[s - 1].first == i)
+                --s;
+        }
+        size_t n = 0;
+        for (int r = 1; r <= kScreenRows; ++r) {
+            int from = 1;
+            while (from <= kScreenCols) {
+                if (n == stretches.size() || stretches[n].first / kScreenCols + 1 != r) {
+                    PaintRow(r, changed, from, kScreenCols);
+                    break;
+                }
+                const Stretch& stretch = stretches[n++];
+                PaintRow(r, changed, from, stretch.first % kScreenCols);
+                // From the cursor where it already stands on the same blanks: no move.
+                int first = stretch.first;
+                if (row == r && col > 0 && Screen::Index(r, col) >= stretch.area &&
+                    Screen::Index(r, col) < first)
+                    first = Screen::Index(r, col);
+                PaintStretch(first, stretch.last);
+                r = stretch.last / kScreenCols + 1;
+                from = stretch.last % kScreenCols + 2;
+            }
         }
     }
 
     // Bytes that rewriting the unchanged cells a..b (inclusive) would cost, pen changes
-    // included, starting from the pen the terminal holds after cell a - 1.
+    // included, starting from the pen the terminal holds after cell a - 1; a glyph repeated
+    // from the one before costs only a longer count.
     size_t RewriteCost(int r, int a, int b, Pen at, bool acs) const
     {
         size_t cost = 0;
-        for (int c = a; c <= b; ++c) {
+        for (int c = a; c <= b;) {
             const Glyph& g = want_glyph[Index(r, c)];
             const Pen& p = want_pen[Index(r, c)];
+            int same = 1;
+            while (c + same <= b && want_pen[Index(r, c + same)] == p &&
+                   want_glyph[Index(r, c + same)].ch == g.ch &&
+                   want_glyph[Index(r, c + same)].acs == g.acs)
+                ++same;
             const bool blank = Blank(g);
             if (!(p == at || (blank && p.bg == at.bg))) {
                 cost += 8;
                 at = p;
             }
-            if (g.acs != acs) {
+            if (g.acs != acs && !Neutral(g)) {
                 cost += 3;
                 acs = g.acs;
             }
-            cost += GlyphBytes(g).size();
+            const size_t bytes = GlyphBytes(g).size() * static_cast<size_t>(same);
+            const bool repeats = !rep.empty() && (g.ch < 0x80 || rep_wide);
+            const Glyph& before = want_glyph[Index(r, c - 1)];
+            if (repeats && c > 1 && before.ch == g.ch && before.acs == g.acs &&
+                want_pen[Index(r, c - 1)] == p)
+                cost += std::min<size_t>(bytes, 1);
+            else if (repeats && same >= 3)
+                cost += std::min<size_t>(bytes, GlyphBytes(g).size() + 4);
+            else
+                cost += bytes;
+            c += same;
         }
         return cost;
     }
 
-    void PaintRow(int r, const std::array<bool, kScreenCells>& changed)
+    // The changed cells of row r from column `from` to `to`.
+    void PaintRow(int r, const std::array<bool, kScreenCells>& changed, int from, int to)
     {
         int first = 0;
-        for (int c = 1; c <= kScreenCols && first == 0; ++c)
+        for (int c = from; c <= to && first == 0; ++c)
             if (changed[Index(r, c)])
                 first = c;
         if (first == 0)
             return;
         // The blank tail of the row, all in one background: erased in one go where it pays.
-        int limit = kScreenCols + 1;
+        int limit = to + 1;
         // Erasing to the end of the line would colour the cells right of the surface too.
-        if (erase_ok && !el.empty() && COLS == kScreenCols) {
+        if (erase_ok && !el.empty() && COLS == kScreenCols && to == kScreenCols) {
             int tail = kScreenCols + 1;
             const int bg = want_pen[Index(r, kScreenCols)].bg;
-            while (tail > 1 && Blank(want_glyph[Index(r, tail - 1)]) &&
+            while (tail > from && Blank(want_glyph[Index(r, tail - 1)]) &&
                    want_pen[Index(r, tail - 1)].bg == bg)
                 --tail;
-            int from = 0, count = 0;
+            int start = 0, count = 0;
             for (int c = tail; c <= kScreenCols; ++c) {
                 if (changed[Index(r, c)]) {
-                    if (from == 0)
-                        from = c;
+                    if (start == 0)
+                        start = c;
                     ++count;
                 }
             }
-            if (from != 0 && static_cast<size_t>(count) > el.size())
-                limit = from;
+            if (start != 0 && static_cast<size_t>(count) > el.size())
+                limit = start;
         }
         int c = first;
         while (c < limit) {
@@ -590,11 +672,23 @@ struct Painter::Impl {
             PaintRun(r, c, end);
             c = end + 1;
         }
-        if (limit <= kScreenCols) {
+        if (limit <= to) {
             MoveTo(r, limit);
             UsePen(want_pen[Index(r, limit)], true);
             buf += el;
         }
+    }
+
+    // The motion from (at_row, at_col), column 81 a pending wrap, to the cell painted after
+    // column `last` of row r: the next one of the run that ends at `end`, else the next change.
+    size_t MoveOnCost(int at_row, int at_col, int r, int last, int end) const
+    {
+        const int target = last < end ? Screen::Index(r, last + 1) : next_target[Index(r, last)];
+        if (target < 0)
+            return 0;
+        if (at_col > kScreenCols)
+            at_row = at_col = -1;
+        return MoveFrom(at_row, at_col, target / kScreenCols + 1, target % kScreenCols + 1).size();
     }
 
     void PaintRun(int r, int a, int b)
@@ -608,24 +702,24 @@ struct Painter::Impl {
                    want_glyph[i + static_cast<size_t>(same)].ch == g.ch &&
                    want_glyph[i + static_cast<size_t>(same)].acs == g.acs)
                 ++same;
-            // A stretch of one glyph: erased (blanks, where erasing gives their colour), or
-            // repeated, whichever is shorter than writing it out.
+            // A stretch of one glyph: erased (blanks, where erasing gives their colour; the
+            // cursor stays at its start), or repeated, whichever is shorter than writing it out.
             const size_t plain = static_cast<size_t>(same - 1) * GlyphBytes(g).size();
-            std::string erase, repeat;
-            if (Blank(g) && erase_ok && !ech.empty() && same >= 4 && c + same <= kScreenCols)
-                erase = Param(ech, same) + MoveFrom(r, c, r, c + same);
+            std::string repeat;
             if (!rep.empty() && (g.ch < 0x80 || rep_wide) && same >= 3)
                 repeat = Param(rep, 'x', same).substr(1);
-            const bool use_erase =
-                !erase.empty() && erase.size() < plain + 1 &&
-                (repeat.empty() || erase.size() < repeat.size() + GlyphBytes(g).size());
-            if (use_erase) {
-                if (row != r || col != c)
-                    MoveTo(r, c);
-                UseBlankPen(r, c, b);
-                buf += Param(ech, same);
-                c += same;
-                continue;
+            const size_t written = std::min(plain, repeat.empty() ? plain : repeat.size());
+            if (Blank(g) && erase_ok && !ech.empty() && same >= 4) {
+                const int last = c + same - 1;
+                const size_t erase = Param(ech, same).size() + MoveOnCost(r, c, r, last, b);
+                if (erase < GlyphBytes(g).size() + written + MoveOnCost(r, last + 1, r, last, b)) {
+                    if (row != r || col != c)
+                        MoveTo(r, c);
+                    UseBlankPen(r, c, b);
+                    buf += Param(ech, same);
+                    c += same;
+                    continue;
+                }
             }
             if (!repeat.empty() && repeat.size() < plain) {
                 Write(r, c, b);

@@ -190,16 +190,21 @@ std::vector<TermState> ParseScreensText(const std::string& text)
 
 namespace {
 
-// A cell as it looks: the line-drawing set's space is a space, and its box pieces are the
-// Unicode ones (a program may send either; the terminal shows the same).
+// A cell as it looks: the line-drawing set leaves the space, capitals, digits and most
+// punctuation alone, and its box pieces are the Unicode ones (a program may send either; the
+// terminal shows the same).
 TermCell Look(TermCell c)
 {
     if (!c.acs)
         return c;
+    if (c.ch.size() == 1 && c.ch[0] >= 0x20 && c.ch[0] <= 0x5e) {
+        c.acs = false;
+        return c;
+    }
     static const std::map<std::string, std::string> kBoxes = {
         {"q", "\u2500"}, {"x", "\u2502"}, {"l", "\u250c"}, {"k", "\u2510"},
         {"m", "\u2514"}, {"j", "\u2518"}, {"t", "\u251c"}, {"u", "\u2524"},
-        {"w", "\u252c"}, {"v", "\u2534"}, {"n", "\u253c"}, {" ", " "}};
+        {"w", "\u252c"}, {"v", "\u2534"}, {"n", "\u253c"}};
     if (const auto it = kBoxes.find(c.ch); it != kBoxes.end()) {
         c.ch = it->second;
         c.acs = false;
