@@ -2,7 +2,8 @@
 # Terminal output measured by the independent recorder of ../shared/tools/termbytes: each key
 # script of scripts/ is run on zorbix and on the plain ncurses program drawing the same
 # screens; printed per script: bytes over the fewest possible (the ratio), the worst single
-# key's ratio, p99 latency and idle CPU.
+# key's ratio, and again without the cursor's visibility and shape strings (which change no
+# cell, so the bound counts them as free), p99 latency and idle CPU.
 #   bench_terminal.sh BUILD_DIR [SCRIPT.json...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,25 +35,38 @@ measure() { # NAME SCRIPT PROGRAM
         >"$out/ptyrun.log" 2>&1 || { cat "$out/ptyrun.log" >&2; return 1; }
     node "$cache/vt.mjs" "$out" --quiet --no-assert >"$out/vt.log" 2>&1 || { cat "$out/vt.log" >&2; return 1; }
     python3 "$tools/report.py" "$out" >"$out/report.txt" 2>&1 || { cat "$out/report.txt" >&2; return 1; }
-    python3 - "$out" <<'PY'
+    python3 - "$out" "$(tput -T xterm-256color cnorm)" "$(tput -T xterm-256color civis)" <<'PY'
 import json, re, sys
-out = sys.argv[1]
+out, *visibility = sys.argv[1:]
 vt = json.load(open(out + "/vt.json"))
+run = json.load(open(out + "/run.json"))
+raw = open(out + "/raw.bin", "rb").read()
 keys = [t for t in vt["transitions"] if t["kind"] == "key" and t["lower_bound"] > 0]
 worst = max((t["actual"] / t["lower_bound"] for t in keys), default=0)
+# The same without the bytes that change no cell: the cursor's visibility and shape strings,
+# which the bound counts as free.
+def cells_only(t):
+    seg = run["segments"][t["index"]]
+    data = raw[seg["start"]:seg["end"]]
+    assert len(data) == t["actual"]
+    for s in visibility:
+        data = data.replace(s.encode(), b"")
+    data = re.sub(rb"\x1b\[\d q", b"", data)
+    return len(data) / t["lower_bound"]
+worst_cells = max((cells_only(t) for t in keys), default=0)
 last = open(out + "/report.txt").read().strip().splitlines()[-1]
 m = dict(re.findall(r"(\w+)=([\d.]+)", last))
-print(f'{float(m["ratio"]):.2f} {worst:.2f} {float(m["p99_ms"]):.2f} {float(m["idle_cpu_s"]):.2f}')
+print(f'{float(m["ratio"]):.2f} {worst:.2f} {worst_cells:.2f} {float(m["p99_ms"]):.2f} {float(m["idle_cpu_s"]):.2f}')
 PY
 }
 
-printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' script ratio "worst key" "p99 ms" "idle s" plain "worst key" "p99 ms"
+printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' script ratio "worst key" "(cells)" "p99 ms" "idle s" plain "worst key" "p99 ms"
 status=0
 for script in "${scripts[@]}"; do
     name=$(basename "$script" .json)
-    read -r ratio worst p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
-    read -r pratio pworst pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
-    printf '%-12s %8s %9s %8s %8s   %8s %9s %8s\n' "$name" "$ratio" "$worst" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
+    read -r ratio worst cells p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
+    read -r pratio pworst _ pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
+    printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' "$name" "$ratio" "$worst" "$cells" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
     awk -v r="$ratio" -v w="$worst" -v p="$p99" 'BEGIN { exit !(r <= 1.3 && w <= 1.5 && p < 2) }' || status=1
 done
 [ $status = 0 ] && echo "every script at or under 1.3, every key at or under 1.5, p99 under 2 ms" ||

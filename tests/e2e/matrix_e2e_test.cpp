@@ -104,7 +104,9 @@ void ThroughTmux(const Journey& journey, const TermType& type)
         GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;  \
     }
 
-void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
+// `env` sets variables for the program; `raw` gets every byte it wrote.
+void ThroughHeadlessTerminal(const Journey& journey, const TermType& type,
+                             const std::string& env = "", std::string* raw = nullptr)
 {
     SKIP_WITHOUT_RECORDER();
     const std::vector<Key> keys = KeysOf(journey);
@@ -116,7 +118,7 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
     int status = 0;
     const std::string log =
         // Unsaved work goes to the test's folder, never the user's own state folder.
-        Shell("XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
+        Shell(env + " XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
                   TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
                   dir.Path() + " " + ZORBIX_BIN + " 2>&1",
               &status);
@@ -128,6 +130,29 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type)
         ASSERT_NE(screen, nullptr);
         const std::string difference = Difference(Expected(*screen, type), shown[k]);
         ASSERT_EQ(difference, "") << "after key " << k << " of " << ScriptOf(journey);
+    }
+    if (raw != nullptr)
+        *raw = ReadFile("run/raw.bin");
+}
+
+// Single-line boxes go out through the terminal's line-drawing set, a byte a piece, unless the
+// curses library's own switch holds that set broken under UTF-8: then as UTF-8. The cells
+// are the same either way.
+TEST(LineDrawing, TheSetOrUnicodeShowTheSameBoxes)
+{
+    struct Case {
+        std::string env;
+        bool line_set;
+    };
+    const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};
+    for (const Case& c : {Case{"", true}, Case{"NCURSES_NO_UTF8_ACS=1", false}}) {
+        SCOPED_TRACE(c.env);
+        std::string raw;
+        ThroughHeadlessTerminal(Journeys()[3], xterm, c.env, &raw);
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        EXPECT_EQ(raw.find("\x1b(0") != std::string::npos, c.line_set);
+        EXPECT_EQ(raw.find("\u2500") != std::string::npos, !c.line_set); // the horizontal line
     }
 }
 
