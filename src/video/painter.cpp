@@ -487,7 +487,7 @@ struct Painter::Impl {
     // closed over blank design): cells `first` to `last`, painted by one blank repeated on
     // through the line ends (autowrap at the surface's own edge), where the terminal repeats as
     // xterm does (tmux stops a repeat at the line's end). It may start as early as `area`, where
-    // the same blanks begin on its first row.
+    // the same blanks begin.
     struct Stretch {
         int area, first, last;
     };
@@ -516,7 +516,7 @@ struct Painter::Impl {
             }
             if (last / kScreenCols - i / kScreenCols >= 2) {
                 int area = i;
-                while (area % kScreenCols != 0 && same(area - 1))
+                while (area > 0 && same(area - 1))
                     --area;
                 found.push_back({area, i, last});
                 for (int k = i; k <= last; ++k)
@@ -572,9 +572,9 @@ struct Painter::Impl {
                 PaintRow(r, changed, from, stretch.first % kScreenCols);
                 // From the cursor where it already stands on the same blanks: no move.
                 int first = stretch.first;
-                if (row == r && col > 0 && Screen::Index(r, col) >= stretch.area &&
-                    Screen::Index(r, col) < first)
-                    first = Screen::Index(r, col);
+                if (row > 0 && col > 0 && Screen::Index(row, col) >= stretch.area &&
+                    Screen::Index(row, col) < first)
+                    first = Screen::Index(row, col);
                 PaintStretch(first, stretch.last);
                 r = stretch.last / kScreenCols + 1;
                 from = stretch.last % kScreenCols + 2;
