@@ -1,0 +1,379 @@
+// The terminal backend's own output stage on a pseudo-terminal: random frames, one after the
+// other, are replayed in a small model of xterm (the sequences of its terminfo entry, autowrap,
+// back-colour erase, the line-drawing set); after every frame the model must show the cells and
+// the cursor. The journeys check the same on real terminals; this reaches the corners they miss.
+#include "video/ncurses_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "video/cp437.h"
+
+namespace zorbix {
+namespace {
+
+// An 80 x 25 pseudo-terminal that keeps what the program writes.
+class RecordingPty {
+  public:
+    RecordingPty()
+    {
+        winsize size{};
+        size.ws_row = kScreenRows;
+        size.ws_col = kScreenCols;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            return;
+        reader_ = std::thread([this] {
+            char buffer[8192];
+            while (!stop_) {
+                pollfd in{master_, POLLIN, 0};
+                if (poll(&in, 1, 20) <= 0)
+                    continue;
+                const ssize_t n = read(master_, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                std::lock_guard<std::mutex> lock(mutex_);
+                seen_.append(buffer, static_cast<size_t>(n));
+                ready_.notify_all();
+            }
+        });
+    }
+    ~RecordingPty()
+    {
+        stop_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        if (master_ >= 0)
+            close(master_);
+    }
+    RecordingPty(const RecordingPty&) = delete;
+    RecordingPty& operator=(const RecordingPty&) = delete;
+
+    bool Open() const { return master_ >= 0; }
+    int Slave() const { return slave_; }
+
+    // Everything written so far: a mark written after it on the same terminal tells its end.
+    std::string Take()
+    {
+        static const std::string kMark = "\x1b_mark\x1b\\";
+        [[maybe_unused]] const ssize_t put = write(slave_, kMark.data(), kMark.size());
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait_for(lock, std::chrono::seconds(5),
+                        [&] { return seen_.find(kMark) != std::string::npos; });
+        const size_t end = seen_.find(kMark);
+        std::string taken = seen_.substr(0, end);
+        seen_.erase(0, end == std::string::npos ? std::string::npos : end + kMark.size());
+        return taken;
+    }
+
+  private:
+    int master_ = -1, slave_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::string seen_;
+};
+
+struct VtCell {
+    char32_t ch = U' ';
+    int fg = -1, bg = -1;
+    bool bold = false, blink = false;
+};
+
+// xterm as far as a full-screen program addresses it through its terminfo entry.
+class Vt {
+  public:
+    std::array<VtCell, kScreenCells> cells{};
+    int row = 0, col = 0; // 0-based
+    bool wrap_pending = false, cursor_visible = true;
+    std::string fault; // a sequence the model does not know, or a scroll
+
+    void Feed(const std::string& bytes)
+    {
+        for (size_t i = 0; i < bytes.size();) {
+            const unsigned char b = static_cast<unsigned char>(bytes[i]);
+            if (b == 0x1b) {
+                i = Escape(bytes, i);
+            } else if (b < 0x20) {
+                Control(b);
+                ++i;
+            } else {
+                // One UTF-8 character.
+                int n = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+                char32_t u = n == 1 ? b : b & (0x7f >> n);
+                for (int k = 1; k < n && i + static_cast<size_t>(k) < bytes.size(); ++k)
+                    u = (u << 6) | (static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0x3f);
+                Print(u);
+                i += static_cast<size_t>(n);
+            }
+        }
+    }
+
+  private:
+    VtCell pen;
+    bool line_set = false; // G0 is the line-drawing set
+    char32_t last = 0;
+
+    VtCell& At(int r, int c) { return cells[static_cast<size_t>(r * kScreenCols + c)]; }
+
+    void Print(char32_t u)
+    {
+        if (line_set && u >= 0x5f && u <= 0x7e) {
+            static const std::u32string kDec = U"\u00a0\u25c6\u2592\u2409\u240c\u240d\u240a\u00b0"
+                                               U"\u00b1\u2424\u240b\u2518\u2510\u250c\u2514\u253c"
+                                               U"\u23ba\u23bb\u2500\u23bc\u23bd\u251c\u2524\u2534"
+                                               U"\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7";
+            u = kDec[u - 0x5f];
+        }
+        if (wrap_pending) {
+            if (row == kScreenRows - 1)
+                fault = "scrolled";
+            row = std::min(row + 1, kScreenRows - 1);
+            col = 0;
+            wrap_pending = false;
+        }
+        VtCell& cell = At(row, col);
+        cell = pen;
+        cell.ch = u;
+        last = u;
+        if (col == kScreenCols - 1)
+            wrap_pending = true;
+        else
+            ++col;
+    }
+
+    void Erase(int from, int to) // cell indexes, inclusive: blanks in the current background
+    {
+        for (int k = from; k <= to; ++k) {
+            VtCell blank;
+            blank.bg = pen.bg;
+            cells[static_cast<size_t>(k)] = blank;
+        }
+    }
+
+    void Control(unsigned char b)
+    {
+        switch (b) {
+        case '\r': col = 0; wrap_pending = false; break;
+        case '\n':
+            if (row == kScreenRows - 1)
+                fault = "scrolled";
+            row = std::min(row + 1, kScreenRows - 1);
+            break;
+        case '\b': col = std::max(col - 1, 0); wrap_pending = false; break;
+        case '\t': col = std::min((col / 8 + 1) * 8, kScreenCols - 1); wrap_pending = false; break;
+        case 0x07: break;
+        default: fault = "control " + std::to_string(b);
+        }
+    }
+
+    size_t Escape(const std::string& s, size_t i)
+    {
+        if (i + 1 >= s.size())
+            return s.size();
+        const char kind = s[i + 1];
+        if (kind == '(' && i + 2 < s.size()) {
+            line_set = s[i + 2] == '0';
+            return i + 3;
+        }
+        if (kind == '=' || kind == '>')
+            return i + 2;
+        if (kind != '[') {
+            fault = std::string("escape ") + kind;
+            return i + 2;
+        }
+        size_t j = i + 2;
+        std::string params;
+        while (j < s.size() && (s[j] < 0x40 || s[j] > 0x7e))
+            params += s[j++];
+        if (j >= s.size())
+            return s.size();
+        Csi(params, s[j]);
+        return j + 1;
+    }
+
+    void Csi(const std::string& params, char final)
+    {
+        const bool mode = !params.empty() && (params[0] == '?' || params[0] == '>' ||
+                                              params[0] == '!' || params.back() == ' ');
+        if (mode || final == 'h' || final == 'l')
+            return; // modes, the cursor's shape: no cell
+        std::vector<int> p;
+        std::stringstream in(params);
+        std::string item;
+        while (std::getline(in, item, ';'))
+            p.push_back(item.empty() ? 0 : std::atoi(item.c_str()));
+        auto arg = [&](size_t k, int fallback) { return k < p.size() && p[k] != 0 ? p[k] : fallback; };
+        const int here = row * kScreenCols + col;
+        if (final != 'm' && final != 'b' && final != 'X' && final != 'K' && final != 'J')
+            wrap_pending = false;
+        switch (final) {
+        case 'H': row = arg(0, 1) - 1; col = arg(1, 1) - 1; break;
+        case 'G': col = arg(0, 1) - 1; break;
+        case 'd': row = arg(0, 1) - 1; break;
+        case 'A': row = std::max(row - arg(0, 1), 0); break;
+        case 'B': row = std::min(row + arg(0, 1), kScreenRows - 1); break;
+        case 'C': col = std::min(col + arg(0, 1), kScreenCols - 1); break;
+        case 'D': col = std::max(col - arg(0, 1), 0); break;
+        case 'X': Erase(here, std::min(here + arg(0, 1), (row + 1) * kScreenCols) - 1); break;
+        case 'K': Erase(here, (row + 1) * kScreenCols - 1); break;
+        case 'J':
+            if (arg(0, 0) == 2)
+                Erase(0, kScreenCells - 1);
+            else
+                Erase(here, kScreenCells - 1);
+            break;
+        case 'b':
+            for (int n = arg(0, 1); n > 0 && last != 0; --n)
+                Print(last);
+            break;
+        case 'm': Sgr(p); break;
+        case 't': break; // window operations
+        default: fault = std::string("CSI ") + params + final;
+        }
+    }
+
+    void Sgr(std::vector<int> p)
+    {
+        if (p.empty())
+            p.push_back(0);
+        for (int v : p) {
+            if (v == 0) pen = VtCell{};
+            else if (v == 1) pen.bold = true;
+            else if (v == 5) pen.blink = true;
+            else if (v >= 30 && v <= 37) pen.fg = v - 30;
+            else if (v == 39) pen.fg = -1;
+            else if (v >= 40 && v <= 47) pen.bg = v - 40;
+            else if (v == 49) pen.bg = -1;
+            else if (v >= 90 && v <= 97) pen.fg = v - 90 + 8;
+            else fault = "SGR " + std::to_string(v);
+        }
+    }
+};
+
+// DOS colour numbers to ANSI ones.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string Difference(const Screen& screen, const Vt& vt)
+{
+    std::ostringstream out;
+    int shown = 0;
+    for (int i = 0; i < kScreenCells; ++i) {
+        const Cell& want = screen.cells[static_cast<size_t>(i)];
+        const VtCell& got = vt.cells[static_cast<size_t>(i)];
+        const char32_t ch = Cp437ToUnicode(want.ch);
+        const int fg = kAnsi[want.attr & 7] + ((want.attr & 8) ? 8 : 0);
+        const int bg = kAnsi[(want.attr >> 4) & 7];
+        const bool same = ch == U' ' ? got.ch == U' ' && got.bg == bg
+                                     : got.ch == ch && got.fg == fg && got.bg == bg && !got.bold &&
+                                           got.blink == ((want.attr & 0x80) != 0);
+        if (!same && ++shown <= 5)
+            out << "cell " << i / kScreenCols + 1 << "," << i % kScreenCols + 1 << ": U+" << std::hex
+                << static_cast<uint32_t>(got.ch) << " fg " << std::dec << got.fg << " bg " << got.bg
+                << (got.bold ? " bold" : "") << (got.blink ? " blink" : "") << ", should be U+"
+                << std::hex << static_cast<uint32_t>(ch) << std::dec << " fg " << fg << " bg " << bg
+                << "\n";
+    }
+    if (screen.cursor.visible && !vt.wrap_pending &&
+        (vt.row != screen.cursor.row - 1 || vt.col != screen.cursor.col - 1))
+        out << "cursor at " << vt.row + 1 << "," << vt.col + 1 << ", should be at "
+            << screen.cursor.row << "," << screen.cursor.col << "\n";
+    if (!vt.fault.empty())
+        out << vt.fault << "\n";
+    return out.str();
+}
+
+// The kinds of change a design makes: blank areas in a colour, text, boxes of either line,
+// shades and blocks, single cells; and the cursor anywhere, shown or hidden.
+void Change(Screen& screen, std::mt19937& random)
+{
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static const uint8_t kSingle[] = {0xda, 0xc4, 0xbf, 0xb3, 0xc0, 0xd9, 0xc3, 0xb4, 0xc2, 0xc1, 0xc5};
+    static const uint8_t kOthers[] = {0xc9, 0xcd, 0xbb, 0xba, 0xb0, 0xb1, 0xdb, 0x82, 0x9c, 0xf8, 0xfa};
+    const int r = 1 + pick(kScreenRows), c = 1 + pick(kScreenCols);
+    const int h = 1 + pick(kScreenRows - r + 1), w = 1 + pick(kScreenCols - c + 1);
+    const uint8_t attr = static_cast<uint8_t>(pick(8) << 4 | pick(16) | (pick(8) == 0 ? 0x80 : 0));
+    auto put = [&](int row, int col, uint8_t ch) { screen.At(row, col) = Cell{ch, attr}; };
+    switch (pick(6)) {
+    case 0: // a blank area
+        for (int y = r; y < r + h; ++y)
+            for (int x = c; x < c + w; ++x)
+                put(y, x, ' ');
+        break;
+    case 1: // text of letters of both cases, digits and signs
+        for (int x = c; x < c + w; ++x)
+            put(r, x, static_cast<uint8_t>(' ' + pick(95)));
+        break;
+    case 2: // a single-line box, its edges repeated
+        for (int y = r; y < r + h; ++y)
+            for (int x = c; x < c + w; ++x)
+                if (y == r || y == r + h - 1 || x == c || x == c + w - 1)
+                    put(y, x, y == r || y == r + h - 1 ? 0xc4 : 0xb3);
+        put(r, c, 0xda);
+        break;
+    case 3: // box pieces and other graphics mixed
+        for (int x = c; x < c + w; ++x)
+            put(r, x, pick(2) ? kSingle[pick(11)] : kOthers[pick(11)]);
+        break;
+    case 4: // a run of one character
+        for (int x = c; x < c + w; ++x)
+            put(r, x, pick(2) ? 0xc4 : static_cast<uint8_t>('a' + pick(3)));
+        break;
+    default: // single cells
+        for (int k = 0; k < 1 + pick(6); ++k)
+            put(1 + pick(kScreenRows), 1 + pick(kScreenCols), static_cast<uint8_t>(pick(2) ? ' ' : 0xc4));
+    }
+    screen.cursor.row = 1 + pick(kScreenRows);
+    screen.cursor.col = 1 + pick(kScreenCols);
+    screen.cursor.visible = pick(3) != 0;
+}
+
+TEST(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
+{
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("NCURSES_NO_UTF8_ACS");
+    RecordingPty pty;
+    ASSERT_TRUE(pty.Open());
+    FILE* tty = fdopen(pty.Slave(), "r+");
+    ASSERT_NE(tty, nullptr);
+    {
+        NcursesTerminal terminal(tty, tty, false);
+        Vt vt;
+        vt.Feed(pty.Take());
+        vt.fault.clear(); // the set-up's own sequences
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random(seed);
+            Screen screen;
+            for (int frame = 0; frame < 150; ++frame) {
+                for (int k = 0; k < 1 + static_cast<int>(random() % 3); ++k)
+                    Change(screen, random);
+                terminal.Present(screen);
+                const std::string bytes = pty.Take();
+                vt.Feed(bytes);
+                const std::string difference = Difference(screen, vt);
+                ASSERT_EQ(difference, "") << "seed " << seed << ", frame " << frame << "\n"
+                                          << testing::PrintToString(bytes);
+            }
+        }
+        terminal.Restore();
+    }
+    std::fclose(tty);
+}
+
+} // namespace
+} // namespace zorbix
