@@ -23,6 +23,10 @@
 
 #include "video/cp437.h"
 
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
 namespace zorbix {
 namespace {
 
@@ -99,7 +103,8 @@ class Vt {
   public:
     std::array<VtCell, kScreenCells> cells{};
     int row = 0, col = 0; // 0-based
-    bool wrap_pending = false, cursor_visible = true;
+    bool wrap_pending = false;
+    bool bce = true; // erased cells take the current background, else the default one
     std::string fault; // a sequence the model does not know, or a scroll
 
     void Feed(const std::string& bytes)
@@ -125,14 +130,15 @@ class Vt {
 
   private:
     VtCell pen;
-    bool line_set = false; // G0 is the line-drawing set
+    bool g_line[2] = {false, false}; // G0 and G1 are the line-drawing set
+    int shift = 0;                   // G0, or G1 after SO
     char32_t last = 0;
 
     VtCell& At(int r, int c) { return cells[static_cast<size_t>(r * kScreenCols + c)]; }
 
     void Print(char32_t u)
     {
-        if (line_set && u >= 0x5f && u <= 0x7e) {
+        if (g_line[shift] && u >= 0x5f && u <= 0x7e) {
             static const std::u32string kDec = U"\u00a0\u25c6\u2592\u2409\u240c\u240d\u240a\u00b0"
                                                U"\u00b1\u2424\u240b\u2518\u2510\u250c\u2514\u253c"
                                                U"\u23ba\u23bb\u2500\u23bc\u23bd\u251c\u2524\u2534"
@@ -160,7 +166,7 @@ class Vt {
     {
         for (int k = from; k <= to; ++k) {
             VtCell blank;
-            blank.bg = pen.bg;
+            blank.bg = bce ? pen.bg : -1;
             cells[static_cast<size_t>(k)] = blank;
         }
     }
@@ -176,6 +182,8 @@ class Vt {
             break;
         case '\b': col = std::max(col - 1, 0); wrap_pending = false; break;
         case '\t': col = std::min((col / 8 + 1) * 8, kScreenCols - 1); wrap_pending = false; break;
+        case 0x0e: shift = 1; break;
+        case 0x0f: shift = 0; break;
         case 0x07: break;
         default: fault = "control " + std::to_string(b);
         }
@@ -186,8 +194,8 @@ class Vt {
         if (i + 1 >= s.size())
             return s.size();
         const char kind = s[i + 1];
-        if (kind == '(' && i + 2 < s.size()) {
-            line_set = s[i + 2] == '0';
+        if ((kind == '(' || kind == ')') && i + 2 < s.size()) {
+            g_line[kind == ')' ? 1 : 0] = s[i + 2] == '0';
             return i + 3;
         }
         if (kind == '=' || kind == '>')
@@ -268,7 +276,8 @@ class Vt {
 // DOS colour numbers to ANSI ones.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-std::string Difference(const Screen& screen, const Vt& vt)
+// `colours`: the terminal's count (0, 8 or more); with fewer than 16 the bright ones are bold.
+std::string Difference(const Screen& screen, const Vt& vt, int colours)
 {
     std::ostringstream out;
     int shown = 0;
@@ -276,11 +285,13 @@ std::string Difference(const Screen& screen, const Vt& vt)
         const Cell& want = screen.cells[static_cast<size_t>(i)];
         const VtCell& got = vt.cells[static_cast<size_t>(i)];
         const char32_t ch = Cp437ToUnicode(want.ch);
-        const int fg = kAnsi[want.attr & 7] + ((want.attr & 8) ? 8 : 0);
-        const int bg = kAnsi[(want.attr >> 4) & 7];
+        const bool bright = (want.attr & 8) != 0;
+        const int fg = colours == 0 ? -1 : kAnsi[want.attr & 7] + (bright && colours >= 16 ? 8 : 0);
+        const int bg = colours == 0 ? -1 : kAnsi[(want.attr >> 4) & 7];
+        const bool bold = bright && colours < 16;
         const bool same = ch == U' ' ? got.ch == U' ' && got.bg == bg
-                                     : got.ch == ch && got.fg == fg && got.bg == bg && !got.bold &&
-                                           got.blink == ((want.attr & 0x80) != 0);
+                                     : got.ch == ch && got.fg == fg && got.bg == bg &&
+                                           got.bold == bold && got.blink == ((want.attr & 0x80) != 0);
         if (!same && ++shown <= 5)
             out << "cell " << i / kScreenCols + 1 << "," << i % kScreenCols + 1 << ": U+" << std::hex
                 << static_cast<uint32_t>(got.ch) << " fg " << std::dec << got.fg << " bg " << got.bg
@@ -342,18 +353,28 @@ void Change(Screen& screen, std::mt19937& random)
     screen.cursor.visible = pick(3) != 0;
 }
 
-TEST(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
+// Each terminal type takes other paths: repeat and erase-characters or none, erasing in the
+// current or the default background, the line-drawing set by designation or by SO/SI, 256, 8
+// or no colours.
+class Painter : public testing::TestWithParam<const char*> {};
+
+TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
 {
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", GetParam(), 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("NCURSES_NO_UTF8_ACS");
+    unsetenv("TMUX"); // the repeat across line ends is a choice made for these
+    unsetenv("STY");
     RecordingPty pty;
     ASSERT_TRUE(pty.Open());
     FILE* tty = fdopen(pty.Slave(), "r+");
     ASSERT_NE(tty, nullptr);
     {
         NcursesTerminal terminal(tty, tty, false);
+        char bce[] = "bce", colors[] = "colors";
         Vt vt;
+        vt.bce = tigetflag(bce) > 0;
+        const int colours = std::max(tigetnum(colors), 0);
         vt.Feed(pty.Take());
         vt.fault.clear(); // the set-up's own sequences
         for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -365,7 +386,7 @@ TEST(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
                 terminal.Present(screen);
                 const std::string bytes = pty.Take();
                 vt.Feed(bytes);
-                const std::string difference = Difference(screen, vt);
+                const std::string difference = Difference(screen, vt, colours);
                 ASSERT_EQ(difference, "") << "seed " << seed << ", frame " << frame << "\n"
                                           << testing::PrintToString(bytes);
             }
@@ -373,7 +394,22 @@ TEST(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
         terminal.Restore();
     }
     std::fclose(tty);
+    unsetenv("LC_ALL");
 }
+
+std::string TypeName(const testing::TestParamInfo<const char*>& type)
+{
+    std::string name = type.param;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, Painter,
+                         testing::Values("xterm-256color", "xterm", "tmux-256color", "screen",
+                                         "vt220", "linux"),
+                         TypeName);
 
 } // namespace
 } // namespace zorbix
