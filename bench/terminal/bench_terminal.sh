@@ -61,14 +61,25 @@ PY
 }
 
 printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' script ratio "worst key" "(cells)" "p99 ms" "idle s" plain "worst key" "p99 ms"
-status=0
+over_ratio="" over_key="" over_cells="" over_p99="" over_idle=""
 for script in "${scripts[@]}"; do
     name=$(basename "$script" .json)
     read -r ratio worst cells p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
     read -r pratio pworst _ pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
     printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' "$name" "$ratio" "$worst" "$cells" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
-    awk -v r="$ratio" -v w="$worst" -v p="$p99" 'BEGIN { exit !(r <= 1.3 && w <= 1.5 && p < 2) }' || status=1
+    over() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }
+    over "$ratio" 1.3 && over_ratio+=" $name"
+    over "$worst" 1.5 && over_key+=" $name"
+    over "$cells" 1.5 && over_cells+=" $name"
+    over "$p99" 1.99 && over_p99+=" $name"
+    # One clock tick at most: the unsaved design is written once, 300 ms after the last change.
+    over "$idle" 0.01 && over_idle+=" $name"
 done
-[ $status = 0 ] && echo "every script at or under 1.3, every key at or under 1.5, p99 under 2 ms" ||
-    echo "over the goals (ratio 1.3 per script, 1.5 per key, p99 2 ms)"
+# Each goal on a line of its own: met, or the scripts that miss it.
+goal() { [ -z "$2" ] && echo "$1: met" || echo "$1: over in$2"; }
+goal "ratio at or under 1.3 per script" "$over_ratio"
+goal "every key at or under 1.5" "$over_key"
+goal "every key at or under 1.5 without the cursor strings" "$over_cells"
+goal "p99 under 2 ms" "$over_p99"
+goal "idle CPU at most one clock tick" "$over_idle"
 exit 0
