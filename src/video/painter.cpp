@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <cwchar>
 #include <map>
+#include <unordered_map>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -43,15 +44,33 @@ bool Flag(const char* name)
     return tigetflag(key.data()) > 0;
 }
 
-std::string Param(const std::string& cap, int a)
-{
-    return cap.empty() ? "" : std::string(tiparm(cap.c_str(), a));
-}
+// A capability with parameters, expanded once for each set of them: the expansion parses the
+// whole string each time, and a frame weighs many moves.
+class Parametrised {
+  public:
+    Parametrised() = default;
+    explicit Parametrised(std::string cap)
+        : cap_(std::move(cap)), memo_(std::make_shared<std::unordered_map<uint32_t, std::string>>())
+    {
+    }
+    bool empty() const { return cap_.empty(); }
+    // "" where the terminal has no such capability.
+    const std::string& operator()(int a, int b = 0) const
+    {
+        static const std::string none;
+        if (cap_.empty())
+            return none;
+        const uint32_t key = (static_cast<uint32_t>(a) & 0xffff) << 16 | (static_cast<uint32_t>(b) & 0xffff);
+        auto [at, fresh] = memo_->try_emplace(key);
+        if (fresh)
+            at->second = tiparm(cap_.c_str(), a, b);
+        return at->second;
+    }
 
-std::string Param(const std::string& cap, int a, int b)
-{
-    return cap.empty() ? "" : std::string(tiparm(cap.c_str(), a, b));
-}
+  private:
+    std::string cap_;
+    std::shared_ptr<std::unordered_map<uint32_t, std::string>> memo_; // shared by copies
+};
 
 // An ANSI SGR form, "CSI digits;... m", whose parameters may join others in one sequence.
 bool IsSgr(const std::string& s)
@@ -79,9 +98,9 @@ struct Painter::Impl {
     std::string buf;
     size_t last_bytes = 0;
     // Capabilities.
-    std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cud1, cr, home, ht;
-    std::string el, ech, ed, rep, clear;
-    std::string smacs, rmacs, enacs, sgr0, setaf, setab, bold, blink;
+    Parametrised cup, hpa, vpa, cuf, cub, cuu, cud, ech, rep, setaf, setab;
+    std::string cuf1, cub1, cud1, cr, home, ht, el, ed, clear;
+    std::string smacs, rmacs, enacs, sgr0, bold, blink;
     bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
     int tab_stops = 0; // every so many columns, where a tab moves the cursor without writing
     bool blank_in_acs = false; // a space shows as a space in the line-drawing set too
@@ -94,6 +113,7 @@ struct Painter::Impl {
     int row = -1, col = -1; // the cursor; -1 not known
     int changed_count = 0;  // cells the last frame changed
     std::array<int, kScreenCells> next_target{}; // the next cell painted after each, -1 none
+    std::array<Pen, 256> pens{};                  // each attribute's pen
 
     // The glyphs and pens of the frame being painted.
     std::array<Glyph, kScreenCells> want_glyph{};
@@ -101,13 +121,13 @@ struct Painter::Impl {
 
     explicit Impl(FILE* stream) : out(stream)
     {
-        cup = Cap("cup");
-        hpa = Cap("hpa");
-        vpa = Cap("vpa");
-        cuf = Cap("cuf");
-        cub = Cap("cub");
-        cuu = Cap("cuu");
-        cud = Cap("cud");
+        cup = Parametrised(Cap("cup"));
+        hpa = Parametrised(Cap("hpa"));
+        vpa = Parametrised(Cap("vpa"));
+        cuf = Parametrised(Cap("cuf"));
+        cub = Parametrised(Cap("cub"));
+        cuu = Parametrised(Cap("cuu"));
+        cud = Parametrised(Cap("cud"));
         cuf1 = Cap("cuf1");
         cub1 = Cap("cub1");
         // A line feed moves straight down only where the terminal does not add a return.
@@ -127,15 +147,15 @@ struct Painter::Impl {
             tab_stops = 0;
         el = Cap("el");
         ed = Cap("ed");
-        ech = Cap("ech");
-        rep = Cap("rep");
+        ech = Parametrised(Cap("ech"));
+        rep = Parametrised(Cap("rep"));
         clear = Cap("clear");
         smacs = Cap("smacs");
         rmacs = Cap("rmacs");
         enacs = Cap("enacs");
         sgr0 = Cap("sgr0");
-        setaf = Cap("setaf");
-        setab = Cap("setab");
+        setaf = Parametrised(Cap("setaf"));
+        setab = Parametrised(Cap("setab"));
         bold = Cap("bold");
         blink = Cap("blink");
         std::string key = "colors";
@@ -146,12 +166,14 @@ struct Painter::Impl {
         // colours every blank has the default background anyway.
         erase_ok = Flag("bce") || !colours;
         // REP repeats the character before it; its form must be that character, then the rest.
-        if (!rep.empty() && Param(rep, 'x', 5).rfind('x', 0) != 0)
-            rep.clear();
+        if (!rep.empty() && rep('x', 5).rfind('x', 0) != 0)
+            rep = Parametrised();
         // The terminal repeats any character, as xterm does; tmux and screen, which may run
         // under such a TERM, repeat only a one-byte one.
         rep_wide = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
         wraps = Flag("am");
+        for (int attr = 0; attr < 256; ++attr)
+            pens[static_cast<size_t>(attr)] = MakePen(Cell{32, static_cast<uint8_t>(attr)});
         // The character-set switches (SCS or SO/SI) change letters, not the space.
         blank_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
     }
@@ -163,7 +185,9 @@ struct Painter::Impl {
         return blank_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e;
     }
 
-    Pen PenOf(const Cell& cell) const
+    Pen PenOf(const Cell& cell) const { return pens[cell.attr]; }
+
+    Pen MakePen(const Cell& cell) const
     {
         Pen p;
         const int fg = cell.attr & 15;
@@ -209,11 +233,11 @@ struct Painter::Impl {
         Pen next = from;
         std::vector<std::string> parts;
         if (colours && to.fg != from.fg && !blank) {
-            parts.push_back(Param(setaf, to.fg));
+            parts.push_back(setaf(to.fg));
             next.fg = to.fg;
         }
         if (colours && to.bg != from.bg) {
-            parts.push_back(Param(setab, to.bg));
+            parts.push_back(setab(to.bg));
             next.bg = to.bg;
         }
         if (to.bold && !from.bold && !blank) {
@@ -282,7 +306,7 @@ struct Painter::Impl {
     {
         if (at_row == r && at_col == c)
             return "";
-        std::string best = Param(cup, r - 1, c - 1);
+        std::string best = cup(r - 1, c - 1);
         auto consider = [&best](const std::string& s) {
             if (!s.empty() && (best.empty() || s.size() < best.size()))
                 best = s;
@@ -295,9 +319,9 @@ struct Painter::Impl {
         }
         // Down or up first (relative where the row is known, else to the row itself), then
         // along the row.
-        std::vector<std::string> vertical = {Param(vpa, r - 1)};
+        std::vector<std::string> vertical = {vpa(r - 1)};
         if (at_row > 0) {
-            vertical.push_back(r < at_row ? Param(cuu, at_row - r) : Param(cud, r - at_row));
+            vertical.push_back(r < at_row ? cuu(at_row - r) : cud(r - at_row));
             if (r == at_row + 1)
                 vertical.push_back(cud1);
         }
@@ -320,18 +344,18 @@ struct Painter::Impl {
         if (from > 0 && to > from) {
             if (to == from + 1)
                 consider(cuf1);
-            consider(Param(cuf, to - from));
+            consider(cuf(to - from));
         } else if (from > 0 && to < from) {
             std::string back;
             for (int i = 0; i < from - to && !cub1.empty() && i < 4; ++i)
                 back += cub1;
             if (from - to <= 4)
                 consider(back);
-            consider(Param(cub, from - to));
+            consider(cub(from - to));
         }
         if (!cr.empty())
-            consider(to == 1 ? cr : cr + Param(cuf, to - 1));
-        consider(Param(hpa, to - 1));
+            consider(to == 1 ? cr : cr + cuf(to - 1));
+        consider(hpa(to - 1));
         // Tab stops at their default places: on to one, or to one and a step back.
         if (from > 0 && tab_stops > 0 && to > from) {
             std::string tabs;
@@ -384,10 +408,21 @@ struct Painter::Impl {
     void Paint(const Screen& screen, const std::array<Glyph, 256>& glyphs)
     {
         const size_t start = buf.size();
-        Impl cleared = *this;
+        const Pen was_pen = pen;
+        const bool was_known = known, was_pen_known = pen_known, was_acs = acs_on;
+        const int was_row = row, was_col = col;
+        const std::array<Cell, kScreenCells> was_shown = shown;
         Compose(screen, glyphs, false);
         // Where much of the screen changes, clearing it first may be shorter.
-        if (cleared.known && erase_ok && changed_count > kScreenCells / 5) {
+        if (was_known && erase_ok && changed_count > kScreenCells / 5) {
+            Impl cleared = *this;
+            cleared.buf.resize(start);
+            cleared.pen = was_pen;
+            cleared.pen_known = was_pen_known;
+            cleared.acs_on = was_acs;
+            cleared.row = was_row;
+            cleared.col = was_col;
+            cleared.shown = was_shown;
             cleared.Compose(screen, glyphs, true);
             if (cleared.buf.size() < buf.size())
                 *this = std::move(cleared);
@@ -463,6 +498,8 @@ struct Painter::Impl {
             for (int i = 0; i < kScreenCells; ++i) {
                 const Cell& was = shown[static_cast<size_t>(i)];
                 const Cell& now = screen.cells[static_cast<size_t>(i)];
+                if (was == now)
+                    continue;
                 const Glyph& g = want_glyph[static_cast<size_t>(i)];
                 const Glyph& old = glyphs[was.ch];
                 if (Blank(g) && Blank(old))
@@ -536,7 +573,7 @@ struct Painter::Impl {
             buf += rmacs;
             acs_on = false;
         }
-        buf += " " + Param(rep, 'x', last - first + 1).substr(1);
+        buf += " " + rep('x', last - first + 1).substr(1);
         if ((last + 1) % kScreenCols == 0) {
             row = col = -1; // a pending wrap
         } else {
@@ -707,16 +744,16 @@ struct Painter::Impl {
             const size_t plain = static_cast<size_t>(same - 1) * GlyphBytes(g).size();
             std::string repeat;
             if (!rep.empty() && (g.ch < 0x80 || rep_wide) && same >= 3)
-                repeat = Param(rep, 'x', same).substr(1);
+                repeat = rep('x', same).substr(1);
             const size_t written = std::min(plain, repeat.empty() ? plain : repeat.size());
             if (Blank(g) && erase_ok && !ech.empty() && same >= 4) {
                 const int last = c + same - 1;
-                const size_t erase = Param(ech, same).size() + MoveOnCost(r, c, r, last, b);
+                const size_t erase = ech(same).size() + MoveOnCost(r, c, r, last, b);
                 if (erase < GlyphBytes(g).size() + written + MoveOnCost(r, last + 1, r, last, b)) {
                     if (row != r || col != c)
                         MoveTo(r, c);
                     UseBlankPen(r, c, b);
-                    buf += Param(ech, same);
+                    buf += ech(same);
                     c += same;
                     continue;
                 }
