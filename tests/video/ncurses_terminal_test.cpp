@@ -4,60 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
-#include <pty.h>
 #include <string>
-#include <thread>
-#include <unistd.h>
+
+#include "recording_pty.h"
 
 namespace zorbix {
 namespace {
-
-// An 80 x 25 pseudo-terminal whose master side is drained, so that drawing never blocks.
-class Pty {
-  public:
-    Pty()
-    {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
-            return;
-        drain_ = std::thread([this] {
-            char buffer[4096];
-            while (!stop_) {
-                pollfd in{master_, POLLIN, 0};
-                if (poll(&in, 1, 20) > 0 && read(master_, buffer, sizeof buffer) <= 0)
-                    break;
-            }
-        });
-    }
-    ~Pty()
-    {
-        stop_ = true;
-        if (drain_.joinable())
-            drain_.join();
-        if (master_ >= 0)
-            close(master_);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    bool Open() const { return master_ >= 0; }
-    int Slave() const { return slave_; }
-    void Send(const std::string& bytes) const
-    {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-  private:
-    int master_ = -1, slave_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread drain_;
-};
 
 TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
 {
@@ -96,7 +50,7 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
         {"a letter", "q", Char('q')},
     };
     setenv("TERM", "xterm-256color", 1);
-    Pty pty;
+    RecordingPty pty;
     ASSERT_TRUE(pty.Open());
     FILE* tty = fdopen(pty.Slave(), "r+");
     ASSERT_NE(tty, nullptr);
