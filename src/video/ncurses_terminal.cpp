@@ -137,19 +137,11 @@ bool LineSetWorksWithUtf8()
     const char* term = std::getenv("TERM");
     if (term != nullptr && std::strstr(term, "linux") != nullptr)
         return false;
-    char smacs[] = "smacs", rmacs[] = "rmacs", enacs[] = "enacs";
-    auto cap = [](char* name) {
-        const char* value = tigetstr(name);
-        std::string text = value == nullptr || value == reinterpret_cast<char*>(-1) ? "" : value;
-        if (const size_t pad = text.find("$<"); pad != std::string::npos)
-            text.erase(pad); // padding comes last
-        return text;
-    };
-    const std::string on = cap(smacs), off = cap(rmacs);
+    const std::string on = TerminalString("smacs"), off = TerminalString("rmacs");
     if (on == "\x1b(0" && off == "\x1b(B")
         return true;
     // SO/SI switch to the set that the enabling string designates.
-    return on == "\x0e" && off == "\x0f" && cap(enacs).find("\x1b)0") != std::string::npos;
+    return on == "\x0e" && off == "\x0f" && TerminalString("enacs").find("\x1b)0") != std::string::npos;
 }
 
 } // namespace
@@ -246,10 +238,7 @@ struct NcursesTerminal::Impl {
         const int want = visible ? 1 : 0;
         if (want == visible_set)
             return;
-        char name[] = "civis", normal[] = "cnorm";
-        const char* seq = tigetstr(visible ? normal : name);
-        if (seq != nullptr && seq != reinterpret_cast<char*>(-1))
-            painter->Add(seq);
+        painter->Add(TerminalString(visible ? "cnorm" : "civis"));
         visible_set = want;
     }
 
@@ -267,9 +256,8 @@ struct NcursesTerminal::Impl {
     {
         if (shape_set < 0)
             return;
-        char name[] = "Se";
-        const char* se = tigetstr(name);
-        if (se != nullptr && se != reinterpret_cast<char*>(-1))
+        const std::string se = TerminalString("Se");
+        if (!se.empty())
             painter->Add(se);
         else
             SendShape(0);

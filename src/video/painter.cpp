@@ -16,13 +16,9 @@
 #include <ncursesw/term.h>
 
 namespace zorbix {
-namespace {
-
-// DOS colour numbers to ANSI ones.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A string capability without its padding ("$<2>"): nobody pads for an emulator.
-std::string Cap(const char* name)
+std::string TerminalString(const char* name)
 {
     std::string key = name;
     const char* value = tigetstr(key.data());
@@ -37,6 +33,11 @@ std::string Cap(const char* name)
     }
     return text;
 }
+
+namespace {
+
+// DOS colour numbers to ANSI ones.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 bool Flag(const char* name)
 {
@@ -121,43 +122,43 @@ struct Painter::Impl {
 
     explicit Impl(FILE* stream) : out(stream)
     {
-        cup = Parametrised(Cap("cup"));
-        hpa = Parametrised(Cap("hpa"));
-        vpa = Parametrised(Cap("vpa"));
-        cuf = Parametrised(Cap("cuf"));
-        cub = Parametrised(Cap("cub"));
-        cuu = Parametrised(Cap("cuu"));
-        cud = Parametrised(Cap("cud"));
-        cuf1 = Cap("cuf1");
-        cub1 = Cap("cub1");
+        cup = Parametrised(TerminalString("cup"));
+        hpa = Parametrised(TerminalString("hpa"));
+        vpa = Parametrised(TerminalString("vpa"));
+        cuf = Parametrised(TerminalString("cuf"));
+        cub = Parametrised(TerminalString("cub"));
+        cuu = Parametrised(TerminalString("cuu"));
+        cud = Parametrised(TerminalString("cud"));
+        cuf1 = TerminalString("cuf1");
+        cub1 = TerminalString("cub1");
         // A line feed moves straight down only where the terminal does not add a return.
-        cud1 = Cap("cud1");
+        cud1 = TerminalString("cud1");
         termios modes{};
         if (cud1 == "\n" && (tcgetattr(fileno(out), &modes) != 0 ||
                               ((modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR))))
             cud1.clear();
-        cr = Cap("cr");
-        home = Cap("home");
+        cr = TerminalString("cr");
+        home = TerminalString("home");
         // Tabs move the cursor over cells, unless the line discipline turns them into spaces.
-        ht = Cap("ht");
+        ht = TerminalString("ht");
         std::string it = "it";
         tab_stops = tigetnum(it.data());
         if (ht.empty() || tab_stops <= 0 || tcgetattr(fileno(out), &modes) != 0 ||
             ((modes.c_oflag & OPOST) && (modes.c_oflag & TABDLY) == TAB3))
             tab_stops = 0;
-        el = Cap("el");
-        ed = Cap("ed");
-        ech = Parametrised(Cap("ech"));
-        rep = Parametrised(Cap("rep"));
-        clear = Cap("clear");
-        smacs = Cap("smacs");
-        rmacs = Cap("rmacs");
-        enacs = Cap("enacs");
-        sgr0 = Cap("sgr0");
-        setaf = Parametrised(Cap("setaf"));
-        setab = Parametrised(Cap("setab"));
-        bold = Cap("bold");
-        blink = Cap("blink");
+        el = TerminalString("el");
+        ed = TerminalString("ed");
+        ech = Parametrised(TerminalString("ech"));
+        rep = Parametrised(TerminalString("rep"));
+        clear = TerminalString("clear");
+        smacs = TerminalString("smacs");
+        rmacs = TerminalString("rmacs");
+        enacs = TerminalString("enacs");
+        sgr0 = TerminalString("sgr0");
+        setaf = Parametrised(TerminalString("setaf"));
+        setab = Parametrised(TerminalString("setab"));
+        bold = TerminalString("bold");
+        blink = TerminalString("blink");
         std::string key = "colors";
         const int count = tigetnum(key.data());
         colours = !setaf.empty() && !setab.empty() && count >= 8;

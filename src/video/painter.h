@@ -14,6 +14,9 @@
 
 namespace zorbix {
 
+// The terminal's string capability `name` without padding; "" where it has none.
+std::string TerminalString(const char* name);
+
 // What one character code shows as: the character to send, from the terminal's line-drawing
 // set when `acs`.
 struct Glyph {
