@@ -97,14 +97,13 @@ bool Blank(const Glyph& g) { return !g.acs && g.ch == L' '; }
 struct Painter::Impl {
     FILE* out;
     std::string buf;
-    size_t last_bytes = 0;
     // Capabilities.
     Parametrised cup, hpa, vpa, cuf, cub, cuu, cud, ech, rep, setaf, setab;
     std::string cuf1, cub1, cud1, cr, home, ht, el, ed, clear;
     std::string smacs, rmacs, enacs, sgr0, bold, blink;
     bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
     int tab_stops = 0; // every so many columns, where a tab moves the cursor without writing
-    bool blank_in_acs = false; // a space shows as a space in the line-drawing set too
+    bool ascii_in_acs = false; // the line-drawing set leaves the space, capitals and digits alone
     bool wraps = false; // writing past the last column goes on at the next row's start
     // What the terminal shows, as far as known.
     bool known = false;
@@ -176,14 +175,14 @@ struct Painter::Impl {
         for (int attr = 0; attr < 256; ++attr)
             pens[static_cast<size_t>(attr)] = MakePen(Cell{32, static_cast<uint8_t>(attr)});
         // The character-set switches (SCS or SO/SI) change letters, not the space.
-        blank_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
+        ascii_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
     }
 
     // A glyph that shows the same in the line-drawing set: the space, capitals, digits and most
     // punctuation, which the character-set switches leave alone.
     bool Neutral(const Glyph& g) const
     {
-        return blank_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e;
+        return ascii_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e;
     }
 
     Pen PenOf(const Cell& cell) const { return pens[cell.attr]; }
@@ -320,17 +319,19 @@ struct Painter::Impl {
         }
         // Down or up first (relative where the row is known, else to the row itself), then
         // along the row.
-        std::vector<std::string> vertical = {vpa(r - 1)};
-        if (at_row > 0) {
-            vertical.push_back(r < at_row ? cuu(at_row - r) : cud(r - at_row));
-            if (r == at_row + 1)
-                vertical.push_back(cud1);
-        }
         const std::string along = at_col == c ? std::string() : Across(at_col, c);
-        if (at_col == c || !along.empty())
-            for (const std::string& v : vertical)
-                if (!v.empty())
-                    consider(v + along);
+        if (at_col != c && along.empty())
+            return best;
+        auto then_along = [&](const std::string& vertical) {
+            if (!vertical.empty())
+                consider(vertical + along);
+        };
+        then_along(vpa(r - 1));
+        if (at_row > 0) {
+            then_along(r < at_row ? cuu(at_row - r) : cud(r - at_row));
+            if (r == at_row + 1)
+                then_along(cud1);
+        }
         return best;
     }
 
@@ -428,7 +429,6 @@ struct Painter::Impl {
             if (cleared.buf.size() < buf.size())
                 *this = std::move(cleared);
         }
-        last_bytes = buf.size() - start;
     }
 
     void Flush()
@@ -570,7 +570,7 @@ struct Painter::Impl {
         const int r = first / kScreenCols + 1, c = first % kScreenCols + 1;
         MoveTo(r, c);
         UsePen(want_pen[static_cast<size_t>(first)], true);
-        if (acs_on && !blank_in_acs) {
+        if (acs_on && !ascii_in_acs) {
             buf += rmacs;
             acs_on = false;
         }
@@ -805,7 +805,5 @@ void Painter::Plain()
     d.acs_on = false;
     d.Flush();
 }
-
-size_t Painter::LastFrameBytes() const { return impl_->last_bytes; }
 
 } // namespace zorbix

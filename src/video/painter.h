@@ -45,8 +45,6 @@ class Painter {
     // Leaves the pen plain and the normal character set, for whoever writes next (and sends
     // what is composed).
     void Plain();
-    // Bytes of the last frame, for the benchmark.
-    size_t LastFrameBytes() const;
 
   private:
     struct Impl;
