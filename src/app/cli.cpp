@@ -6,6 +6,8 @@
 #include "editor/screen_file.h"
 #include "editor/sub_source.h"
 #include "export/picture.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/path_files.h"
 #include "version.h"
@@ -176,11 +178,7 @@ std::string TypedText(const std::string& utf8, const std::string& what)
 // As the dialog's field leaves it: upper case, without leading and trailing blanks.
 std::string DialogAnswer(const std::string& typed)
 {
-    std::string answer = typed;
-    for (char& ch : answer)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 32);
-    return Stripped(answer);
+    return Stripped(AsciiUpper(typed));
 }
 
 std::string FolderOf(const std::string& path)
@@ -198,11 +196,7 @@ std::string OutputBeside(const std::string& input, const std::string& extension)
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     std::string base = input;
     if (input.size() >= start + 5) {
-        std::string tail = input.substr(input.size() - 4);
-        for (char& ch : tail)
-            if (ch >= 'a' && ch <= 'z')
-                ch = static_cast<char>(ch - 32);
-        if (tail == ".SCR")
+        if (SameIgnoringCase(input.substr(input.size() - 4), ".SCR"))
             base = input.substr(0, input.size() - 4);
     }
     return base + extension;

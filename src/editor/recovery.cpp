@@ -8,6 +8,8 @@
 #include "editor/history.h"
 #include "editor/program.h"
 #include "editor/program_database.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
 #include "platform/state_folder.h"
 #include "ui/msg_box.h"
 #include "ui/notice_box.h"
@@ -25,14 +27,6 @@ int64_t NowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-std::string Upper(std::string text)
-{
-    for (char& ch : text)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 32);
-    return text;
 }
 
 uint64_t Fnv64(const std::string& text)
@@ -109,7 +103,7 @@ std::array<std::string, 26> LinesOf(const Design& design)
 
 std::string RecoveryFileName(const std::string& folder, const std::string& database)
 {
-    const std::string db = Upper(database);
+    const std::string db = AsciiUpper(database);
     std::string shown;
     for (char ch : db.substr(0, 40)) {
         const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' ||
@@ -260,7 +254,7 @@ void OfferRecovery(Program& p)
         if (bytes) {
             design = DecodeRecovery(*bytes);
             if (!design || design->folder != here ||
-                Upper(design->database) != Upper(p.database_name))
+                !SameIgnoringCase(design->database, p.database_name))
                 why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
         }
         if (!why.empty()) {

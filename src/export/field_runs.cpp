@@ -1,27 +1,13 @@
 #include <map>
 
 #include "export/picture.h"
+#include "fielddb/database_check.h"
 #include "fielddb/field_table.h"
 #include "platform/files.h"
 #include "platform/path_files.h"
 #include "platform/record_file.h"
 
 namespace zorbix {
-namespace {
-
-bool EndsWithFld(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& ch : ext)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 32);
-    return ext == ".FLD";
-}
-
-} // namespace
-
 std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
                                     std::string& reason)
 {
@@ -32,7 +18,7 @@ std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string
     }
     // The name comes from the file: only a field file of the screen file's own folder.
     if (!IsBareName(database_name) || database_name.find_first_of("?*\\") != std::string::npos ||
-        !EndsWithFld(database_name)) {
+        !EndsInFld(database_name)) {
         reason = database_name + " is not the name of a .FLD file of the screen file's folder";
         return {};
     }

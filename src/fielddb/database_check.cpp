@@ -10,20 +10,11 @@
 #include "platform/record_file.h"
 
 namespace zorbix {
-namespace {
 
 bool EndsInFld(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    std::string extension = name.substr(name.size() - 4);
-    for (char& ch : extension)
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    return extension == ".FLD";
+    return name.size() >= 4 && SameIgnoringCase(name.substr(name.size() - 4), ".FLD");
 }
-
-} // namespace
 
 std::string FieldFileFault(const std::string& fld_name)
 {

@@ -12,6 +12,8 @@ namespace zorbix {
 // Why the database `fld_name` cannot be opened, naming the file and the fault; "" when it
 // can. Writes nothing, unless a journal of an unfinished change is there to roll back.
 std::string OpeningFault(const std::string& fld_name);
+// Whether `name` ends in .FLD, in any case.
+bool EndsInFld(const std::string& name);
 // Why the field file `fld_name` alone cannot be used (not a regular .FLD file of whole
 // records); "".
 std::string FieldFileFault(const std::string& fld_name);

@@ -2,11 +2,12 @@
 
 #include <array>
 
+#include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
+#include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
-#include "fielddb/database_check.h"
 
 namespace zorbix {
 namespace {
@@ -222,7 +223,6 @@ bool SearchCharacter(uint8_t ch)
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
 
 // What the mouse does in the list, as the key that does the same: the wheel scrolls as the
 // arrows, a click outside the window is Esc, a click on the current line (or a double click
@@ -290,7 +290,7 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
             key = search_answer; // whatever key ended the dialog
             list.Search();
         } else if (k.length == 1 && SearchCharacter(k.code)) {
-            key = std::string(1, static_cast<char>(Upper(k.code)));
+            key = std::string(1, static_cast<char>(AsciiUpper(k.code)));
             list.Search();
         } else if (k == kEsc) {
             key.clear();

@@ -5,6 +5,7 @@
 
 #include "fieldedit/edit_format.h"
 #include "fieldedit/field_frame.h"
+#include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
@@ -13,7 +14,6 @@
 namespace zorbix {
 namespace {
 
-uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
 uint8_t Lower(uint8_t ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<uint8_t>(ch + 32) : ch; }
 
 // Whether `code` may be typed (or, for Backspace, act) at a place of format character `f`.
@@ -21,7 +21,7 @@ bool Allowed(char f, uint8_t code)
 {
     if (f >= '0' && f <= '9')
         return code <= static_cast<uint8_t>(f);
-    const uint8_t up = Upper(code);
+    const uint8_t up = AsciiUpper(code);
     switch (f) {
     case '@': return (up >= 'A' && up <= 'Z') || code == ' ' || code == kBackspace.code;
     case '*': return up == 'Y' || up == 'N' || code == ' ';
@@ -173,7 +173,7 @@ class AlphaField {
     uint8_t Cased(uint8_t ch) const
     {
         if (case_ == 1)
-            return Upper(ch);
+            return AsciiUpper(ch);
         if (case_ == 2)
             return Lower(ch);
         return ch;

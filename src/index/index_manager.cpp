@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "index/index_state.h"
+#include "platform/ascii.h"
 
 namespace zorbix {
 namespace {
@@ -84,9 +85,7 @@ void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
     const int key_length = s.open[static_cast<size_t>(n)].key_length;
     if (key.size() > static_cast<size_t>(key_length))
         key.resize(static_cast<size_t>(key_length));
-    const char letter = command.size() == 1 && command[0] >= 'a' && command[0] <= 'z'
-                            ? static_cast<char>(command[0] - 'a' + 'A')
-                            : (command.size() == 1 ? command[0] : '\0');
+    const char letter = command.size() == 1 ? AsciiUpper(command[0]) : '\0';
     const bool known = std::strchr("FLSENPAD", letter) != nullptr && letter != '\0';
     if (known && letter != 'A' && s.Word(KeyCountOffset(n)) == 0) {
         node = 0;

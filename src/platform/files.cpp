@@ -8,10 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
+
 namespace zorbix {
 namespace {
 
-char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch; }
 
 bool IsRegular(const std::string& name)
 {
@@ -24,7 +25,7 @@ bool Glob(const std::string& p, const std::string& s)
 {
     size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
     while (si < s.size()) {
-        if (pi < p.size() && (p[pi] == '?' || Upper(p[pi]) == Upper(s[si]))) {
+        if (pi < p.size() && (p[pi] == '?' || AsciiUpper(p[pi]) == AsciiUpper(s[si]))) {
             ++pi, ++si;
         } else if (pi < p.size() && p[pi] == '*') {
             star = pi++;
@@ -63,7 +64,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Upper(a[i]) != Upper(b[i]))
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
             return false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
@@ -10,7 +11,6 @@
 namespace zorbix {
 namespace {
 
-uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
 
 std::string TrimEnd(std::string text)
 {
@@ -161,7 +161,7 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
             }
             continue;
         }
-        const uint8_t ch = Upper(key.code);
+        const uint8_t ch = AsciiUpper(key.code);
         if (ch == 13)
             return sel;
         if (!IsCapital(ch))
@@ -320,7 +320,7 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
             }
             continue;
         }
-        const uint8_t ch = Upper(key.code);
+        const uint8_t ch = AsciiUpper(key.code);
         if (ch == kEnter.code)
             return sel;
         if (ch == kEsc.code) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
@@ -9,7 +10,6 @@
 namespace zorbix {
 namespace {
 
-uint8_t Upper(uint8_t ch) { return ch >= 'a' && ch <= 'z' ? static_cast<uint8_t>(ch - 32) : ch; }
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
@@ -149,7 +149,7 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
         const Key key = console.ReadKey();
         if (key.length != 1)
             continue; // an extended key never matches
-        const char ch = static_cast<char>(Upper(key.code));
+        const char ch = static_cast<char>(AsciiUpper(key.code));
         if (accepted.find(ch) != std::string::npos) {
             keys = std::string(1, ch);
             return;
