@@ -9,12 +9,14 @@
 #include "editor/field_keys.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
+#include "support/field_definition.h"
 #include "support/harness.h"
 #include "video/fatal.h"
 
 namespace zorbix {
 namespace {
 
+using test::Field;
 using test::ReadFile;
 using test::RowOf;
 using test::SameCells;
@@ -22,20 +24,11 @@ using test::Text;
 
 constexpr char kBlock = '\xDB';
 
-FieldDefinition Field(const std::string& name, const std::string& format)
-{
-    FieldDefinition f;
-    f.name = name;
-    f.length = static_cast<int>(format.size());
-    f.format = format;
-    f.comment = name + " note";
-    return f;
-}
-
 // Records 1 PRICE "9999.99", 2 NAME (width 10), 3 CODE (width 5); the field list shows them
 // as CODE, NAME, PRICE.
 const std::vector<FieldDefinition> kThreeFields = {
-    Field("PRICE", "9999.99"), Field("NAME", "##########"), Field("CODE", "#####")};
+    Field("PRICE", "9999.99", "PRICE note"), Field("NAME", "##########", "NAME note"),
+    Field("CODE", "#####", "CODE note")};
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
@@ -354,8 +347,10 @@ TEST(DefaultScreen, ARecordDeletedSinceTheLastLoadStaysDeleted)
 TEST(DefaultScreen, FieldsBeyondRow25GetNoPlace)
 {
     std::vector<FieldDefinition> fields;
-    for (int i = 1; i <= 30; ++i)
-        fields.push_back(Field((i < 10 ? "F0" : "F") + std::to_string(i), "###"));
+    for (int i = 1; i <= 30; ++i) {
+        const std::string name = (i < 10 ? "F0" : "F") + std::to_string(i);
+        fields.push_back(Field(name, "###", name + " note"));
+    }
     FieldKeys f(fields);
     f.Run(DefaultScreen, {});
     // 12 - 30 / 2 = -3: fields 4-28 fill rows 1-25; 1-3 and 29-30 are off the design.

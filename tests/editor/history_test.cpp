@@ -9,25 +9,18 @@
 #include "editor/history.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
+#include "support/field_definition.h"
 #include "support/harness.h"
 
 namespace zorbix {
 namespace {
 
+using test::Field;
 using test::ReadFile;
 using test::SameCells;
 using test::ScreenDump;
 
 constexpr char kBlock = '\xDB';
-
-FieldDefinition Field(const std::string& name, const std::string& format)
-{
-    FieldDefinition f;
-    f.name = name;
-    f.length = static_cast<int>(format.size());
-    f.format = format;
-    return f;
-}
 
 // Records 1 PRICE (7 wide), 2 NAME (10), 3 CODE (5); the field list shows CODE, NAME, PRICE.
 const std::vector<FieldDefinition> kFields = {Field("PRICE", "9999.99"),

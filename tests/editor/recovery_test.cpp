@@ -12,11 +12,13 @@
 #include "editor/recovery.h"
 #include "platform/state_folder.h"
 #include "recfield/recfield_lib.h"
+#include "support/field_definition.h"
 #include "support/harness.h"
 
 namespace zorbix {
 namespace {
 
+using test::Field;
 using test::ReadFile;
 using test::Text;
 using test::WriteFile;
@@ -25,15 +27,6 @@ namespace fs = std::filesystem;
 constexpr char kBlock = '\xDB';
 const std::string kBlank(80, ' ');
 const std::string kDecoyBytes = "not yours to touch\n";
-
-FieldDefinition Field(const std::string& name, const std::string& format)
-{
-    FieldDefinition f;
-    f.name = name;
-    f.length = static_cast<int>(format.size());
-    f.format = format;
-    return f;
-}
 
 std::string Line(const std::string& start) { return start + kBlank.substr(start.size()); }
 
