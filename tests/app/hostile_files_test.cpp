@@ -23,10 +23,12 @@
 #include "platform/journal.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
+#include "support/hostile_folder.h"
 
 namespace zorbix {
 namespace {
 
+using test::FolderSnapshot;
 using test::ReadFile;
 using test::WriteFile;
 
@@ -41,46 +43,9 @@ FieldDefinition Field(const std::string& name, int row = 0, int col = 0)
     return f;
 }
 
-// What a folder holds: each name with its kind and, for a regular file, its bytes; for a
-// link, where it points.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
-    std::map<std::string, std::string> seen;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return seen;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        lstat(path.c_str(), &st);
-        if (S_ISREG(st.st_mode)) {
-            seen[name] = "file:" + ReadFile(path);
-        } else if (S_ISLNK(st.st_mode)) {
-            char target[4096] = {};
-            seen[name] = "link:" + std::string(target, static_cast<size_t>(readlink(
-                                                           path.c_str(), target, sizeof target)));
-        } else {
-            seen[name] = S_ISFIFO(st.st_mode) ? "fifo" : S_ISDIR(st.st_mode) ? "dir" : "other";
-        }
-    }
-    closedir(dir);
-    return seen;
-}
-
-// A folder outside the working folder whose file a hostile link points at.
-struct Decoy {
-    Decoy()
-    {
-        char name[] = "/tmp/zorbix-decoy-XXXXXX";
-        path = mkdtemp(name);
-        victim = path + "/victim";
-        WriteFile(victim, std::string(2 * 135, 'v')); // the size of two field records
-    }
-    ~Decoy() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path, victim;
+// A decoy file of the size of two field records.
+struct Decoy : test::Decoy {
+    Decoy() : test::Decoy(2 * 135) {}
 };
 
 struct Hostile : test::Harness {
@@ -291,11 +256,11 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         Decoy decoy;
         Hostile h;
         c.make(decoy);
-        const auto folder_before = Snapshot(".");
+        const auto folder_before = FolderSnapshot(".");
         // The folder above holds other work too: only the names a row could write there.
         const auto above = [] { return NameTaken("../OUT.SCR") || NameTaken("../SUBX.bas"); };
         const bool above_before = above();
-        const auto decoy_before = Snapshot(decoy.path);
+        const auto decoy_before = FolderSnapshot(decoy.path);
         c.act(h);
         if (!h.Shown(c.message))
             for (const Screen& screen : h.shown)
@@ -303,9 +268,9 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         EXPECT_TRUE(h.Shown(c.message))
             << c.message << "\n"
             << (h.shown.empty() ? "" : test::ScreenDump(h.shown.back()));
-        EXPECT_EQ(Snapshot("."), folder_before);
+        EXPECT_EQ(FolderSnapshot("."), folder_before);
         EXPECT_EQ(above(), above_before);
-        EXPECT_EQ(Snapshot(decoy.path), decoy_before);
+        EXPECT_EQ(FolderSnapshot(decoy.path), decoy_before);
         chmod("SAMPLE.SCR", 0644);
     }
 }
@@ -316,11 +281,11 @@ TEST(HostileFiles, OpeningASoundDatabaseWritesNothing)
 {
     Hostile h;
     WriteFile("SAMPLE.F2", ReadFile("SAMPLE.F2") + std::string(26, 'x')); // left by an old tree
-    const auto before = Snapshot(".");
+    const auto before = FolderSnapshot(".");
     h.keys.Script({Char('S'), kF2, kEsc});
     EXPECT_THROW(RunProgram(h.program), ScriptEnd);
     EXPECT_TRUE(h.program.files.indexes.IsOpen(2));
-    EXPECT_EQ(Snapshot("."), before);
+    EXPECT_EQ(FolderSnapshot("."), before);
 }
 
 // A damaged database is refused before anything is used: no editor, the choice again.

@@ -13,6 +13,7 @@
 #include "index/index_file.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
+#include "support/hostile_folder.h"
 #include "support/temp_dir.h"
 
 namespace zorbix {
@@ -26,40 +27,17 @@ const char kDefinition[] = "NAME|A|U|Y|0|24|@@@@@@|Name\n"
                            "AGE|N|A|N|0|2|99|Age\n"
                            "CITY|A|U|N|0|20|@@@@@@@@|City\n";
 
+// The folder, less the tool's own output kept by Run.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
-    std::map<std::string, std::string> seen;
-    DIR* dir = opendir(folder.c_str());
-    while (dir != nullptr) {
-        const dirent* entry = readdir(dir);
-        if (entry == nullptr)
-            break;
-        const std::string name = entry->d_name;
-        const std::string path = folder + "/" + name;
-        struct stat st {};
-        if (name == "." || name == ".." || name == "out.txt" || name == "err.txt" ||
-            lstat(path.c_str(), &st) != 0)
-            continue;
-        seen[name] = S_ISREG(st.st_mode)    ? "file:" + ReadFile(path)
-                     : S_ISLNK(st.st_mode)  ? "link"
-                     : S_ISFIFO(st.st_mode) ? "fifo"
-                                            : "other";
-    }
-    if (dir != nullptr)
-        closedir(dir);
+    std::map<std::string, std::string> seen = test::FolderSnapshot(folder);
+    seen.erase("out.txt");
+    seen.erase("err.txt");
     return seen;
 }
 
-struct Decoy {
-    Decoy()
-    {
-        char name[] = "/tmp/zorbix-decoy-XXXXXX";
-        path = mkdtemp(name);
-        victim = path + "/victim";
-        WriteFile(victim, std::string(26 * 4, 'v'));
-    }
-    ~Decoy() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path, victim;
+struct Decoy : test::Decoy {
+    Decoy() : test::Decoy(26 * 4) {}
 };
 
 class RecfieldFiles : public testing::Test {
