@@ -136,25 +136,41 @@ void ThroughHeadlessTerminal(const Journey& journey, const TermType& type,
 }
 
 // Single-line boxes go out through the terminal's line-drawing set, a byte a piece, unless the
-// curses library's own switch holds that set broken under UTF-8: then as UTF-8. The cells
-// are the same either way.
-TEST(LineDrawing, TheSetOrUnicodeShowTheSameBoxes)
+// curses library's own switch holds that set broken under UTF-8, or the terminal's entry says
+// so (U8, as the Linux console's does): then as UTF-8. The cells are the same either way.
+struct LineDrawingCase {
+    std::string env;
+    TermType type;
+    std::string switch_on; // what the entry switches to the set with
+    bool line_set;
+};
+
+const std::vector<LineDrawingCase>& LineDrawingCases()
 {
-    struct Case {
-        std::string env;
-        bool line_set;
+    static const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};
+    static const std::vector<LineDrawingCase> cases = {
+        {"", xterm, "\x1b(0", true},
+        {"NCURSES_NO_UTF8_ACS=1", xterm, "\x1b(0", false},
+        {"", {"linux", 8, true, "C.UTF-8"}, "\x0e", false},
     };
-    const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};
-    for (const Case& c : {Case{"", true}, Case{"NCURSES_NO_UTF8_ACS=1", false}}) {
-        SCOPED_TRACE(c.env);
-        std::string raw;
-        ThroughHeadlessTerminal(Journeys()[3], xterm, c.env, &raw);
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        EXPECT_EQ(raw.find("\x1b(0") != std::string::npos, c.line_set);
-        EXPECT_EQ(raw.find("\u2500") != std::string::npos, !c.line_set); // the horizontal line
-    }
+    return cases;
 }
+
+struct LineDrawing : testing::TestWithParam<size_t> {};
+
+TEST_P(LineDrawing, TheSetOrUnicodeShowTheSameBoxes)
+{
+    const LineDrawingCase& c = LineDrawingCases()[GetParam()];
+    SCOPED_TRACE(c.type.term + " " + c.env);
+    std::string raw;
+    ThroughHeadlessTerminal(Journeys()[3], c.type, c.env, &raw);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    EXPECT_EQ(raw.find(c.switch_on) != std::string::npos, c.line_set);
+    EXPECT_EQ(raw.find("\u2500") != std::string::npos, !c.line_set); // the horizontal line
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LineDrawing, testing::Range(size_t{0}, LineDrawingCases().size()));
 
 // On a terminal larger than 80 x 25 the surface sits in the top-left corner and nothing
 // outside it takes its colours (erasing to the end of a line would give them the blue).
