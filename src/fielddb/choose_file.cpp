@@ -75,38 +75,12 @@ int CountFiles(const std::string& spec) { return static_cast<int>(ListFiles(spec
 
 void SortList(std::span<std::string> list, int n)
 {
+    if (list.empty())
+        return;
     n = std::clamp(n, 0, static_cast<int>(list.size()) - 1);
-    struct Range {
-        int low, high;
-    };
-    std::array<Range, 30> pending{};
-    int top = 0;
-    pending[top++] = {1, n};
-    while (top > 0) {
-        auto [low, high] = pending[--top];
-        while (low < high) {
-            const std::string pivot = list[Half(low + high)];
-            int i = low, j = high;
-            while (i <= j) {
-                while (list[i] < pivot)
-                    ++i;
-                while (pivot < list[j])
-                    --j;
-                if (i <= j) {
-                    std::swap(list[i], list[j]);
-                    ++i;
-                    --j;
-                }
-            }
-            if (i < high) {
-                if (top < static_cast<int>(pending.size()))
-                    pending[top++] = {i, high};
-                else // no room for another pending range: sort this one at once
-                    std::sort(list.begin() + i, list.begin() + high + 1);
-            }
-            high = j;
-        }
-    }
+    // Equal entries are names that show alike (a name cut or made readable). Stable, they stay
+    // in the directory's order, the order in which ChooseFile maps a choice back to its file.
+    std::stable_sort(list.begin() + 1, list.begin() + n + 1);
 }
 
 std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& spec)
