@@ -71,8 +71,6 @@ std::string ListEntry(const std::string& file_name)
 
 } // namespace
 
-int CountFiles(const std::string& spec) { return static_cast<int>(ListFiles(spec).size()); }
-
 void SortList(std::span<std::string> list, int n)
 {
     if (list.empty())

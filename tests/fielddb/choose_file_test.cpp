@@ -160,16 +160,6 @@ TEST_F(ChooseFileTest, TheTypedSpecificationIsWrittenBack)
     EXPECT_EQ(spec_after, "*.SCR");
 }
 
-TEST(CountFiles, CountsRegularFilesThatMatch)
-{
-    TempDir dir;
-    WriteFile("a.fld", "");
-    WriteFile("B.FLD", "");
-    WriteFile("C.SCR", "");
-    EXPECT_EQ(CountFiles("*.FLD"), 2);
-    EXPECT_EQ(CountFiles("*.BAS"), 0);
-}
-
 TEST(SortList, SortsByCharacterCodesEntriesOneToN)
 {
     std::vector<std::string> list = {
