@@ -7,7 +7,6 @@
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
 #include "platform/names.h"
-#include "ui/notice_box.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 
