@@ -156,14 +156,14 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
             }
         }
         if (key.length == 2) {
-            if (key.code == 75 || key.code == 77) { // Left, Right
+            if (key == kLeft || key == kRight) {
                 plain(sel);
-                sel = key.code == 75 ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+                sel = key == kLeft ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
             }
             continue;
         }
         const uint8_t ch = AsciiUpper(key.code);
-        if (ch == 13)
+        if (ch == kEnter.code)
             return sel;
         if (!IsCapital(ch))
             continue; // Escape and the rest mean nothing here
