@@ -81,12 +81,12 @@ void SortList(std::span<std::string> list, int n)
     std::stable_sort(list.begin() + 1, list.begin() + n + 1);
 }
 
-std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& spec)
+std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& pattern)
 {
-    if (spec.empty()) {
+    if (pattern.empty()) {
         dg[1] = "Enter a file specification:";
         dg[2] = "";
-        spec = "*.*";
+        pattern = "*.*";
         std::string format;
         int Exk = 0;
         DialogBox(console, dg,
@@ -96,18 +96,18 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
                    .frame = {0, 7},
                    .text = {0, 7},
                    .placement = 1},
-                  spec, format, Exk);
+                  pattern, format, Exk);
     }
-    const size_t dot = spec.find('.');
-    const size_t name_part = dot == std::string::npos ? spec.size() : dot;
-    const size_t extension_part = dot == std::string::npos ? 0 : spec.size() - dot - 1;
-    if (spec.empty() || name_part > 8 || extension_part > 3) {
+    const size_t dot = pattern.find('.');
+    const size_t name_part = dot == std::string::npos ? pattern.size() : dot;
+    const size_t extension_part = dot == std::string::npos ? 0 : pattern.size() - dot - 1;
+    if (pattern.empty() || name_part > 8 || extension_part > 3) {
         NoticeBox(console, dg, "You didn't enter a valid file specification.");
         return "";
     }
 
     // One reading of the directory serves both the count and the list.
-    std::vector<std::string> names = ListFiles(spec);
+    std::vector<std::string> names = ListFiles(pattern);
     const int n = static_cast<int>(names.size());
     if (n == 0) {
         NoticeBox(console, dg, "No files could be found.");
