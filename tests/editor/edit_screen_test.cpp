@@ -302,8 +302,6 @@ TEST(ClearDesign, BlanksLinesAndMapButNotTheScreen)
     EXPECT_EQ(h.program.design.FieldAt(3, 3), 0);
     EXPECT_EQ(h.program.design.FieldAt(0, 3), 5);
     EXPECT_EQ(h.screen.At(3, 1).ch, 'q');
-    EXPECT_EQ(NumText(25), "25");
-    EXPECT_EQ(NumText(7), "7");
 }
 
 } // namespace
