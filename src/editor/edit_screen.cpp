@@ -26,10 +26,8 @@ void ShowStatusLine(Program& p)
             indicator += "Box      ";
     }
     std::string name(17, ' ');
-    if (e.on_field) {
-        ReadFieldRecord(p, n);
-        name = p.record.Name();
-    }
+    if (e.on_field)
+        name = ReadFieldRecord(p.files.database, n).Name();
     const std::string insert_text = e.insert_mode ? "On " : "Off";
     Screen& s = p.screen();
     pnc(s, std::string(80, ' '), 25, 1, 0, 7);
