@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/screen_file.h"
 #include "export/picture.h"
+#include "formats/screen_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "index/index_manager.h"
 #include "platform/record_file.h"
 #include "video/console.h"
