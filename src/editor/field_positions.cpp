@@ -13,9 +13,9 @@ void RecordFieldPositions(Program& p)
         for (int col = 1; col <= kDesignCols; ++col) {
             const int v = p.design.FieldAt(row, col);
             if (v != 0 && v != prev) {
-                ReadFieldRecord(p, v);
-                p.record.SetPosition(row, col);
-                WriteFieldRecord(p, v);
+                FieldRecord record = ReadFieldRecord(p.files.database, v);
+                record.SetPosition(row, col);
+                WriteFieldRecord(p.files.database, v, record);
             }
             prev = v;
         }

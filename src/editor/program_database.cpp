@@ -28,20 +28,19 @@ std::string OpenProgramDatabase(Program& p)
     return "";
 }
 
-void ReadFieldRecord(Program& p, int n)
+FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {
-    p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
+    return FieldRecord(database.IsOpen() ? database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(Program& p, int n)
+void WriteFieldRecord(RecordFile& database, int n, const FieldRecord& record)
 {
-    if (!p.files.database.IsOpen()) // no program database: there is no record to write
+    if (!database.IsOpen()) // no program database: there is no record to write
         return;
-    if (n < 1 || n > p.files.database.Records()) // never past the end of the file
-        throw FileError("Cannot write record " + std::to_string(n) + " of " +
-                        p.files.database.Name() + ": the file holds " +
-                        std::to_string(p.files.database.Records()) + " records");
-    p.files.database.Write(n, p.record.Bytes());
+    if (n < 1 || n > database.Records()) // never past the end of the file
+        throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
+                        ": the file holds " + std::to_string(database.Records()) + " records");
+    database.Write(n, record.Bytes());
 }
 
 void ReloadFieldTable(Program& p)

@@ -18,10 +18,9 @@ struct Program;
 // The recovery file's name for a working folder and a database (case does not matter).
 std::string RecoveryFileName(const std::string& folder, const std::string& database);
 
-// The editor's key wait: while a change is not yet kept, waits only until the keyboard has
-// been idle a moment (at most about a second after the change) and writes it then.
-Key WaitForKey(Program& p);
-// The same for the design surface, which takes the mouse too.
+// The design surface's wait for a key or a click: while a change is not yet kept, waits only
+// until the keyboard has been idle a moment (at most about a second after the change) and
+// writes it then.
 Input WaitForInput(Program& p);
 // A change of the design: the recovery file is due.
 void NoteUnsavedChange(Program& p);

@@ -29,6 +29,4 @@ void CenterPrint(Screen& screen, const std::string& text, int row, int fg, int b
 
 void trim(std::string& text) { text = Stripped(text); }
 
-int Maximum(int a, int b) { return a >= b ? a : b; }
-
 } // namespace zorbix

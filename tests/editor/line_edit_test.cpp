@@ -336,8 +336,8 @@ struct Fields : Editor {
     }
     std::pair<int, int> Position(int n)
     {
-        ReadFieldRecord(program, n);
-        return {program.record.RowPos(), program.record.ColPos()};
+        const FieldRecord record = ReadFieldRecord(program.files.database, n);
+        return {record.RowPos(), record.ColPos()};
     }
 };
 
