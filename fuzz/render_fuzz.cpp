@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/picture.h"
+#include "export/png_picture.h"
 #include "formats/screen_file.h"
 
 namespace {

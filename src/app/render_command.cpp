@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/command_support.h"
+#include "export/png_picture.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 
