@@ -1,5 +1,6 @@
 #include "editor/program_database.h"
 
+#include "editor/field_positions.h"
 #include "fielddb/database_check.h"
 
 namespace zorbix {
@@ -33,21 +34,23 @@ void ReadFieldRecord(Program& p, int n)
     p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(Program& p, int n)
-{
-    if (!p.files.database.IsOpen()) // no program database: there is no record to write
-        return;
-    if (n < 1 || n > p.files.database.Records()) // never past the end of the file
-        throw FileError("Cannot write record " + std::to_string(n) + " of " +
-                        p.files.database.Name() + ": the file holds " +
-                        std::to_string(p.files.database.Records()) + " records");
-    p.files.database.Write(n, p.record.Bytes());
-}
+void WriteFieldRecord(Program& p, int n) { WriteFieldBytes(p, n, p.record.Bytes()); }
 
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
         LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+} // namespace zorbix
+
+namespace zorbix {
+
+void RefreshFieldTable(Program& p)
+{
+    FieldMap scratch;
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 } // namespace zorbix

@@ -17,5 +17,7 @@ void ReadFieldRecord(Program& p, int n);
 void WriteFieldRecord(Program& p, int n);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
+// Reloads the field table alone; the field map stays as it is.
+void RefreshFieldTable(Program& p);
 
 } // namespace zorbix
