@@ -28,7 +28,8 @@ int ChooseDatabase(Program& p)
     // Without the program generator and without a database the choice would hold the user
     // for ever: Ctrl-C in this menu ends the program (status 130).
     p.console.keyboard.CtrlCEnds(true);
-    const int choice = PopMenu(p.console, p.tokenizer, row, col,
+    Tokenizer tokenizer;
+    const int choice = PopMenu(p.console, tokenizer, row, col,
                                "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ",
                                {.colors = {0, 7}, .hot = 4}, 0);
     p.console.keyboard.CtrlCEnds(false);

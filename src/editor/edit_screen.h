@@ -26,7 +26,6 @@ void ShowingFileErrors(Program& p, const std::function<void()>& work);
 Key GetKey(Program& p);
 // As GetKey, or a mouse report (which is not kept as a key).
 Input GetInput(Program& p);
-std::string NumText(int n);
 // Writes design line `row` to the screen in the design colours.
 void RedrawLine(Program& p, int row);
 // Writes design lines 1-25 to the screen.

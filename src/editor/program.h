@@ -1,5 +1,5 @@
-// The program-wide state: the design, the field data of the open program database, the
-// dialog lines and what lasts the whole run. One instance, made by main, passed by reference.
+// The session: the design, the open program database with its field table, the history
+// and what lasts the whole run. One instance, made by main, passed by reference.
 #pragma once
 
 #include <array>
@@ -53,7 +53,6 @@ struct Program {
 
     Design design;      // the design lines and the field map
     FieldTable fields;  // with the field count
-    FieldRecord record; // the field record buffer
     std::array<std::string, 71> list_items;
     std::array<std::string, 21> dg; // lines a box or dialog shows
     std::array<std::string, 11> submenus;
@@ -65,7 +64,6 @@ struct Program {
     DesignChanges changes; // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
-    Tokenizer tokenizer;       // NextToken's string and position, kept for the run
 };
 
 } // namespace zorbix

@@ -29,22 +29,21 @@ std::string OpenProgramDatabase(Program& p)
     return "";
 }
 
-void ReadFieldRecord(Program& p, int n)
+FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {
-    p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
+    return FieldRecord(database.IsOpen() ? database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(Program& p, int n) { WriteFieldBytes(p, n, p.record.Bytes()); }
+void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
+{
+    WriteFieldBytes(p, n, record.Bytes());
+}
 
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
         LoadFieldTable(p.files.database, p.fields, p.design.Map());
 }
-
-} // namespace zorbix
-
-namespace zorbix {
 
 void RefreshFieldTable(Program& p)
 {

@@ -338,8 +338,8 @@ struct Fields : Editor {
     }
     std::pair<int, int> Position(int n)
     {
-        ReadFieldRecord(program, n);
-        return {program.record.RowPos(), program.record.ColPos()};
+        const FieldRecord record = ReadFieldRecord(program.files.database, n);
+        return {record.RowPos(), record.ColPos()};
     }
 };
 
@@ -413,8 +413,8 @@ TEST(MovingCommands, DeleteLineTakesTheFieldsOfItsRowOffTheDesign)
     keys.push_back(kF5);
     ed.Run(keys);
     EXPECT_EQ(ed.Position(3), std::make_pair(0, 0));
-    ReadFieldRecord(ed.program, 3);
-    EXPECT_EQ(ed.program.record.Get(kRowPos) + ed.program.record.Get(kColPos), "0 0 ");
+    const FieldRecord amount = ReadFieldRecord(ed.program.files.database, 3);
+    EXPECT_EQ(amount.Get(kRowPos) + amount.Get(kColPos), "0 0 ");
     EXPECT_EQ(ed.Position(4), std::make_pair(5, 30));
     EXPECT_EQ(ed.Line(5).substr(19, 15), "          \xDB\xDB\xDB\xDB ");
     EXPECT_EQ(Text(ed.screen, 5, 20, 15), "          \xDB\xDB\xDB\xDB ");
