@@ -5,11 +5,11 @@
 
 namespace zorbix {
 
-std::string OpenProgramDatabase(Program& p)
+void OpenProgramDatabase(Program& p)
 {
     const std::string& name = p.database_name;
     if (std::string fault = OpeningFault(name); !fault.empty())
-        return fault;
+        throw FileError(fault);
     for (int n = 1; n <= 2; ++n) {
         p.files.indexes.IndexOpen(n, name);
         if (p.files.indexes.ErrorFlag() != 0) {
@@ -17,16 +17,15 @@ std::string OpenProgramDatabase(Program& p)
             if (reason.empty())
                 reason = "Cannot open key index " + std::to_string(n) + " of " + name;
             p.files.CloseAll();
-            return reason;
+            throw FileError(reason);
         }
     }
     try {
         p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError& e) {
+    } catch (const FileError&) {
         p.files.CloseAll();
-        return e.what();
+        throw;
     }
-    return "";
 }
 
 FieldRecord ReadFieldRecord(const RecordFile& database, int n)
