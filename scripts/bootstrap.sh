@@ -16,7 +16,6 @@ RUN_NEEDS=(
     'a C++ compiler|command -v g++ c++|g++' # no "|" in a check: it separates the columns
     'pkg-config|command -v pkg-config|pkg-config'
     'ncursesw|pkg-config --exists ncursesw|libncurses-dev'
-    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev'
 )
 TEST_NEEDS=(
     'googletest|pkg-config --exists gtest gtest_main|libgtest-dev'
@@ -33,8 +32,10 @@ TEST_NEEDS=(
     'libpng|pkg-config --exists libpng|libpng-dev'
     'mandoc|command -v mandoc|mandoc'
     'strace|command -v strace|strace'
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # PNG output and its tests
 )
 PACKAGE_NEEDS=(
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
     'file|command -v file|file'
 )
