@@ -1,5 +1,6 @@
 #include "editor/program_database.h"
 
+#include "editor/field_positions.h"
 #include "fielddb/database_check.h"
 
 namespace zorbix {
@@ -32,20 +33,22 @@ FieldRecord ReadFieldRecord(const RecordFile& database, int n)
     return FieldRecord(database.IsOpen() ? database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(RecordFile& database, int n, const FieldRecord& record)
+void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
 {
-    if (!database.IsOpen()) // no program database: there is no record to write
-        return;
-    if (n < 1 || n > database.Records()) // never past the end of the file
-        throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
-                        ": the file holds " + std::to_string(database.Records()) + " records");
-    database.Write(n, record.Bytes());
+    WriteFieldBytes(p, n, record.Bytes());
 }
 
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
         LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+void RefreshFieldTable(Program& p)
+{
+    FieldMap scratch;
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 } // namespace zorbix
