@@ -77,7 +77,10 @@ void ExitCommandOf(Program& p, int command)
     // Back here only when the program could not start; the design is as it was.
     case kToTamrix: StartSibling(p, "tamrix71", AfterFailedHandOver::ReopenDatabase); break;
     case kToMolvek: StartSibling(p, "molvek71", AfterFailedHandOver::ReopenDatabase); break;
-    case kToDos: p.files.CloseAll(); throw EndProgram{0};
+    case kToDos:
+        p.files.CloseAll();
+        p.editor.to_dos = true;
+        break;
     }
 }
 
@@ -122,12 +125,13 @@ void CommandMenu(Program& p)
     int& row = p.editor.menu_row;
     int& col = p.editor.menu_col;
     int group = 0, command = 0;
+    Tokenizer tokenizer; // each menu restarts it on its own items
     while (command == 0) { // Esc in a submenu: the main menu again
         SetMenuStrings(p);
-        group = PopMenu(p.console, p.tokenizer, row, col, kMainItems, "Main Menu",
+        group = PopMenu(p.console, tokenizer, row, col, kMainItems, "Main Menu",
                         {.colors = {0, 7}, .hot = 4}, 0);
         assert(group >= kFile && group <= kExit); // Esc is not allowed in the main menu
-        command = PopMenu(p.console, p.tokenizer, row, col, p.submenus[group], "Menu",
+        command = PopMenu(p.console, tokenizer, row, col, p.submenus[group], "Menu",
                           {.colors = {0, 7}, .hot = 4}, 1);
     }
     RunCommand(p, group, command);

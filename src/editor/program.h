@@ -1,5 +1,5 @@
-// The program-wide state: the design, the field data of the open program database, the
-// dialog lines and what lasts the whole run. One instance, made by main, passed by reference.
+// The session: the design, the open program database with its field table, the history
+// and what lasts the whole run. One instance, made by main, passed by reference.
 #pragma once
 
 #include <array>
@@ -27,11 +27,7 @@ struct EditorState {
     int menu_row = 0, menu_col = 0; // where the command menus open
     Key key;
     bool change_program = false; // "Change Progran": EditScreen returns
-};
-
-// "To DOS": thrown once the files are closed; the program ends with `status`.
-struct EndProgram {
-    int status = 0;
+    bool to_dos = false;         // "To DOS", the files closed: EditScreen returns
 };
 
 // The program database's open files. Closing is always all of them together.
@@ -53,7 +49,6 @@ struct Program {
 
     Design design;      // the design lines and the field map
     FieldTable fields;  // with the field count
-    FieldRecord record; // the field record buffer
     std::array<std::string, 71> list_items;
     std::array<std::string, 21> dg; // lines a box or dialog shows
     std::array<std::string, 11> submenus;
@@ -65,7 +60,6 @@ struct Program {
     DesignChanges changes; // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
-    Tokenizer tokenizer;       // NextToken's string and position, kept for the run
 };
 
 } // namespace zorbix

@@ -99,8 +99,8 @@ void WriteScreenLines(Program& p, const std::string& name)
 void LoadScreen(Program& p)
 {
     ClearDesign(p);
-    std::string spec = "*.SCR";
-    const std::string name = ChooseFile(p.console, p.dg, spec);
+    std::string pattern = "*.SCR";
+    const std::string name = ChooseFile(p.console, p.dg, pattern);
     std::string reason;
     if (!name.empty()) {
         const std::string base = name.substr(0, name.find('.'));

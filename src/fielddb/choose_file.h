@@ -1,5 +1,5 @@
-// The file chooser: the sorted pick list of the files matching a DOS specification, the
-// count of matches and the sort it uses.
+// The file chooser: the sorted pick list of the files matching a DOS specification and the
+// sort it uses.
 #pragma once
 
 #include <array>
@@ -10,12 +10,10 @@
 
 namespace zorbix {
 
-// Lets the user pick one file matching `spec`; an empty `spec` is first asked for (the
+// Lets the user pick one file matching `pattern`; an empty `pattern` is first asked for (the
 // answer is written back). Returns the chosen name (a name without an extension gets a
 // trailing "."), or "" after an invalid specification or when nothing matches.
-std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& spec);
-// Regular files of the current directory that match `spec`.
-int CountFiles(const std::string& spec);
+std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& pattern);
 // Sorts entries 1 ... n in ascending order of their character codes.
 void SortList(std::span<std::string> list, int n);
 

@@ -24,8 +24,8 @@ void SelectRecField(Console& console, std::array<std::string, 21>& dg, std::stri
     DrawBox(screen, {.row = 21, .col = 22, .width = 40, .height = 3},
             {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "Select RecField Database", 22, 0, 7);
-    std::string spec = "*.FLD";
-    database_name = RecFieldName(ChooseFile(console, dg, spec));
+    std::string pattern = "*.FLD";
+    database_name = RecFieldName(ChooseFile(console, dg, pattern));
 }
 
 } // namespace zorbix

@@ -1,5 +1,6 @@
 #include "ui/menu.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -155,14 +156,14 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
             }
         }
         if (key.length == 2) {
-            if (key.code == 75 || key.code == 77) { // Left, Right
+            if (key == kLeft || key == kRight) {
                 plain(sel);
-                sel = key.code == 75 ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+                sel = key == kLeft ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
             }
             continue;
         }
         const uint8_t ch = AsciiUpper(key.code);
-        if (ch == 13)
+        if (ch == kEnter.code)
             return sel;
         if (!IsCapital(ch))
             continue; // Escape and the rest mean nothing here
@@ -198,7 +199,7 @@ PopLayout LayOutPopMenu(Tokenizer& tokenizer, const std::string& items, const st
         return m; // nothing to show: the position stays as it was
     const int n = static_cast<int>(m.texts.size());
     for (const std::string& t : m.texts)
-        m.maxlen = Maximum(m.maxlen, static_cast<int>(t.size()));
+        m.maxlen = std::max(m.maxlen, static_cast<int>(t.size()));
 
     // Kept so that the frame, the shadow and the saved region stay on the screen as well as
     // the item text: right border col + maxlen + 2, shadow to col + maxlen + 4, last saved
@@ -218,7 +219,7 @@ PopLayout LayOutPopMenu(Tokenizer& tokenizer, const std::string& items, const st
     if (!m.name.empty() && !m.bracketed) {
         m.above = ("|" + m.name + "|").substr(0, static_cast<size_t>(m.maxlen + 4));
         // near the right edge it would run on into the next row, outside the saved region
-        m.above = m.above.substr(0, static_cast<size_t>(Maximum(0, kScreenCols - (col + 2) + 1)));
+        m.above = m.above.substr(0, static_cast<size_t>(std::max(0, kScreenCols - (col + 2) + 1)));
     }
     return m;
 }
@@ -265,7 +266,7 @@ int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const st
     const int n = static_cast<int>(m.texts.size());
     // The title above can reach one column past the shadow; save that column too.
     const int save_right =
-        Maximum(col + m.maxlen + 4, col + 2 + static_cast<int>(m.above.size()) - 1);
+        std::max(col + m.maxlen + 4, col + 2 + static_cast<int>(m.above.size()) - 1);
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, row - 1, col - 1, row + n + 2, save_right);
     const std::vector<PopItem> records = DrawPopMenu(console, m, row, col, look);

@@ -19,7 +19,7 @@ int TrimLines(std::span<std::string> lines, int n)
     int longest = 0;
     for (int i = 1; i <= n; ++i) {
         trim(lines[i]);
-        longest = Maximum(longest, Length(lines[i]));
+        longest = std::max(longest, Length(lines[i]));
     }
     return longest;
 }
@@ -105,8 +105,8 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
     if (w > 80 || h > 24)
         return;
     // A box 79 or 80 wide or 23 or 24 high would start in column or row 0; it starts in 1.
-    const int top = Maximum(1, Half(24 - h));
-    const int left = Maximum(1, Half(80 - w));
+    const int top = std::max(1, Half(24 - h));
+    const int left = std::max(1, Half(80 - w));
 
     const MessageWindow window(console.screen, lines, n,
                                {.row = top, .col = left, .width = w, .height = h}, look);
@@ -127,11 +127,11 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
 {
     const std::string accepted = keys;
     n = std::clamp(n, 0, static_cast<int>(lines.size()) - 1);
-    const int w = Maximum(Length(prompt), TrimLines(lines, n)) + 4;
+    const int w = std::max(Length(prompt), TrimLines(lines, n)) + 4;
     const int h = n + 6;
     if (w > 80 || h > 24)
         return;
-    const int left = Maximum(1, Half(80 - w));
+    const int left = std::max(1, Half(80 - w));
     int top = 0;
     switch (placement) {
     case 0: top = 1; break;
@@ -139,7 +139,7 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
     case 2: top = 24 - h; break;
     default: return; // keys is left as it was
     }
-    top = Maximum(1, top); // a box 23 or 24 high would start in row 0
+    top = std::max(1, top); // a box 23 or 24 high would start in row 0
 
     Screen& screen = console.screen;
     const MessageWindow window(screen, lines, n, {.row = top, .col = left, .width = w, .height = h},

@@ -36,8 +36,8 @@ TEST(ChooseFileMouse, ClicksAndWheelChooseFromTheList)
         for (const Input& input : c.script)
             r.keys.Push(input);
         std::array<std::string, 21> dg;
-        std::string spec = "*.FLD";
-        EXPECT_EQ(ChooseFile(r.console, dg, spec), c.chosen);
+        std::string pattern = "*.FLD";
+        EXPECT_EQ(ChooseFile(r.console, dg, pattern), c.chosen);
         EXPECT_EQ(r.keys.Left(), 0u);
         ASSERT_FALSE(r.shown.empty());
         EXPECT_EQ(RowOf(r.shown[0], "ADDR    .FLD"), 12) << test::ScreenDump(r.shown[0]);
@@ -53,8 +53,8 @@ TEST(ChooseFileMouse, NoMatchMessageClosesOnAClick)
     r.keys.Push(Mouse{Mouse::Action::Release, 1, 10, 40});
     r.keys.Push(LeftClick(10, 40));
     std::array<std::string, 21> dg;
-    std::string spec = "*.FLD";
-    EXPECT_EQ(ChooseFile(r.console, dg, spec), "");
+    std::string pattern = "*.FLD";
+    EXPECT_EQ(ChooseFile(r.console, dg, pattern), "");
     EXPECT_EQ(r.keys.Left(), 0u);
     ASSERT_EQ(r.shown.size(), 3u);
     EXPECT_NE(RowOf(r.shown[2], "No files could be found."), 0);

@@ -21,16 +21,16 @@ using test::WriteFile;
 
 class ChooseFileTest : public test::WindowTest {
   protected:
-    std::string Choose(std::string spec)
+    std::string Choose(std::string pattern)
     {
-        std::string result = ChooseFile(console, dg, spec);
-        spec_after = spec;
+        std::string result = ChooseFile(console, dg, pattern);
+        pattern_after = pattern;
         return result;
     }
 
     TempDir dir;
     std::array<std::string, 21> dg;
-    std::string spec_after;
+    std::string pattern_after;
 };
 
 TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
@@ -110,7 +110,7 @@ TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing
     WriteFile("ABCDEFGHI.FLD", "");
     WriteFile("A.FLDX", "");
     struct Case {
-        std::string spec, message;
+        std::string pattern, message;
     };
     const Case cases[] = {
         {"ABCDEFGHI.FLD", "You didn't enter a valid file specification."},
@@ -119,10 +119,10 @@ TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing
         {"*.SCR", "No files could be found."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.pattern);
         shown.clear();
         keys.Script({Char('x')});
-        EXPECT_EQ(Choose(c.spec), "");
+        EXPECT_EQ(Choose(c.pattern), "");
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(RowOf(shown[0], c.message), 0) << test::ScreenDump(shown[0]);
         EXPECT_NE(RowOf(shown[0], "Press any key to continue"), 0);
@@ -146,7 +146,7 @@ TEST_F(ChooseFileTest, EmptySpecificationIsAskedForStartingFromStarDotStar)
     const int row = RowOf(shown[0], "Enter a file specification:");
     ASSERT_NE(row, 0) << test::ScreenDump(shown[0]);
     EXPECT_NE(RowOf(shown[0], "*.*"), 0);
-    EXPECT_EQ(spec_after, "*.*");
+    EXPECT_EQ(pattern_after, "*.*");
     EXPECT_TRUE(SameCells(before, screen));
 }
 
@@ -157,17 +157,7 @@ TEST_F(ChooseFileTest, TheTypedSpecificationIsWrittenBack)
     keys.Type("*.SCR");
     keys.Script({kEnter, kEnter});
     EXPECT_EQ(Choose(""), "ONE.SCR");
-    EXPECT_EQ(spec_after, "*.SCR");
-}
-
-TEST(CountFiles, CountsRegularFilesThatMatch)
-{
-    TempDir dir;
-    WriteFile("a.fld", "");
-    WriteFile("B.FLD", "");
-    WriteFile("C.SCR", "");
-    EXPECT_EQ(CountFiles("*.FLD"), 2);
-    EXPECT_EQ(CountFiles("*.BAS"), 0);
+    EXPECT_EQ(pattern_after, "*.SCR");
 }
 
 TEST(SortList, SortsByCharacterCodesEntriesOneToN)
