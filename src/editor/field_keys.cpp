@@ -210,7 +210,7 @@ void DefaultScreen(Program& p)
     }
     RedrawDesign(p);
     if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
+        NoticeBox(p.console, reason);
 }
 
 } // namespace zorbix

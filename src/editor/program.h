@@ -1,5 +1,5 @@
-// The program-wide state: the design, the field data of the open program database, the
-// dialog lines and what lasts the whole run. One instance, made by main, passed by reference.
+// The program-wide state: the design, the field data of the open program database and what
+// lasts the whole run. One instance, made by main, passed by reference.
 #pragma once
 
 #include <array>
@@ -36,7 +36,7 @@ struct EndProgram {
 
 // The program database's open files. Closing is always all of them together.
 struct OpenFiles {
-    RecordFile database; // the .FLD file, 135-byte records
+    RecordFile database;                              // the .FLD file, 135-byte records
     IndexManager indexes{IndexManager::Access::Read}; // this program only reads them
     void CloseAll()
     {
@@ -51,21 +51,17 @@ struct Program {
     Console& console;
     Screen& screen() { return console.screen; }
 
-    Design design;      // the design lines and the field map
-    FieldTable fields;  // with the field count
-    FieldRecord record; // the field record buffer
-    std::array<std::string, 71> list_items;
-    std::array<std::string, 21> dg; // lines a box or dialog shows
-    std::array<std::string, 11> submenus;
+    Design design;             // the design lines and the field map
+    FieldTable fields;         // with the field count
+    FieldRecord record;        // the field record buffer
     std::string database_name; // e.g. "SAMPLE.FLD"
     std::string base_name;     // e.g. "SAMPLE"
     OpenFiles files;
 
     EditorState editor;
-    DesignChanges changes; // undo, redo and the recovery of unsaved work
+    DesignChanges changes;     // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
-    Tokenizer tokenizer;       // NextToken's string and position, kept for the run
 };
 
 } // namespace zorbix

@@ -99,8 +99,7 @@ void WriteScreenLines(Program& p, const std::string& name)
 void LoadScreen(Program& p)
 {
     ClearDesign(p);
-    std::string spec = "*.SCR";
-    const std::string name = ChooseFile(p.console, p.dg, spec);
+    const std::string name = ChooseFile(p.console, "*.SCR");
     std::string reason;
     if (!name.empty()) {
         const std::string base = name.substr(0, name.find('.'));
@@ -111,7 +110,7 @@ void LoadScreen(Program& p)
     }
     RedrawDesign(p);
     if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
+        NoticeBox(p.console, reason);
 }
 
 void SaveScreen(Program& p)

@@ -16,9 +16,9 @@ void StartSibling(Program& p, const std::string& program, AfterFailedHandOver af
     std::string reopen_failure;
     if (after == AfterFailedHandOver::ReopenDatabase && !p.database_name.empty())
         reopen_failure = OpenProgramDatabase(p);
-    NoticeBox(p.console, p.dg, "Cannot start " + program + ": " + reason);
+    NoticeBox(p.console, "Cannot start " + program + ": " + reason);
     if (!reopen_failure.empty())
-        NoticeBox(p.console, p.dg, reopen_failure);
+        NoticeBox(p.console, reopen_failure);
 }
 
 } // namespace zorbix

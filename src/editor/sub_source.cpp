@@ -7,7 +7,6 @@
 #include "fieldedit/dialog_box.h"
 #include "platform/files.h"
 #include "platform/names.h"
-#include "ui/notice_box.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 
@@ -49,18 +48,15 @@ void GenSub(Program& p)
 
     Console& console = p.console;
     console.ShowCursor(false);
-    p.dg[1] = "Title this program ...";
-    p.dg[2] = "";
-    std::string title_format(50, '#');
-    int Exk = 0;
-    DialogBox(console, p.dg,
-              {.lines_above = 2,
-               .lines_below = 0,
-               .field_length = 50,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              p.sub_title, title_format, Exk);
+    const std::string lines[] = {"Title this program ...", ""};
+    p.sub_title = DialogBox(console,
+                            {.lines_above = 2,
+                             .field_length = 50,
+                             .frame = {0, 7},
+                             .text = {0, 7},
+                             .placement = Placement::Centre},
+                            lines, p.sub_title, std::string(50, '#'))
+                      .text;
 
     WriteSubSource(p, name);
 }

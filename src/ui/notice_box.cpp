@@ -1,5 +1,7 @@
 #include "ui/notice_box.h"
 
+#include <vector>
+
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
 
@@ -11,24 +13,24 @@ constexpr int kMaxLines = 17;   // with the two closing lines, as many as fit th
 
 } // namespace
 
-void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text)
+void NoticeBox(Console& console, const std::string& text)
 {
-    int n = 0;
+    std::vector<std::string> lines;
     std::string rest = text;
-    while (!rest.empty() && n < kMaxLines) {
+    while (!rest.empty() && static_cast<int>(lines.size()) < kMaxLines) {
         size_t cut = rest.size();
         if (cut > kMaxLine) {
             cut = rest.rfind(' ', kMaxLine);
             if (cut == std::string::npos || cut == 0)
                 cut = kMaxLine;
         }
-        dg[++n] = rest.substr(0, cut);
+        lines.push_back(rest.substr(0, cut));
         rest = rest.substr(cut);
         trim(rest);
     }
-    dg[++n] = "";
-    dg[++n] = "Press any key to continue";
-    MsgBox(console, dg, n, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
+    lines.emplace_back();
+    lines.emplace_back("Press any key to continue");
+    MsgBox(console, lines, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
 }
 
 } // namespace zorbix
