@@ -8,6 +8,7 @@
 
 #include "editor/screen_file.h"
 #include "export/picture.h"
+#include "export/png_picture.h"
 
 namespace {
 

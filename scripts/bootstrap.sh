@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what building, running or testing needs and installs only what is missing.
 #   bootstrap.sh run    what building and running zorbix and recfield need
-#   bootstrap.sh test   that, and the tools the tests use
+#   bootstrap.sh test   that, and the tools the tests use (with the npm packages of
+#                       package-lock.json, installed into the repository's node_modules)
 #   bootstrap.sh package  that, and what building the Debian package needs
 # With nothing missing it does nothing else (no network). Root installs with apt-get; another
 # user is told the exact command (or it runs through sudo where that needs no password).
@@ -15,7 +16,6 @@ RUN_NEEDS=(
     'a C++ compiler|command -v g++ c++|g++' # no "|" in a check: it separates the columns
     'pkg-config|command -v pkg-config|pkg-config'
     'ncursesw|pkg-config --exists ncursesw|libncurses-dev'
-    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev'
 )
 TEST_NEEDS=(
     'googletest|pkg-config --exists gtest gtest_main|libgtest-dev'
@@ -32,8 +32,10 @@ TEST_NEEDS=(
     'libpng|pkg-config --exists libpng|libpng-dev'
     'mandoc|command -v mandoc|mandoc'
     'strace|command -v strace|strace'
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # PNG output and its tests
 )
 PACKAGE_NEEDS=(
+    'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
     'file|command -v file|file'
 )
@@ -53,6 +55,24 @@ extra=${ZORBIX_EXTRA_RUN_NEEDS:-}
 [ "$level" = test ] && extra+=$'\n'${ZORBIX_EXTRA_TEST_NEEDS:-}
 while IFS= read -r line; do [ -n "$line" ] && needs+=("$line"); done <<<"$extra"
 
+# The tests' npm packages, exactly as package-lock.json pins them; again only when the lock
+# file changed since they were installed, so that nothing is fetched otherwise.
+npm_packages() {
+    local root=${ZORBIX_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+    local stamp=$root/node_modules/.zorbix-lock
+    cmp -s "$root/package-lock.json" "$stamp" && return 0
+    echo "zorbix: installing the tests' npm packages (npm ci in $root)" >&2
+    if ! (cd "$root" && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
+        echo "zorbix: npm ci failed in $root; try it there by hand" >&2
+        return 1
+    fi
+    cp "$root/package-lock.json" "$stamp"
+}
+finish() {
+    [ "$level" = test ] && { npm_packages || exit 1; }
+    exit 0
+}
+
 missing_what=() missing_pkgs=()
 for need in "${needs[@]}"; do
     IFS='|' read -r what check package <<<"$need"
@@ -61,7 +81,7 @@ for need in "${needs[@]}"; do
         case " ${missing_pkgs[*]} " in *" $package "*) ;; *) missing_pkgs+=("$package") ;; esac
     fi
 done
-[ ${#missing_pkgs[@]} -eq 0 ] && exit 0
+[ ${#missing_pkgs[@]} -eq 0 ] && finish
 
 list=$(printf ', %s' "${missing_what[@]}")
 echo "zorbix: missing: ${list#, }" >&2
@@ -74,13 +94,13 @@ install() { # [sudo -n]: install, updating the package lists only when that alon
 if command -v apt-get >/dev/null 2>&1; then
     if [ "$(id -u)" -eq 0 ]; then
         echo "zorbix: installing: ${missing_pkgs[*]}" >&2
-        install && exit 0
+        install && finish
         echo "zorbix: apt-get could not install them; try: $command" >&2
         exit 1
     fi
     if command -v sudo >/dev/null 2>&1 && sudo -n true >/dev/null 2>&1; then
         echo "zorbix: installing with sudo: ${missing_pkgs[*]}" >&2
-        install sudo -n && exit 0
+        install sudo -n && finish
     fi
 fi
 echo "zorbix: install them with: sudo $command" >&2

@@ -41,10 +41,13 @@ Choice ChooseDatabase(Program& p)
 // leaves every file closed and returns false. Nothing is created.
 bool OpenDatabase(Program& p)
 {
-    const std::string reason = OpenProgramDatabase(p);
-    if (!reason.empty())
-        NoticeBox(p.console, reason);
-    return reason.empty();
+    try {
+        OpenProgramDatabase(p);
+        return true;
+    } catch (const FileError& e) {
+        NoticeBox(p.console, e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -54,29 +57,26 @@ int RunProgram(Program& p)
     p.console.Locate(25, 1);
     p.console.ShowCursor(false);
     p.console.Color(7, 1);
-    try {
-        for (;;) {
-            switch (ChooseDatabase(p)) {
-            case Choice::Sample: p.database_name = "SAMPLE.FLD"; break;
-            case Choice::User: p.database_name = SelectRecField(p.console); break;
-            case Choice::New: // back here only when the program generator cannot start
-                StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
-                continue;
-            }
-            if (p.database_name.empty() || !NameTaken(p.database_name))
-                continue; // nothing chosen, or no such file: the choice again
-            if (!OpenDatabase(p))
-                continue;
-            ReloadFieldTable(p);
-            p.base_name = p.database_name.substr(0, p.database_name.find('.'));
-            p.sub_title.clear(); // the Gen Sub title lasts one editor run
-            OfferRecovery(p);
-            EditScreen(p);
-            p.files.CloseAll();
+    for (;;) {
+        switch (ChooseDatabase(p)) {
+        case Choice::Sample: p.database_name = "SAMPLE.FLD"; break;
+        case Choice::User: p.database_name = SelectRecField(p.console); break;
+        case Choice::New: // back here only when the program generator cannot start
+            StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
+            continue;
         }
-    } catch (const EndProgram& end) {
+        if (p.database_name.empty() || !NameTaken(p.database_name))
+            continue; // nothing chosen, or no such file: the choice again
+        if (!OpenDatabase(p))
+            continue;
+        ReloadFieldTable(p);
+        p.base_name = p.database_name.substr(0, p.database_name.find('.'));
+        p.sub_title.clear(); // the Gen Sub title lasts one editor run
+        OfferRecovery(p);
+        const EditorEnd end = EditScreen(p);
         p.files.CloseAll();
-        return end.status;
+        if (end == EditorEnd::ToDos)
+            return 0;
     }
 }
 

@@ -98,7 +98,7 @@ constexpr MenuCommand kExitCommands[] = {
          if (!ConfirmExit(p))
              return;
          p.files.CloseAll();
-         throw EndProgram{0};
+         p.editor.to_dos = true;
      }},
 };
 

@@ -26,16 +26,14 @@ void ShowStatusLine(Program& p)
             indicator += "Box      ";
     }
     std::string name(17, ' ');
-    if (e.on_field) {
-        ReadFieldRecord(p, n);
-        name = p.record.Name();
-    }
+    if (e.on_field)
+        name = ReadFieldRecord(p.files.database, n).Name();
     const std::string insert_text = e.insert_mode ? "On " : "Off";
     Screen& s = p.screen();
     pnc(s, std::string(80, ' '), 25, 1, 0, 7);
     pnc(s, " ESC = cmds Ins=" + insert_text + "  " + indicator + name, 25, 1, 0, 7);
-    pnc(s, "Row = " + NumText(e.row) + " ", 25, 58, 0, 7);
-    pnc(s, "Col = " + NumText(e.col) + " ", 25, 69, 0, 7);
+    pnc(s, "Row = " + std::to_string(e.row) + " ", 25, 58, 0, 7);
+    pnc(s, "Col = " + std::to_string(e.col) + " ", 25, 69, 0, 7);
 }
 
 // One step past an edge comes back at the other side.
@@ -52,8 +50,6 @@ void Wrap(EditorState& e)
 }
 
 } // namespace
-
-std::string NumText(int n) { return std::to_string(n); }
 
 void RedrawLine(Program& p, int row)
 {
@@ -103,7 +99,7 @@ Input GetInput(Program& p)
     return input;
 }
 
-void EditScreen(Program& p)
+EditorEnd EditScreen(Program& p)
 {
     Console& console = p.console;
     console.ShowCursor(false);
@@ -115,7 +111,7 @@ void EditScreen(Program& p)
     const KeepUnsavedWork keep(p);
 
     EditorState& e = p.editor;
-    while (!e.change_program) {
+    while (!e.change_program && !e.to_dos) {
         ShowStatusLine(p);
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
@@ -125,10 +121,11 @@ void EditScreen(Program& p)
             HandleMouse(p, input.mouse);
         else
             HandleKey(p, input.key);
-        if (e.change_program)
+        if (e.change_program || e.to_dos)
             break;
         Wrap(e);
     }
+    return e.to_dos ? EditorEnd::ToDos : EditorEnd::ChangeProgram;
 }
 
 } // namespace zorbix

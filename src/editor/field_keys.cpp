@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/screen_file.h"
 #include "fielddb/database_check.h"
@@ -36,21 +37,30 @@ void PressAnyKey(Console& console, int row, int fg, int bg)
     WaitForKeyOrClick(console);
 }
 
-// Next or Prev over the index the field was chosen from; at either end n stays.
-void StepIndex(Program& p, IndexOp op, std::string& key, int16_t& n, int16_t& node)
+// Next or Prev over the index the field was chosen from; at either end the field stays.
+IndexCursor StepIndex(Program& p, IndexReader& index, const IndexCursor& at, bool forwards)
 {
-    if (!RunIndex(p.files.indexes, op, kNameIndex, key, n, node) || node == 0)
+    std::optional<IndexCursor> reached;
+    try {
+        reached = forwards ? index.Next(at) : index.Prev(at);
+    } catch (const IndexFault&) {
         throw IndexCorruptFatal(p.database_name);
+    }
+    if (reached)
+        return *reached;
+    if (at.record <= 0 || index.Empty()) // no entry to stay on
+        throw IndexCorruptFatal(p.database_name);
+    return at;
 }
 
 // Field n's placeholder at the cursor; its record takes the position.
-void PlaceField(Program& p, int16_t n)
+void PlaceField(Program& p, int16_t n, FieldRecord record)
 {
     const int row = p.editor.row, col = p.editor.col;
-    p.record.SetPosition(row, col);
-    WriteFieldRecord(p, n); // first: a failed write leaves the design as it was
-    p.design.Fill(row, col, p.record.PlaceholderWidth(), kFullBlock);
-    p.design.MarkField(row, col, p.record.MapWidth(), n);
+    record.SetPosition(row, col);
+    WriteFieldRecord(p, n, record); // first: a failed write leaves the design
+    p.design.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
+    p.design.MarkField(row, col, record.MapWidth(), n);
     RedrawLine(p, row);
 }
 
@@ -60,33 +70,32 @@ void InsertField(Program& p)
 {
     ReloadFieldTable(p);
     std::optional<SavedRegion> saved; // the screen under the first form, until F2 ends
-    std::string key;
-    int16_t n = 0, node = 0;
+    IndexReader index(p.files.indexes, kNameIndex);
     for (;;) {
         p.console.ShowCursor(false);
-        int exit_code = 0;
-        BrowseFields(p.console, p.files.indexes, p.files.database, p.record, p.search_answer,
-                     kNameIndex, key, n, node, exit_code);
-        if (exit_code != 2) {
+        std::optional<IndexCursor> at =
+            BrowseFields(p.console, index, p.files.database, p.search_answer);
+        if (!at) {
             saved.reset();
-            if (exit_code == 0)
+            if (index.Empty())
                 EmptyDatabaseNotice(p.console);
             return;
         }
         for (bool search = false; !search;) {
-            ReadFieldRecord(p, n);
+            const int16_t n = at->record;
+            const FieldRecord record = ReadFieldRecord(p.files.database, n);
             if (!saved)
                 saved.emplace(p.screen(), 1, 1, 25, 80);
-            ShowFieldForm(p.screen(), p.record);
+            ShowFieldForm(p.screen(), record);
             switch (BarMenu(p.console, 25, 3, kFieldBar, {.colors = {0, 7}, .hot = 4}, kInsert)) {
-            case kNext: StepIndex(p, IndexOp::Next, key, n, node); break;
-            case kPrev: StepIndex(p, IndexOp::Prev, key, n, node); break;
+            case kNext: at = StepIndex(p, index, *at, true); break;
+            case kPrev: at = StepIndex(p, index, *at, false); break;
             case kSearch:
                 search = true; // the form stays until the next one or the end of F2
                 break;
             case kInsert:
                 saved.reset();
-                PlaceField(p, n);
+                PlaceField(p, n, record);
                 return;
             case kFormats:
                 FormatsInformation(p.console);
@@ -102,9 +111,10 @@ void InsertField(Program& p)
 void DisplayField(Program& p)
 {
     SavedRegion saved(p.screen(), 1, 1, 25, 80);
-    ReadFieldRecord(p, p.design.FieldAt(p.editor.row, p.editor.col));
+    const FieldRecord record =
+        ReadFieldRecord(p.files.database, p.design.FieldAt(p.editor.row, p.editor.col));
     p.console.ShowCursor(false);
-    ShowFieldForm(p.screen(), p.record);
+    ShowFieldForm(p.screen(), record);
     PressAnyKey(p.console, 24, 7, 1);
 }
 
@@ -112,12 +122,23 @@ void DeleteField(Program& p)
 {
     const int row = p.editor.row, col = p.editor.col;
     const int16_t n = p.design.FieldAt(row, col);
-    ReadFieldRecord(p, n);
-    p.record.SetPosition(0, 0); // "0 ": not on the design
-    WriteFieldRecord(p, n);
-    // From the cursor's column, which need not be the placeholder's first cell.
-    p.design.Fill(row, col, p.record.PlaceholderWidth(), ' ');
-    p.design.MarkField(row, col, p.record.MapWidth(), 0);
+    FieldRecord record = ReadFieldRecord(p.files.database, n);
+    record.SetPosition(0, 0); // "0 ": not on the design
+    WriteFieldRecord(p, n, record);
+    // The whole placeholder, wherever the cursor is on it: from the first cell of its run in
+    // the map. Only its own cells go; a neighbour's text and placeholder stay.
+    int first = col;
+    while (first > 1 && p.design.FieldAt(row, first - 1) == n)
+        --first;
+    const int last = std::min(first + record.PlaceholderWidth() - 1, kDesignCols);
+    for (int c = first; c <= last; ++c) {
+        const int16_t v = p.design.FieldAt(row, c);
+        if (v == n || (v == 0 && p.design.At(row, c) == kFullBlock))
+            p.design.Put(row, c, ' ');
+    }
+    for (int c = first; c <= std::min(first + record.MapWidth() - 1, kDesignCols); ++c)
+        if (p.design.FieldAt(row, c) == n)
+            p.design.Map().At(row, c) = 0;
     RedrawLine(p, row);
 }
 
@@ -155,9 +176,9 @@ std::vector<UsedField> UsedFields(Program& p)
 
 void WriteUsedField(Program& p, const UsedField& field)
 {
+    WriteFieldBytes(p, field.number, field.record.Bytes());
     if (field.number < kFieldTableSize)
         p.fields.entries[static_cast<size_t>(field.number)] = field.record;
-    p.files.database.Write(field.number, field.record.Bytes());
 }
 
 // Each field on a row of its own, centred: label in columns 4-20, placeholder from 22.
@@ -190,27 +211,23 @@ void LayOutFields(Program& p, std::vector<UsedField>& used)
 
 void DefaultScreen(Program& p)
 {
-    std::string reason;
+    // One change: when a record or the screen file cannot be written, the records go back
+    // and the caller puts the design back with them.
+    FieldChange change(p);
     ClearDesign(p);
-    try {
-        ReloadFieldTable(p);
-        std::vector<UsedField> used = UsedFields(p);
-        LayOutFields(p, used);
-        std::string name = p.database_name.substr(0, p.database_name.find('.'));
-        name = Stripped(name);
-        // The screen file first: when it cannot be written, no record has moved yet.
-        if (!name.empty()) {
-            WriteScreenLines(p, name);
-            NoteDesignSaved(p);
-        }
-        for (const UsedField& field : used)
-            WriteUsedField(p, field);
-    } catch (const FileError& e) {
-        reason = e.what();
-    }
+    ReloadFieldTable(p);
+    std::vector<UsedField> used = UsedFields(p);
+    LayOutFields(p, used);
+    for (const UsedField& field : used)
+        WriteUsedField(p, field);
+    std::string name = p.database_name.substr(0, p.database_name.find('.'));
+    name = Stripped(name);
+    if (!name.empty())
+        WriteScreenLines(p, name);
+    change.Commit();
+    if (!name.empty())
+        NoteDesignSaved(p);
     RedrawDesign(p);
-    if (!reason.empty())
-        NoticeBox(p.console, reason);
 }
 
 } // namespace zorbix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
 
@@ -278,11 +279,11 @@ bool KeyMayWriteRecords(const Program& p, Key key)
     if (key.length == 2)
         return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
                ((key == kF8 || key == kF9) && inserting);
-    return inserting && Printable(key.code);
+    return key == kCtrlBackspace || (inserting && Printable(key.code));
 }
 
-// Field records get the position bytes `to` holds where they differ from `from`. When a
-// write fails, those already written get their old bytes back as far as possible.
+// Field records get the position bytes `to` holds where they differ from `from`, inside the
+// change the caller has open.
 void WritePositions(Program& p, const DesignState& from, const DesignState& to)
 {
     if (!to.with_positions || !p.files.database.IsOpen())
@@ -291,31 +292,30 @@ void WritePositions(Program& p, const DesignState& from, const DesignState& to)
     const size_t records =
         std::min(std::max(from.positions.size(), to.positions.size()) / kPositionBytes,
                  static_cast<size_t>(std::max<int64_t>(p.files.database.Records(), 0)));
-    std::vector<size_t> written;
-    auto put = [&](size_t n, const std::string& bytes) {
+    bool wrote = false;
+    for (size_t n = 1; n <= records; ++n) {
+        const std::string bytes = PositionOf(to.positions, n);
+        if (bytes == PositionOf(from.positions, n))
+            continue;
         std::string record = p.files.database.Read(static_cast<int64_t>(n));
         record.replace(kPositionOffset, kPositionBytes, bytes);
-        p.files.database.Write(static_cast<int64_t>(n), record);
-    };
-    try {
-        for (size_t n = 1; n <= records; ++n) {
-            const std::string bytes = PositionOf(to.positions, n);
-            if (bytes == PositionOf(from.positions, n))
-                continue;
-            put(n, bytes);
-            written.push_back(n);
-        }
-    } catch (const FileError&) {
-        for (size_t n : written) {
-            try {
-                put(n, PositionOf(from.positions, n));
-            } catch (const FileError&) {
-            }
-        }
-        throw;
+        WriteFieldBytes(p, static_cast<int>(n), record);
+        wrote = true;
     }
-    if (!written.empty())
-        ReloadFieldTable(p); // the table's copies follow; the map is set from the step
+    if (wrote)
+        RefreshFieldTable(p); // the table's copies follow; the map is set from the step
+}
+
+// `act` with every field record it writes as one change. The recovery file is written
+// after the records and before the change ends, so a kill anywhere leaves a recovery that
+// agrees with the records, whichever of the two states they are found in.
+void AsOneChange(Program& p, const std::function<void()>& act)
+{
+    FieldChange change(p);
+    act();
+    if (change.Wrote())
+        KeepRecovery(p, false);
+    change.Commit();
 }
 
 void UndoOrRedo(Program& p, bool undo)
@@ -330,12 +330,16 @@ void UndoOrRedo(Program& p, bool undo)
     DesignState target = current;
     undo ? history.Undo(target) : history.Redo(target);
     try {
-        WritePositions(p, current, target);
+        AsOneChange(p, [&] {
+            WritePositions(p, current, target);
+            p.design = target.design;
+        });
     } catch (const FileError&) {
+        p.design = current.design; // the records went back: so does the design
         undo ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
+        NoteUnsavedChange(p);
         throw;
     }
-    p.design = target.design;
     p.editor.row = target.row;
     p.editor.col = target.col;
     RedrawDesign(p);
@@ -378,19 +382,26 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
         history.Interrupt();
     const int loads = p.changes.loads;
     const DesignState before = Snapshot(p, KeyMayWriteRecords(p, key));
-    auto record = [&] {
-        if (p.changes.loads != loads)
-            return; // a screen file was read: its history starts there
-        if (history.Record(before, Snapshot(p, before.with_positions), typing))
-            NoteUnsavedChange(p);
-    };
     try {
-        act();
+        AsOneChange(p, act);
     } catch (const FileError&) {
-        record(); // what was done before the failure can be undone too
+        // All or nothing: the records have been put back, and the design and map go back
+        // with them (unless a screen file of another database was read: that stands).
+        if (p.changes.loads == loads) {
+            p.editor.row = before.row;
+            p.editor.col = before.col;
+            if (!(p.design == before.design)) {
+                p.design = before.design;
+                RedrawDesign(p);
+                NoteUnsavedChange(p);
+            }
+        }
         throw;
     }
-    record();
+    if (p.changes.loads != loads)
+        return; // a screen file of another database was read: its history starts there
+    if (history.Record(before, Snapshot(p, before.with_positions), typing))
+        NoteUnsavedChange(p);
 }
 
 void StartHistory(Program& p)

@@ -1,5 +1,5 @@
-// The program-wide state: the design, the field data of the open program database and what
-// lasts the whole run. One instance, made by main, passed by reference.
+// The session: the design, the open program database with its field table, the history
+// and what lasts the whole run. One instance, made by main, passed by reference.
 #pragma once
 
 #include <array>
@@ -27,16 +27,12 @@ struct EditorState {
     int menu_row = 0, menu_col = 0; // where the command menus open
     Key key;
     bool change_program = false; // "Change Progran": EditScreen returns
-};
-
-// "To DOS": thrown once the files are closed; the program ends with `status`.
-struct EndProgram {
-    int status = 0;
+    bool to_dos = false;         // "To DOS", the files closed: EditScreen returns
 };
 
 // The program database's open files. Closing is always all of them together.
 struct OpenFiles {
-    RecordFile database;                              // the .FLD file, 135-byte records
+    RecordFile database; // the .FLD file, 135-byte records
     IndexManager indexes{IndexManager::Access::Read}; // this program only reads them
     void CloseAll()
     {
@@ -51,15 +47,14 @@ struct Program {
     Console& console;
     Screen& screen() { return console.screen; }
 
-    Design design;             // the design lines and the field map
-    FieldTable fields;         // with the field count
-    FieldRecord record;        // the field record buffer
+    Design design;      // the design lines and the field map
+    FieldTable fields;  // with the field count
     std::string database_name; // e.g. "SAMPLE.FLD"
     std::string base_name;     // e.g. "SAMPLE"
     OpenFiles files;
 
     EditorState editor;
-    DesignChanges changes;     // undo, redo and the recovery of unsaved work
+    DesignChanges changes; // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
 };

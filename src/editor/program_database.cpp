@@ -1,14 +1,15 @@
 #include "editor/program_database.h"
 
+#include "editor/field_positions.h"
 #include "fielddb/database_check.h"
 
 namespace zorbix {
 
-std::string OpenProgramDatabase(Program& p)
+void OpenProgramDatabase(Program& p)
 {
     const std::string& name = p.database_name;
     if (std::string fault = OpeningFault(name); !fault.empty())
-        return fault;
+        throw FileError(fault);
     for (int n = 1; n <= 2; ++n) {
         p.files.indexes.IndexOpen(n, name);
         if (p.files.indexes.ErrorFlag() != 0) {
@@ -16,38 +17,38 @@ std::string OpenProgramDatabase(Program& p)
             if (reason.empty())
                 reason = "Cannot open key index " + std::to_string(n) + " of " + name;
             p.files.CloseAll();
-            return reason;
+            throw FileError(reason);
         }
     }
     try {
         p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError& e) {
+    } catch (const FileError&) {
         p.files.CloseAll();
-        return e.what();
+        throw;
     }
-    return "";
 }
 
-void ReadFieldRecord(Program& p, int n)
+FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {
-    p.record = FieldRecord(p.files.database.IsOpen() ? p.files.database.Read(n) : std::string());
+    return FieldRecord(database.IsOpen() ? database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(Program& p, int n)
+void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
 {
-    if (!p.files.database.IsOpen()) // no program database: there is no record to write
-        return;
-    if (n < 1 || n > p.files.database.Records()) // never past the end of the file
-        throw FileError("Cannot write record " + std::to_string(n) + " of " +
-                        p.files.database.Name() + ": the file holds " +
-                        std::to_string(p.files.database.Records()) + " records");
-    p.files.database.Write(n, p.record.Bytes());
+    WriteFieldBytes(p, n, record.Bytes());
 }
 
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
         LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+void RefreshFieldTable(Program& p)
+{
+    FieldMap scratch;
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 } // namespace zorbix

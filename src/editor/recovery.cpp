@@ -154,23 +154,6 @@ std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes)
     return design;
 }
 
-Key WaitForKey(Program& p)
-{
-    RecoveryState& r = p.changes.recovery;
-    while (r.due) {
-        const int64_t due = std::min(r.last_change_ms + kIdleMs, r.first_change_ms + kLatestMs);
-        const int64_t left = due - NowMs();
-        if (left > 0) {
-            if (auto key = p.console.keyboard.ReadWithin(p.screen(), static_cast<int>(left))) {
-                p.editor.key = *key;
-                return *key;
-            }
-        }
-        KeepRecovery(p, false);
-    }
-    return GetKey(p);
-}
-
 Input WaitForInput(Program& p)
 {
     RecoveryState& r = p.changes.recovery;

@@ -27,10 +27,9 @@ std::string EncodeRecovery(const RecoveredDesign& design);
 // Nothing when the bytes are not a whole, unchanged recovery file.
 std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes);
 
-// The editor's key wait: while a change is not yet kept, waits only until the keyboard has
-// been idle a moment (at most about a second after the change) and writes it then.
-Key WaitForKey(Program& p);
-// The same for the design surface, which takes the mouse too.
+// The design surface's wait for a key or a click: while a change is not yet kept, waits only
+// until the keyboard has been idle a moment (at most about a second after the change) and
+// writes it then.
 Input WaitForInput(Program& p);
 // A change of the design: the recovery file is due.
 void NoteUnsavedChange(Program& p);

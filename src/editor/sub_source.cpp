@@ -24,8 +24,8 @@ std::string SubText(const Program& p, const std::string& name)
         if (text.empty())
             continue;
         const int col = static_cast<int>(p.design.Line(row).find_first_not_of(' ')) + 1;
-        lines.push_back("        pnc \"" + text + "\"," + NumText(row) + "," + NumText(col) +
-                        ",fg,bg");
+        lines.push_back("        pnc \"" + text + "\"," + std::to_string(row) + "," +
+                        std::to_string(col) + ",fg,bg");
     }
     lines.push_back("  end sub ' " + name);
     return CrlfText(lines);

@@ -1,9 +1,7 @@
 #include "export/picture.h"
 
 #include <algorithm>
-#include <ansilove.h>
 #include <cstdint>
-#include <stdexcept>
 
 #include "video/cp437.h"
 
@@ -12,7 +10,6 @@ namespace {
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
-constexpr uint8_t kDesignAttribute = 0x17; // white on blue
 
 // Design line `row` as exactly 80 bytes.
 std::string Line(const ScreenFileText& screen, int row)
@@ -186,39 +183,6 @@ std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,
     html += "</body>\n"
             "</html>\n";
     return html;
-}
-
-std::string PngPicture(const ScreenFileText& screen)
-{
-    // libansilove's binary form: character and attribute byte per cell, 80 cells a row.
-    std::string cells;
-    for (int row = 1; row <= kRows; ++row)
-        for (char ch : Line(screen, row)) {
-            cells += ch;
-            cells += static_cast<char>(kDesignAttribute);
-        }
-    ansilove_ctx ctx{};
-    ansilove_options options{};
-    if (ansilove_init(&ctx, &options) != 0)
-        throw std::runtime_error("cannot start the PNG renderer");
-    ctx.buffer = reinterpret_cast<uint8_t*>(cells.data());
-    ctx.length = cells.size();
-    ctx.maplen = 0; // the buffer is ours, not a mapped file
-    options.columns = kCols;
-    options.font = ANSILOVE_FONT_CP437;
-    options.bits = 9;
-    const int status = ansilove_binary(&ctx, &options);
-    std::string png;
-    if (status == 0 && ctx.png.buffer != nullptr && ctx.png.length > 0)
-        png.assign(reinterpret_cast<const char*>(ctx.png.buffer),
-                   static_cast<size_t>(ctx.png.length));
-    const std::string reason = status == 0 ? "" : ansilove_error(&ctx);
-    ctx.buffer = nullptr;
-    ansilove_clean(&ctx);
-    if (png.empty())
-        throw std::runtime_error("cannot render the PNG: " +
-                                 (reason.empty() ? std::string("no picture") : reason));
-    return png;
 }
 
 } // namespace zorbix

@@ -1,5 +1,5 @@
 // Pictures of a design for use outside the program: UTF-8 text, ANSI art with its SAUCE
-// record, a standalone HTML page and a PNG in the PC's own font.
+// record and a standalone HTML page (the PNG is in png_picture.h).
 #pragma once
 
 #include <string>
@@ -32,7 +32,4 @@ std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
 // each run carries its field's name in a title attribute and a legend lists them.
 std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,
                         const std::vector<FieldRun>* fields);
-// The screen as a PNG: 720 x 400, the VGA font of 9 x 16 pixels. Throws std::runtime_error.
-std::string PngPicture(const ScreenFileText& screen);
-
 } // namespace zorbix

@@ -71,50 +71,22 @@ std::string ListEntry(const std::string& file_name)
 
 } // namespace
 
-int CountFiles(const std::string& spec) { return static_cast<int>(ListFiles(spec).size()); }
-
 void SortList(std::span<std::string> list, int n)
 {
+    if (list.empty())
+        return;
     n = std::clamp(n, 0, static_cast<int>(list.size()) - 1);
-    struct Range {
-        int low, high;
-    };
-    std::array<Range, 30> pending{};
-    int top = 0;
-    pending[top++] = {1, n};
-    while (top > 0) {
-        auto [low, high] = pending[--top];
-        while (low < high) {
-            const std::string pivot = list[Half(low + high)];
-            int i = low, j = high;
-            while (i <= j) {
-                while (list[i] < pivot)
-                    ++i;
-                while (pivot < list[j])
-                    --j;
-                if (i <= j) {
-                    std::swap(list[i], list[j]);
-                    ++i;
-                    --j;
-                }
-            }
-            if (i < high) {
-                if (top < static_cast<int>(pending.size()))
-                    pending[top++] = {i, high};
-                else // no room for another pending range: sort this one at once
-                    std::sort(list.begin() + i, list.begin() + high + 1);
-            }
-            high = j;
-        }
-    }
+    // Equal entries are names that show alike (a name cut or made readable). Stable, they stay
+    // in the directory's order, the order in which ChooseFile maps a choice back to its file.
+    std::stable_sort(list.begin() + 1, list.begin() + n + 1);
 }
 
-std::string ChooseFile(Console& console, const std::string& pattern)
+std::string ChooseFile(Console& console, const std::string& asked)
 {
-    std::string spec = pattern;
-    if (spec.empty()) {
+    std::string pattern = asked;
+    if (pattern.empty()) {
         const std::string lines[] = {"Enter a file specification:", ""};
-        spec = DialogBox(console,
+        pattern = DialogBox(console,
                          {.lines_above = 1,
                           .field_length = 12,
                           .frame = {0, 7},
@@ -123,16 +95,16 @@ std::string ChooseFile(Console& console, const std::string& pattern)
                          lines, "*.*", "")
                    .text;
     }
-    const size_t dot = spec.find('.');
-    const size_t name_part = dot == std::string::npos ? spec.size() : dot;
-    const size_t extension_part = dot == std::string::npos ? 0 : spec.size() - dot - 1;
-    if (spec.empty() || name_part > 8 || extension_part > 3) {
+    const size_t dot = pattern.find('.');
+    const size_t name_part = dot == std::string::npos ? pattern.size() : dot;
+    const size_t extension_part = dot == std::string::npos ? 0 : pattern.size() - dot - 1;
+    if (pattern.empty() || name_part > 8 || extension_part > 3) {
         NoticeBox(console, "You didn't enter a valid file specification.");
         return "";
     }
 
     // One reading of the directory serves both the count and the list.
-    std::vector<std::string> names = ListFiles(spec);
+    std::vector<std::string> names = ListFiles(pattern);
     const int n = static_cast<int>(names.size());
     if (n == 0) {
         NoticeBox(console, "No files could be found.");

@@ -1,5 +1,5 @@
-// The file chooser: the sorted pick list of the files matching a DOS specification, the
-// count of matches and the sort it uses.
+// The file chooser: the sorted pick list of the files matching a DOS specification and the
+// sort it uses.
 #pragma once
 
 #include <span>
@@ -13,8 +13,6 @@ namespace zorbix {
 // Returns the chosen name (a name without an extension gets a trailing "."), or "" after an
 // invalid pattern, when nothing matches, or when the list is left with Esc.
 std::string ChooseFile(Console& console, const std::string& pattern);
-// Regular files of the current directory that match `spec`.
-int CountFiles(const std::string& spec);
 // Sorts entries 1 ... n in ascending order of their character codes.
 void SortList(std::span<std::string> list, int n);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "fielddb/database_check.h"
+#include "fielddb/field_record.h"
 #include "fieldedit/dialog_box.h"
 #include "platform/ascii.h"
 #include "ui/box.h"
@@ -19,18 +20,14 @@ constexpr uint8_t kSingleLine = 196;
 
 struct ListLine {
     std::string text = std::string(kTextWidth, ' ');
-    int16_t record_number = 0;
-    int16_t node = 0;
-    bool HoldsEntry() const { return node > 0; }
+    IndexCursor entry;
+    bool HoldsEntry() const { return entry.node > 0; }
 };
 
 class FieldList {
   public:
-    FieldList(Console& console, IndexManager& indexes, const RecordFile& database,
-              FieldRecord& record, int index_number, std::string& key, int16_t& record_number,
-              int16_t& node)
-        : console_(console), indexes_(indexes), database_(database), record_(record),
-          index_number_(index_number), key_(key), record_number_(record_number), node_(node)
+    FieldList(Console& console, IndexReader& index, const RecordFile& database)
+        : console_(console), index_(index), database_(database)
     {
     }
 
@@ -49,69 +46,64 @@ class FieldList {
     void FirstPage()
     {
         ClearAll();
-        Command(IndexOp::First);
-        RequireEntry();
-        ReadEntry(1);
+        ReadEntry(1, Required(index_.First()));
         NextPageFill();
     }
 
     void LastPage()
     {
         ClearAll();
-        Command(IndexOp::Last);
-        RequireEntry();
-        ReadEntry(kLines);
+        IndexCursor at = Required(index_.Last());
+        ReadEntry(kLines, at);
         for (int i = kLines - 1; i >= 1; --i) {
-            Command(IndexOp::Prev);
-            if (node_ <= 0 || AtLastPosition())
+            const std::optional<IndexCursor> prev = index_.Prev(at);
+            if (!prev)
                 break;
-            ReadEntry(i);
+            ReadEntry(i, at = *prev);
         }
     }
 
     void PreviousPage()
     {
-        StartFrom(lines_[1]);
+        IndexCursor at = lines_[1].entry;
         ClearAll();
-        Command(IndexOp::Prev);
-        if (node_ == 0) {
+        std::optional<IndexCursor> prev = index_.Prev(at);
+        if (!prev) {
             FirstPage();
             return;
         }
-        ReadEntry(kLines);
+        ReadEntry(kLines, at = *prev);
         for (int i = kLines - 1; i >= 1; --i) {
-            Command(IndexOp::Prev);
-            if (node_ <= 0)
-                continue; // the line stays empty
-            if (AtLastPosition()) {
-                FirstPage(); // the start of the index is reached
+            prev = index_.Prev(at);
+            if (!prev) {
+                // The start of the index; an entry without a record number only ends the walk.
+                if (at.record > 0)
+                    FirstPage();
                 return;
             }
-            ReadEntry(i);
+            ReadEntry(i, at = *prev);
         }
     }
 
     void NextPage()
     {
-        ListLine from;
+        IndexCursor from;
         for (int i = 1; i <= kLines; ++i)
             if (lines_[i].HoldsEntry())
-                from = lines_[i];
+                from = lines_[i].entry;
         ClearAll();
-        StartFrom(from);
-        Command(IndexOp::Next);
-        RequireEntry();
-        ReadEntry(1); // at the end "N" gives back the same entry: it stands alone
+        std::optional<IndexCursor> next = index_.Next(from);
+        if (!next && from.record > 0)
+            next = from; // at the end the last entry stands alone
+        ReadEntry(1, Required(next));
         NextPageFill();
     }
 
-    // The entry with key_, or the nearest one on the search path, on line 1.
-    void Search()
+    // The entry with `key`, or the nearest one on the search path, on line 1.
+    void Search(const std::string& key)
     {
         ClearAll(); // a fill that ends early leaves no line of the page before behind
-        Command(IndexOp::Search);
-        RequireEntry();
-        ReadEntry(1);
+        ReadEntry(1, Required(index_.Nearest(key)));
         NextPageFill();
         current_ = 1;
     }
@@ -122,12 +114,10 @@ class FieldList {
             current_ = kLines;
             if (!lines_[kLines].HoldsEntry())
                 return;
-            StartFrom(lines_[kLines]);
-            Command(IndexOp::Next);
-            if (node_ != 0 && node_ != lines_[kLines].node) {
+            if (const std::optional<IndexCursor> next = index_.Next(lines_[kLines].entry)) {
                 for (int i = 1; i < kLines; ++i)
                     lines_[i] = lines_[i + 1];
-                ReadEntry(kLines);
+                ReadEntry(kLines, *next);
             }
         } else if (!lines_[current_].HoldsEntry()) {
             --current_;
@@ -140,12 +130,10 @@ class FieldList {
             current_ = 1;
             if (!lines_[1].HoldsEntry())
                 return;
-            StartFrom(lines_[1]);
-            Command(IndexOp::Prev);
-            if (node_ != 0 && node_ != lines_[1].node) {
+            if (const std::optional<IndexCursor> prev = index_.Prev(lines_[1].entry)) {
                 for (int i = kLines; i > 1; --i)
                     lines_[i] = lines_[i - 1];
-                ReadEntry(1);
+                ReadEntry(1, *prev);
             }
         } else if (!lines_[current_].HoldsEntry()) {
             ++current_;
@@ -153,47 +141,30 @@ class FieldList {
     }
 
   private:
-    void Command(IndexOp op)
+    // First, last, search and PgDn's next find an entry whenever the index holds one.
+    IndexCursor Required(const std::optional<IndexCursor>& reached) const
     {
-        // A cycle, a node outside the file, an unreadable node.
-        if (!RunIndex(indexes_, op, index_number_, key_, record_number_, node_))
+        if (!reached)
             throw IndexCorruptFatal(database_.Name());
+        return *reached;
     }
 
-    // "F", "L", "S" and PgDn's "N" find an entry whenever the index holds one.
-    void RequireEntry() const
+    // The entry goes into line i with its field's name.
+    void ReadEntry(int i, const IndexCursor& entry)
     {
-        if (node_ == 0)
-            throw IndexCorruptFatal(database_.Name());
-    }
-
-    // Next and previous start from the entry of a line, its record number with its node, so
-    // that the index's "no further entry" answer gives back that same entry.
-    void StartFrom(const ListLine& line)
-    {
-        record_number_ = line.record_number;
-        node_ = line.node;
-    }
-
-    bool AtLastPosition() const { return record_number_ == last_record_ && node_ == last_node_; }
-
-    // The working entry goes into line i and becomes the last position.
-    void ReadEntry(int i)
-    {
-        record_ = FieldRecord(database_.IsOpen() ? database_.Read(record_number_) : std::string());
-        lines_[i] = ListLine{record_.Name(), record_number_, node_};
-        last_record_ = record_number_;
-        last_node_ = node_;
+        const FieldRecord record(database_.IsOpen() ? database_.Read(entry.record)
+                                                    : std::string());
+        lines_[i] = ListLine{record.Name(), entry};
     }
 
     void NextPageFill()
     {
+        IndexCursor at = lines_[1].entry;
         for (int i = 2; i <= kLines; ++i) {
-            lines_[i] = ListLine{};
-            Command(IndexOp::Next);
-            if (node_ <= 0 || AtLastPosition())
+            const std::optional<IndexCursor> next = index_.Next(at);
+            if (!next)
                 break; // the end of the index
-            ReadEntry(i);
+            ReadEntry(i, at = *next);
         }
     }
 
@@ -207,16 +178,10 @@ class FieldList {
     }
 
     Console& console_;
-    IndexManager& indexes_;
+    IndexReader& index_;
     const RecordFile& database_;
-    FieldRecord& record_;
-    int index_number_;
-    std::string& key_;
-    int16_t& record_number_;
-    int16_t& node_;
     std::array<ListLine, kLines + 1> lines_; // lines 1-10; 0 is not used
     int current_ = 1;
-    int16_t last_record_ = 0, last_node_ = 0;
 };
 
 bool SearchCharacter(uint8_t ch)
@@ -241,24 +206,19 @@ Key MouseKey(FieldList& list, const Mouse& mouse)
 
 } // namespace
 
-void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& database,
-                  FieldRecord& record, std::string& search_answer, int index_number,
-                  std::string& key, int16_t& record_number, int16_t& node, int& exit_code)
+namespace {
+
+std::optional<IndexCursor> Browse(Console& console, IndexReader& index,
+                                  const RecordFile& database, std::string& search_answer)
 {
     Screen& screen = console.screen;
-    exit_code = 0;
-    MsgLine(screen, " ESC = Exit  ENTER = Select  ? = Key search ", 25, 0, 7);
-    if (indexes.IndexStatus(index_number) == 0) {
-        node = 0;
-        return;
-    }
     SavedRegion saved(screen, 6, 30, 22, 55);
     DrawBox(screen, {.row = 6, .col = 30, .width = 24, .height = 14},
             {.border = 2, .frame = {14, 0}, .fill = 1, .inside = {0, 7}});
     pnc(screen, std::string(22, static_cast<char>(kSingleLine)), 17, 31, 14, 0);
     pnc(screen, "FIELD NAME", 18, 37, 14, 0);
 
-    FieldList list(console, indexes, database, record, index_number, key, record_number, node);
+    FieldList list(console, index, database);
     list.FirstPage();
     list.SetCurrent(1);
     for (;;) {
@@ -278,25 +238,16 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
                                       lines, search_answer, "")
                                 .text;
             console.ShowCursor(false);
-            key = search_answer; // whatever key ended the dialog
-            list.Search();
+            list.Search(search_answer); // whatever key ended the dialog
         } else if (k.length == 1 && SearchCharacter(k.code)) {
-            key = std::string(1, static_cast<char>(AsciiUpper(k.code)));
-            list.Search();
+            list.Search(std::string(1, static_cast<char>(AsciiUpper(k.code))));
         } else if (k == kEsc) {
-            key.clear();
-            record_number = 0;
-            node = 0;
-            exit_code = 1;
-            return;
+            return std::nullopt;
         } else if (k == kEnter) {
-            if (!list.Current().HoldsEntry() || list.Current().record_number < 1)
+            const ListLine& line = list.Current();
+            if (!line.HoldsEntry() || line.entry.record < 1)
                 continue; // an empty line (after End on a short index) has no field to give
-            key = list.Current().text;
-            record_number = list.Current().record_number;
-            node = list.Current().node;
-            exit_code = 2;
-            return;
+            return IndexCursor{line.text, line.entry.record, line.entry.node};
         } else if (k == kHome) {
             list.SetCurrent(1);
             list.FirstPage();
@@ -314,6 +265,21 @@ void BrowseFields(Console& console, IndexManager& indexes, const RecordFile& dat
         } else if (k == kUp) {
             list.Up();
         }
+    }
+}
+
+} // namespace
+
+std::optional<IndexCursor> BrowseFields(Console& console, IndexReader& index,
+                                        const RecordFile& database, std::string& search_answer)
+{
+    MsgLine(console.screen, " ESC = Exit  ENTER = Select  ? = Key search ", 25, 0, 7);
+    if (index.Empty())
+        return std::nullopt;
+    try {
+        return Browse(console, index, database, search_answer);
+    } catch (const IndexFault&) {
+        throw IndexCorruptFatal(database.Name()); // a cycle, a node outside the file
     }
 }
 

@@ -95,22 +95,22 @@ bool WildcardMatch(const std::string& pattern, const std::string& name)
     return false;
 }
 
-std::vector<std::string> ListFiles(const std::string& spec)
+std::vector<std::string> ListFiles(const std::string& pattern)
 {
     std::vector<std::string> names;
     for (const std::string& entry : DirectoryEntries())
-        if (WildcardMatch(spec, entry) && IsRegular(entry))
+        if (WildcardMatch(pattern, entry) && IsRegular(entry))
             names.push_back(entry);
     return names;
 }
 
-bool FileExists(const std::string& spec)
+bool FileExists(const std::string& pattern)
 {
-    if (spec.empty())
+    if (pattern.empty())
         return false;
-    if (spec.find_first_of("?*") == std::string::npos)
-        return IsRegular(ResolveName(spec));
-    return !ListFiles(spec).empty();
+    if (pattern.find_first_of("?*") == std::string::npos)
+        return IsRegular(ResolveName(pattern));
+    return !ListFiles(pattern).empty();
 }
 
 std::string DirectoryPart(const std::string& name)

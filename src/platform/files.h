@@ -17,11 +17,11 @@ std::string ResolveName(const std::string& name);
 bool SameIgnoringCase(const std::string& a, const std::string& b);
 // DOS matching of `?` and `*`, ignoring case; "X.*" also matches "X".
 bool WildcardMatch(const std::string& pattern, const std::string& name);
-// The bare names of regular files of the current directory that match `spec`, in
+// The bare names of regular files of the current directory that match `pattern`, in
 // directory order.
-std::vector<std::string> ListFiles(const std::string& spec);
-// Whether a regular file matches `spec` (a name or a wildcard specification).
-bool FileExists(const std::string& spec);
+std::vector<std::string> ListFiles(const std::string& pattern);
+// Whether a regular file matches `pattern` (a name or a wildcard specification).
+bool FileExists(const std::string& pattern);
 // The folder part of a path: "" or ending in '/'.
 std::string DirectoryPart(const std::string& name);
 // Whether anything (a file, a folder, a link, a FIFO) has the name `name`.

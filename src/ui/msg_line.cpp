@@ -37,6 +37,4 @@ void trim(std::string& text)
     text.erase(0, first);
 }
 
-int Maximum(int a, int b) { return a >= b ? a : b; }
-
 } // namespace zorbix

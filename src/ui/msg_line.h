@@ -14,7 +14,6 @@ void MsgLine(Screen& screen, const std::string& text, int row, int fg, int bg);
 void CenterPrint(Screen& screen, const std::string& text, int row, int fg, int bg);
 // Removes leading and trailing blanks (32 only; 255 stays) in place.
 void trim(std::string& text);
-int Maximum(int a, int b);
 // x / 2 rounded to the nearest integer, an exact half to the even one (53 -> 26, 55 -> 28).
 int Half(int x);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The set-up checks as root and as a user who is not root: nothing is installed (and no
 # network used) when nothing is missing, `run` asks only for what building and running need,
-# and what is missing is named with the exact command. apt-get and sudo are stand-ins that
+# and what is missing is named with the exact command; the tests' npm packages are installed
+# with `npm ci` only when the lock file changed. apt-get, sudo and npm are stand-ins that
 # only log their calls.
 #   bootstrap_test.sh REPO
 set -u
@@ -9,11 +10,17 @@ repo=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-cp "$repo/scripts/bootstrap.sh" "$work/"
-mkdir "$work/bin"
+# A repository of its own: the script, its lock file, and the packages installed from it.
+mkdir -p "$work/repo/scripts" "$work/repo/node_modules" "$work/bin"
+cp "$repo/scripts/bootstrap.sh" "$work/repo/scripts/"
+cp "$repo/package-lock.json" "$work/repo/"
+installed() { cp "$work/repo/package-lock.json" "$work/repo/node_modules/.zorbix-lock"; }
+installed
+chmod 777 "$work/repo/node_modules"
 for tool in apt-get sudo; do
     printf '#!/bin/sh\necho "%s $*" >>%s/calls\nexit 1\n' "$tool" "$work" >"$work/bin/$tool"
 done
+printf '#!/bin/sh\necho "npm $* in $PWD" >>%s/calls\nexit ${NPM_STATUS:-0}\n' "$work" >"$work/bin/npm"
 chmod 755 "$work/bin"/*
 touch "$work/calls" && chmod 666 "$work/calls"
 failures=0
@@ -27,7 +34,7 @@ expect() {
     local -a as=()
     [ "$user" = nobody ] && as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     "${as[@]}" env PATH="$work/bin:$PATH" HOME=/nonexistent "$@" \
-        bash "$work/bootstrap.sh" "$level" >"$work/out" 2>"$work/err"
+        bash "$work/repo/scripts/bootstrap.sh" "$level" >"$work/out" 2>"$work/err"
     local got=$?
     local ok=1
     [ "$got" = "$status" ] || ok=0
@@ -71,4 +78,13 @@ for user in "${users[@]}"; do
             "$user" run ZORBIX_EXTRA_RUN_NEEDS="$missing_run"
     fi
 done
+
+# The npm packages: installed when the lock file is new or changed, never else.
+echo '{"changed": true}' >"$work/repo/node_modules/.zorbix-lock"
+expect "npm ci failing" 1 "^npm ci .* in $work/repo$" "npm ci failed in $work/repo" self test NPM_STATUS=1
+expect "the lock file changed" 0 "^npm ci .* in $work/repo$" "npm ci in $work/repo" self test
+expect "npm packages installed" 0 "" "" self test
+rm -f "$work/repo/node_modules/.zorbix-lock"
+expect "npm packages missing" 0 "" "" self run # the run level needs no npm
+expect "npm packages missing" 0 "^npm ci .* in $work/repo$" "" self test
 [ $failures = 0 ]

@@ -34,17 +34,6 @@ const std::map<std::string, Named>& KeyNames()
     return names;
 }
 
-std::string JsonString(const std::string& text)
-{
-    std::string out = "\"";
-    for (char ch : text) {
-        if (ch == '"' || ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "\"";
-}
-
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -65,10 +54,10 @@ Step Press(const std::string& tmux_name)
     const auto it = KeyNames().find(tmux_name);
     if (it != KeyNames().end()) {
         step.keys = {it->second.key};
-        step.script = {JsonString(it->second.script)};
+        step.pty = {{it->second.script}};
     } else if (tmux_name.size() == 1) {
         step.keys = {Char(static_cast<uint8_t>(tmux_name[0]))};
-        step.script = {"{\"text\": " + JsonString(tmux_name) + "}"};
+        step.pty = {{tmux_name, true}};
     } else {
         throw std::invalid_argument("no key named " + tmux_name);
     }
@@ -82,7 +71,7 @@ Step Type(const std::string& text)
     step.literal = true;
     for (char ch : text) {
         step.keys.push_back(Char(static_cast<uint8_t>(ch)));
-        step.script.push_back("{\"text\": " + JsonString(std::string(1, ch)) + "}");
+        step.pty.push_back({std::string(1, ch), true});
     }
     return step;
 }
@@ -171,17 +160,28 @@ std::vector<Key> KeysOf(const Journey& journey)
     return keys;
 }
 
-std::string ScriptOf(const Journey& journey)
+std::vector<PtyKey> PtyKeysOf(const Journey& journey, const ModelRun& model)
 {
-    std::string json = "{\"keys\": [";
-    bool first = true;
+    std::vector<PtyKey> keys;
     for (const Step& step : journey.steps) {
-        for (const std::string& item : step.script) {
-            json += (first ? "" : ", ") + item;
-            first = false;
+        for (PtyKey key : step.pty) {
+            const Screen* before = ScreenAfter(model, keys.size());
+            const Screen* after = ScreenAfter(model, keys.size() + 1);
+            key.expect_output = before == nullptr || after == nullptr ||
+                                 before->cells != after->cells || !(before->cursor == after->cursor);
+            keys.push_back(key);
         }
     }
-    return json + "]}";
+    return keys;
+}
+
+std::string Describe(const Journey& journey)
+{
+    std::string text = journey.name + ":";
+    for (const Step& step : journey.steps)
+        for (const PtyKey& key : step.pty)
+            text += " " + (key.text ? "'" + key.name + "'" : key.name);
+    return text;
 }
 
 } // namespace zorbix::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_terminal.h"
 #include "video/key.h"
 #include "video/screen.h"
 
@@ -15,7 +16,7 @@ struct Step {
     std::string tmux;    // a tmux key name, or the text with `literal`
     bool literal = false;
     std::vector<Key> keys;
-    std::vector<std::string> script; // items of a key script (JSON)
+    std::vector<PtyKey> pty; // the same keys for a pseudo-terminal
 };
 
 Step Press(const std::string& tmux_name); // "F2", "Enter", "Escape", "NPage", "C-c", "S", ...
@@ -42,7 +43,10 @@ const Screen* ScreenAfter(const ModelRun& run, size_t keys);
 
 // All keys of a journey, in order.
 std::vector<Key> KeysOf(const Journey& journey);
-// The journey as a key script for the headless terminal, one key per step.
-std::string ScriptOf(const Journey& journey);
+// The journey's keys for a pseudo-terminal; a key after which `model` shows the same screen
+// as before is not waited for long.
+std::vector<PtyKey> PtyKeysOf(const Journey& journey, const ModelRun& model);
+// The journey's keys, one by one, for messages.
+std::string Describe(const Journey& journey);
 
 } // namespace zorbix::test

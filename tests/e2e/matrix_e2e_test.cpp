@@ -1,7 +1,7 @@
 // Every journey under every terminal type: after each step the terminal must show the
 // program's own screen, every cell's character and colours and the cursor's place and
 // visibility. Types without back-colour erase are read from tmux; those with it (where tmux
-// cannot tell the colour of erased cells) from the headless terminal of the shared tools.
+// cannot tell the colour of erased cells) from a headless xterm.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "e2e/journey.h"
 #include "e2e/terminal_state.h"
 #include "e2e/tmux_session.h"
+#include "support/headless_terminal.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -97,49 +98,63 @@ void ThroughTmux(const Journey& journey, const TermType& type)
     }
 }
 
-// The recorder lives beside the repository, as it does in CI; a lone clone skips what needs it.
-#define SKIP_WITHOUT_RECORDER()                                                                   \
-    if (!std::filesystem::exists(std::string(TERMBYTES_DIR) + "/ptyrun.py")) {                    \
-        ASSERT_EQ(std::getenv("CI"), nullptr) << "the shared tools are missing: " << TERMBYTES_DIR; \
-        GTEST_SKIP() << "no headless terminal recorder beside the repository: " << TERMBYTES_DIR;  \
+// The headless terminal is a test tool that the bootstrap installs: under CI it must be there.
+#define SKIP_WITHOUT_REPLAY()                                                                     \
+    if (const std::string missing = ReplayMissing(); !missing.empty()) {                          \
+        ASSERT_EQ(std::getenv("CI"), nullptr) << missing;                                         \
+        GTEST_SKIP() << missing;                                                                  \
     }
+
+// The screens that a headless xterm of `cols` x `rows` showed after the start-up and after each
+// key of `journey`; `raw` gets every byte the program wrote.
+std::vector<TermState> RunHeadless(const Journey& journey, const ModelRun& model,
+                                   const TermType& type, const std::vector<std::string>& env,
+                                   std::string* raw = nullptr, int cols = 80, int rows = 25)
+{
+    TempDir dir;
+    EXPECT_TRUE(MakeSample());
+    PtyOptions options;
+    options.cols = cols;
+    options.rows = rows;
+    options.dir = dir.Path();
+    options.term = type.term;
+    options.locale = type.locale;
+    // Unsaved work goes to the test's folder, never the user's own state folder.
+    options.env = {"XDG_STATE_HOME=" + dir.Path() + "/.state", "ESCDELAY=25"};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    const std::vector<PtyKey> keys = PtyKeysOf(journey, model);
+    const PtyRecording recording = RecordInPty({ZORBIX_BIN}, options, keys);
+    EXPECT_EQ(recording.error, "") << Describe(journey);
+    std::string error;
+    const std::string text = ReplayInXterm(recording, cols, rows, &error);
+    EXPECT_EQ(error, "");
+    if (raw != nullptr)
+        *raw = recording.raw;
+    std::vector<TermState> shown = ParseScreensText(text);
+    EXPECT_EQ(shown.size(), keys.size() + 1) << "one screen after the start and after each key";
+    return shown;
+}
 
 // `env` sets variables for the program; `raw` gets every byte it wrote.
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type,
-                             const std::string& env = "", std::string* raw = nullptr)
+                             const std::vector<std::string>& env = {}, std::string* raw = nullptr)
 {
-    SKIP_WITHOUT_RECORDER();
-    const std::vector<Key> keys = KeysOf(journey);
-    const ModelRun model = RunModel(keys);
-    TempDir dir;
-    ASSERT_TRUE(MakeSample());
-    std::filesystem::create_directory("run");
-    WriteFile("keys.json", ScriptOf(journey));
-    int status = 0;
-    const std::string log =
-        // Unsaved work goes to the test's folder, never the user's own state folder.
-        Shell(env + " XDG_STATE_HOME=" + dir.Path() + "/.state sh " + E2E_DIR + "/termbytes_run.sh " +
-                  TERMBYTES_DIR + " run keys.json " + type.term + " " + type.locale + " " +
-                  dir.Path() + " " + ZORBIX_BIN + " 2>&1",
-              &status);
-    ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
-    const std::vector<TermState> shown = ParseScreensText(ReadFile("run/screens.txt"));
-    ASSERT_EQ(shown.size(), keys.size() + 1) << "one screen after the start and after each key";
+    SKIP_WITHOUT_REPLAY();
+    const ModelRun model = RunModel(KeysOf(journey));
+    const std::vector<TermState> shown = RunHeadless(journey, model, type, env, raw);
     for (size_t k = 0; k < shown.size(); ++k) {
         const Screen* screen = ScreenAfter(model, k);
         ASSERT_NE(screen, nullptr);
         const std::string difference = Difference(Expected(*screen, type), shown[k]);
-        ASSERT_EQ(difference, "") << "after key " << k << " of " << ScriptOf(journey);
+        ASSERT_EQ(difference, "") << "after key " << k << " of " << Describe(journey);
     }
-    if (raw != nullptr)
-        *raw = ReadFile("run/raw.bin");
 }
 
 // Single-line boxes go out through the terminal's line-drawing set, a byte a piece, unless the
 // curses library's own switch holds that set broken under UTF-8, or the terminal's entry says
 // so (U8, as the Linux console's does): then as UTF-8. The cells are the same either way.
 struct LineDrawingCase {
-    std::string env;
+    std::vector<std::string> env;
     TermType type;
     std::string switch_on; // what the entry switches to the set with
     bool line_set;
@@ -149,9 +164,9 @@ const std::vector<LineDrawingCase>& LineDrawingCases()
 {
     static const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};
     static const std::vector<LineDrawingCase> cases = {
-        {"", xterm, "\x1b(0", true},
-        {"NCURSES_NO_UTF8_ACS=1", xterm, "\x1b(0", false},
-        {"", {"linux", 8, true, "C.UTF-8"}, "\x0e", false},
+        {{}, xterm, "\x1b(0", true},
+        {{"NCURSES_NO_UTF8_ACS=1"}, xterm, "\x1b(0", false},
+        {{}, {"linux", 8, true, "C.UTF-8"}, "\x0e", false},
     };
     return cases;
 }
@@ -161,7 +176,7 @@ struct LineDrawing : testing::TestWithParam<size_t> {};
 TEST_P(LineDrawing, TheSetOrUnicodeShowTheSameBoxes)
 {
     const LineDrawingCase& c = LineDrawingCases()[GetParam()];
-    SCOPED_TRACE(c.type.term + " " + c.env);
+    SCOPED_TRACE(c.type.term + (c.env.empty() ? "" : " " + c.env[0]));
     std::string raw;
     ThroughHeadlessTerminal(Journeys()[3], c.type, c.env, &raw);
     if (HasFatalFailure() || IsSkipped())
@@ -176,28 +191,17 @@ INSTANTIATE_TEST_SUITE_P(Types, LineDrawing, testing::Range(size_t{0}, LineDrawi
 // outside it takes its colours (erasing to the end of a line would give them the blue).
 TEST(LargerTerminal, NothingOutsideTheSurfaceIsColoured)
 {
-    SKIP_WITHOUT_RECORDER();
+    SKIP_WITHOUT_REPLAY();
     const Journey journey = Journeys()[3]; // boxes, dialogs, files
     const ModelRun model = RunModel(KeysOf(journey));
-    TempDir dir;
-    ASSERT_TRUE(MakeSample());
-    std::filesystem::create_directory("run");
-    WriteFile("keys.json", ScriptOf(journey));
-    int status = 0;
-    const std::string log = Shell(std::string("TERMBYTES_COLS=100 TERMBYTES_ROWS=30 sh ") +
-                                      E2E_DIR + "/termbytes_run.sh " + TERMBYTES_DIR +
-                                      " run keys.json xterm-256color C.UTF-8 " + dir.Path() +
-                                      " " + ZORBIX_BIN + " 2>&1",
-                                  &status);
-    ASSERT_EQ(status, 0) << log << ReadFile("run/ptyrun.log") << ReadFile("run/vt.log");
-    const std::string outside = Shell(
-        "python3 -c 'import json, sys\n"
-        "screens = [s for s in json.load(open(\"run/screens.json\"))[\"screens\"] if s[\"kind\"] in (\"startup\", \"key\")]\n"
-        "bad = [(s[\"index\"], y + 1, x + 1) for s in screens for y, row in enumerate(s[\"cells\"])\n"
-        "       for x, c in enumerate(row) if (x >= 80 or y >= 25) and (c[2] is not None or c[0] not in (\"\", \" \"))]\n"
-        "print(len(screens), len(bad), bad[:5])'");
-    EXPECT_EQ(outside.substr(outside.find(' ') + 1, 2), "0 ") << outside;
-    EXPECT_EQ(std::atoi(outside.c_str()), static_cast<int>(KeysOf(journey).size()) + 1) << outside;
+    const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};
+    const std::vector<TermState> shown = RunHeadless(journey, model, xterm, {}, nullptr, 100, 30);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        ASSERT_EQ(shown[k].marked_outside, 0) << "after key " << k << " of " << Describe(journey);
+        const Screen* screen = ScreenAfter(model, k);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(Difference(Expected(*screen, xterm), shown[k]), "") << "after key " << k;
+    }
 }
 
 struct Matrix : testing::TestWithParam<std::tuple<size_t, size_t>> {};

@@ -23,7 +23,7 @@ std::string Describe(const TermCell& c)
         return "(not shown)";
     std::ostringstream out;
     out << "'" << c.ch << "'" << (c.acs ? " acs" : "") << " fg " << c.fg << " bg " << c.bg
-        << (c.bold ? " bold" : "") << (c.blink ? " blink" : "");
+        << (c.bold ? " bold" : "") << (c.blink ? " blink" : "") << (c.other ? " +attribute" : "");
     return out.str();
 }
 
@@ -47,6 +47,8 @@ void Sgr(const std::string& params, TermCell& pen)
             pen.bold = true;
         } else if (v == 22) {
             pen.bold = false;
+        } else if (v == 2 || v == 3 || v == 4 || v == 7 || v == 8 || v == 9 || v == 53) {
+            pen.other = true;
         } else if (v == 5) {
             pen.blink = true;
         } else if (v == 25) {
@@ -165,23 +167,29 @@ std::vector<TermState> ParseScreensText(const std::string& text)
         if (word != "screen")
             break;
         TermState state;
-        int x = 0, y = 0, hidden = 0;
-        lines >> x >> y >> hidden >> state.cursor_shape;
+        int cols = 0, rows = 0, x = 0, y = 0, hidden = 0;
+        lines >> cols >> rows >> x >> y >> hidden >> state.cursor_shape;
         state.cursor_col = x + 1;
         state.cursor_row = y + 1;
         state.cursor_visible = hidden == 0;
-        for (TermCell& c : state.cells) {
-            std::string fg, bg, attrs, hex;
-            lines >> fg >> bg >> attrs >> hex;
-            c.fg = fg.rfind("rgb", 0) == 0 ? -2 : std::atoi(fg.c_str());
-            c.bg = bg.rfind("rgb", 0) == 0 ? -2 : std::atoi(bg.c_str());
-            c.bold = attrs.find('b') != std::string::npos;
-            c.blink = attrs.find('k') != std::string::npos;
-            c.ch.clear();
-            for (size_t i = 0; i + 1 < hex.size(); i += 2)
-                c.ch += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
-            if (c.ch.empty())
-                c.ch = " ";
+        for (int row = 1; row <= rows; ++row) {
+            for (int col = 1; col <= cols; ++col) {
+                TermCell c;
+                std::string fg, bg, attrs, hex;
+                lines >> fg >> bg >> attrs >> hex;
+                c.fg = fg.rfind("rgb", 0) == 0 ? -2 : std::atoi(fg.c_str());
+                c.bg = bg.rfind("rgb", 0) == 0 ? -2 : std::atoi(bg.c_str());
+                c.bold = attrs.find('b') != std::string::npos;
+                c.blink = attrs.find('k') != std::string::npos;
+                c.other = attrs.find_first_of("diurhso") != std::string::npos;
+                c.ch.clear();
+                for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                    c.ch += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+                if (row <= kScreenRows && col <= kScreenCols)
+                    At(state, row, col) = c;
+                else if (c.ch != " " || c.fg != -1 || c.bg != -1 || c.bold || c.blink || c.other)
+                    ++state.marked_outside;
+            }
         }
         screens.push_back(state);
     }
@@ -235,8 +243,9 @@ std::string Difference(const TermState& expected, const TermState& actual, bool 
             const TermCell a = Look(actual.cells[static_cast<size_t>(Screen::Index(row, col))]);
             // A blank shows only its background.
             const bool blank = e.ch == " " && !e.acs;
-            const bool same = a.known ? (blank ? a.ch == " " && !a.acs && a.bg == e.bg : a == e)
-                                      : blank && (bce || e.bg == -1);
+            const bool same =
+                a.known ? (blank ? a.ch == " " && !a.acs && !a.other && a.bg == e.bg : a == e)
+                        : blank && (bce || e.bg == -1);
             if (same)
                 continue;
             ++differing;

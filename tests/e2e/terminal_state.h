@@ -26,6 +26,7 @@ struct TermCell {
     std::string ch = " "; // UTF-8, or the line-drawing letter when acs
     int fg = -1, bg = -1; // palette numbers; -1 the terminal's default
     bool bold = false, blink = false, acs = false;
+    bool other = false; // an attribute the program never sets: underline, reverse, dim...
     bool known = true; // false: the terminal did not tell (an erased cell tmux leaves out)
     bool operator==(const TermCell&) const = default;
 };
@@ -35,6 +36,9 @@ struct TermState {
     int cursor_row = 0, cursor_col = 0; // 1-based
     bool cursor_visible = false;
     int cursor_shape = -1; // the cursor style last set (2 block, 4 underline, 0 none); -1 not known
+    // On a terminal larger than 80 x 25: the cells outside the surface that are not blanks in
+    // the default colours.
+    int marked_outside = 0;
 };
 
 // The state that the program's `screen` must produce on a terminal of `type`.
@@ -44,7 +48,7 @@ TermState Expected(const Screen& screen, const TermType& type);
 // row's end (erased ones) come back as blanks that are not `known`.
 TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag);
 
-// The screens that the headless terminal dumped, in the text form of screens_to_text.py.
+// The screens that the headless terminal dumped, in the text form of xterm_replay.mjs.
 std::vector<TermState> ParseScreensText(const std::string& text);
 
 // "" when `actual` shows `expected`, else a list of the first differences. An erased cell

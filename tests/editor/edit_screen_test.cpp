@@ -210,9 +210,9 @@ TEST(EditScreen, InsertBeforePlaceholderMovesItAndItsRecord)
     EXPECT_EQ(ed.program.design.FieldAt(2, 5), 0);
     EXPECT_EQ(ed.program.design.FieldAt(2, 6), 3);
     EXPECT_EQ(ed.program.design.FieldAt(2, 7), 3);
-    ReadFieldRecord(ed.program, 3);
-    EXPECT_EQ(ed.program.record.Get(kRowPos), "2 ");
-    EXPECT_EQ(ed.program.record.Get(kColPos), "6 ");
+    const FieldRecord record = ReadFieldRecord(ed.program.files.database, 3);
+    EXPECT_EQ(record.Get(kRowPos), "2 ");
+    EXPECT_EQ(record.Get(kColPos), "6 ");
     EXPECT_EQ(Text(ed.screen, 25, 1, 53), " ESC = cmds Ins=On   F3 = Disp Info :AMOUNT          ");
 }
 
@@ -231,8 +231,7 @@ TEST(EditScreen, InsertPushesPlaceholderFromColumn79To80)
     EXPECT_EQ(ed.Line(1).substr(78), " \xDB");
     EXPECT_EQ(ed.program.design.FieldAt(1, 79), 0);
     EXPECT_EQ(ed.program.design.FieldAt(1, 80), 4);
-    ReadFieldRecord(ed.program, 4);
-    EXPECT_EQ(ed.program.record.Get(kColPos), "80");
+    EXPECT_EQ(ReadFieldRecord(ed.program.files.database, 4).Get(kColPos), "80");
 }
 
 // A field record that cannot be written: the key's work stops with the reason in a box, the
@@ -269,7 +268,8 @@ TEST(EditScreen, FileErrorOfAKeyShowsTheReasonAndTheEditorGoesOn)
         ed.keys.Push(Char(' ')); // closes the notice
         EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
         EXPECT_NE(notice.find("Cannot write T.FLD: Bad file descriptor"), std::string::npos);
-        EXPECT_EQ(ed.Line(1).find("\xDB\xDB"), c.name[0] == 'F' ? 1u : 2u);
+        // All or nothing: the key's record write failed, so the design is as before it.
+        EXPECT_EQ(ed.Line(1), " \xDB\xDB" + std::string(77, ' '));
         EXPECT_EQ(Text(ed.screen, 25, 1, 11), " ESC = cmds");
     }
 }
@@ -302,8 +302,6 @@ TEST(ClearDesign, BlanksLinesAndMapButNotTheScreen)
     EXPECT_EQ(h.program.design.FieldAt(3, 3), 0);
     EXPECT_EQ(h.program.design.FieldAt(0, 3), 5);
     EXPECT_EQ(h.screen.At(3, 1).ch, 'q');
-    EXPECT_EQ(NumText(25), "25");
-    EXPECT_EQ(NumText(7), "7");
 }
 
 } // namespace

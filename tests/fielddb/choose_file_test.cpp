@@ -103,7 +103,7 @@ TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing
     WriteFile("ABCDEFGHI.FLD", "");
     WriteFile("A.FLDX", "");
     struct Case {
-        std::string spec, message;
+        std::string pattern, message;
     };
     const Case cases[] = {
         {"ABCDEFGHI.FLD", "You didn't enter a valid file specification."},
@@ -112,10 +112,10 @@ TEST_F(ChooseFileTest, InvalidSpecificationsAndNoMatchShowAMessageAndGiveNothing
         {"*.SCR", "No files could be found."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.pattern);
         shown.clear();
         keys.Script({Char('x')});
-        EXPECT_EQ(Choose(c.spec), "");
+        EXPECT_EQ(Choose(c.pattern), "");
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(RowOf(shown[0], c.message), 0) << test::ScreenDump(shown[0]);
         EXPECT_NE(RowOf(shown[0], "Press any key to continue"), 0);
@@ -162,16 +162,6 @@ TEST_F(ChooseFileTest, EscLeavesTheListWithNothingChosen)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(RowOf(shown[1], "X       .FLD"), 0);
     EXPECT_TRUE(SameCells(before, screen));
-}
-
-TEST(CountFiles, CountsRegularFilesThatMatch)
-{
-    TempDir dir;
-    WriteFile("a.fld", "");
-    WriteFile("B.FLD", "");
-    WriteFile("C.SCR", "");
-    EXPECT_EQ(CountFiles("*.FLD"), 2);
-    EXPECT_EQ(CountFiles("*.BAS"), 0);
 }
 
 TEST(SortList, SortsByCharacterCodesEntriesOneToN)

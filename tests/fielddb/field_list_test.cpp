@@ -60,8 +60,15 @@ class FieldListTest : public testing::Test {
     void Browse(std::initializer_list<Key> script)
     {
         keys.Script(script);
-        BrowseFields(console, indexes, database, record, search_answer, 2, key, record_number, node,
-                     exit_code);
+        IndexReader index(indexes, 2);
+        const std::optional<IndexCursor> chosen =
+            BrowseFields(console, index, database, search_answer);
+        // 0: no window (an empty index), 1: Esc, 2: Enter on an entry.
+        exit_code = chosen ? 2 : index.Empty() ? 0 : 1;
+        const IndexCursor entry = chosen.value_or(IndexCursor{});
+        key = entry.key;
+        record_number = entry.record;
+        node = entry.node;
         EXPECT_EQ(keys.Left(), 0u);
     }
 
@@ -96,7 +103,6 @@ class FieldListTest : public testing::Test {
     Console console{screen, keys};
     IndexManager indexes;
     RecordFile database;
-    FieldRecord record;
     std::string search_answer, key = "junk";
     int16_t record_number = 99, node = 99;
     int exit_code = -1;

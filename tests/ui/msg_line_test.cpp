@@ -81,12 +81,5 @@ TEST(Half, NearestWithHalfToEven)
     }
 }
 
-TEST(Maximum, LargerOfTwo)
-{
-    EXPECT_EQ(Maximum(3, 3), 3);
-    EXPECT_EQ(Maximum(2, 5), 5);
-    EXPECT_EQ(Maximum(5, -2), 5);
-}
-
 } // namespace
 } // namespace zorbix

@@ -1,0 +1,21 @@
+# zorbix maps only the C and C++ runtimes, ncursesw and its terminfo library at start: the
+# PNG library (and libgd's tree behind it) is opened only by a PNG render.
+#   cmake -DPROGRAM=build/src/app/zorbix -P linked_libraries_check.cmake
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd ${PROGRAM} failed: ${out}")
+endif()
+string(STRIP "${out}" out)
+string(REPLACE "\n" ";" lines "${out}")
+list(LENGTH lines count)
+set(allowed linux-vdso ld-linux libc libm libgcc_s libstdc\\+\\+ libncursesw libtinfo)
+list(JOIN allowed "|" pattern)
+foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(NOT line MATCHES "^(/[^ ]*/)?(${pattern})[.-]")
+        message(SEND_ERROR "${PROGRAM} links more than it needs: ${line}")
+    endif()
+endforeach()
+if(count GREATER 8)
+    message(FATAL_ERROR "ldd lists ${count} lines, 8 at most:\n${out}")
+endif()
