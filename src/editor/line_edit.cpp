@@ -51,8 +51,8 @@ void DeleteLine(Program& p)
     std::vector<FieldPosition> removed;
     for (int col = 1; col <= kDesignCols; ++col) {
         const int16_t n = p.design.FieldAt(r, col);
-        if (n != 0 && std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) ==
-                          removed.end())
+        if (n != 0 &&
+            std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) == removed.end())
             removed.push_back({n, 0, 0});
     }
     WriteFieldPositions(p, removed);

@@ -87,13 +87,13 @@ std::string ChooseFile(Console& console, const std::string& asked)
     if (pattern.empty()) {
         const std::string lines[] = {"Enter a file specification:", ""};
         pattern = DialogBox(console,
-                         {.lines_above = 1,
-                          .field_length = 12,
-                          .frame = {0, 7},
-                          .text = {0, 7},
-                          .placement = Placement::Centre},
-                         lines, "*.*", "")
-                   .text;
+                            {.lines_above = 1,
+                             .field_length = 12,
+                             .frame = {0, 7},
+                             .text = {0, 7},
+                             .placement = Placement::Centre},
+                            lines, "*.*", "")
+                      .text;
     }
     const size_t dot = pattern.find('.');
     const size_t name_part = dot == std::string::npos ? pattern.size() : dot;

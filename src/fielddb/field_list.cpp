@@ -152,8 +152,7 @@ class FieldList {
     // The entry goes into line i with its field's name.
     void ReadEntry(int i, const IndexCursor& entry)
     {
-        const FieldRecord record(database_.IsOpen() ? database_.Read(entry.record)
-                                                    : std::string());
+        const FieldRecord record(database_.IsOpen() ? database_.Read(entry.record) : std::string());
         lines_[i] = ListLine{record.Name(), entry};
     }
 
@@ -208,8 +207,8 @@ Key MouseKey(FieldList& list, const Mouse& mouse)
 
 namespace {
 
-std::optional<IndexCursor> Browse(Console& console, IndexReader& index,
-                                  const RecordFile& database, std::string& search_answer)
+std::optional<IndexCursor> Browse(Console& console, IndexReader& index, const RecordFile& database,
+                                  std::string& search_answer)
 {
     Screen& screen = console.screen;
     SavedRegion saved(screen, 6, 30, 22, 55);

@@ -418,7 +418,8 @@ TEST(MovingCommands, DeleteLineTakesTheFieldsOfItsRowOffTheDesign)
     EXPECT_EQ(Text(ed.screen, 5, 20, 15), "          \xDB\xDB\xDB\xDB ");
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col)
-            EXPECT_EQ(ed.program.design.FieldAt(row, col), row == 5 && col >= 30 && col <= 33 ? 4 : 0)
+            EXPECT_EQ(ed.program.design.FieldAt(row, col),
+                      row == 5 && col >= 30 && col <= 33 ? 4 : 0)
                 << row << "," << col;
 }
 
