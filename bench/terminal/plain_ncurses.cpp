@@ -62,7 +62,9 @@ class PlainTerminal : public Keyboard {
             if (code >= KEY_MIN)
                 decoder_.Term(TermKeyOf(code));
             else
-                decoder_.Byte(static_cast<uint8_t>(code), false);
+                decoder_.Byte(static_cast<uint8_t>(code));
+            if (decoder_.Holding() == KeyDecoder::Held::Esc)
+                decoder_.Pause(); // the library waited its escape delay after it
         }
     }
 
