@@ -21,8 +21,10 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 #include "video/key_decoder.h"
+#include "video/narrow_glyph.h"
 #include "video/painter.h"
 
 namespace zorbix {
@@ -44,6 +46,9 @@ void OnSignal(int signo)
 }
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// How long the rest of a key's or a mouse report's sequence may take to come.
+constexpr int kSequenceRestMs = 500;
 
 // xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
 // has no limit on the column. A terminal without the SGR form ignores it and reports in the
@@ -144,6 +149,20 @@ bool LineSetWorksWithUtf8()
     return on == "\x0e" && off == "\x0f" && TerminalString("enacs").find("\x1b)0") != std::string::npos;
 }
 
+// What the terminal sends for each letter of the line-drawing set, from its entry's pairs
+// (letter, character); 0 where the entry does not map the letter, whose glyph the terminal
+// may then not have (xterm shows a '0' for the block).
+std::array<char, 128> LineSetOf(const std::string& acsc)
+{
+    std::array<char, 128> map{};
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(acsc[i]);
+        if (letter < map.size())
+            map[letter] = acsc[i + 1];
+    }
+    return map;
+}
+
 } // namespace
 
 struct NcursesTerminal::Impl {
@@ -170,6 +189,8 @@ struct NcursesTerminal::Impl {
     void MakeGlyphs()
     {
         const bool line_set = LineSetWorksWithUtf8();
+        const std::array<char, 128> acsc = LineSetOf(TerminalString("acsc"));
+        const bool switches = !TerminalString("smacs").empty();
         for (int code = 0; code < 256; ++code) {
             const auto c = static_cast<uint8_t>(code);
             const char32_t u = Cp437ToUnicode(c);
@@ -177,12 +198,10 @@ struct NcursesTerminal::Impl {
             char bytes[MB_LEN_MAX];
             std::mbstate_t state{};
             const NarrowGlyph narrow = NarrowGlyphOf(c);
-            if (utf8 && line_set && SingleLineOf(narrow.acs) == u) {
-                const chtype acs = NCURSES_ACS(narrow.acs);
-                if ((acs & A_ALTCHARSET) != 0 && (acs & A_CHARTEXT) == static_cast<chtype>(narrow.acs)) {
-                    g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
-                    continue;
-                }
+            const char drawn = switches ? acsc[static_cast<unsigned char>(narrow.acs)] : 0;
+            if (utf8 && line_set && SingleLineOf(narrow.acs) == u && drawn == narrow.acs) {
+                g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
+                continue;
             }
             if (u < 0x80 ||
                 (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
@@ -191,11 +210,10 @@ struct NcursesTerminal::Impl {
                 g = {static_cast<wchar_t>(u), false};
                 continue;
             }
-            // ncurses' table gives the terminal's line-drawing glyph, or its own ASCII
-            // fallback where the terminal has none.
-            const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
-            if (acs != 0 && (acs & A_ALTCHARSET) != 0)
-                g = {static_cast<wchar_t>(acs & A_CHARTEXT), true};
+            // The terminal's line-drawing glyph where its entry has one, else a readable
+            // ASCII stand-in.
+            if (narrow.acs != 0 && drawn != 0)
+                g = {static_cast<wchar_t>(static_cast<unsigned char>(drawn)), true};
             else
                 g = {static_cast<wchar_t>(narrow.stand_in), false};
         }
@@ -318,19 +336,10 @@ struct NcursesTerminal::Impl {
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
         // Word-wrapped, so that the whole sentence shows on a narrow terminal too.
         int row = 0;
-        std::string rest = text;
-        while (!rest.empty() && row < LINES) {
-            size_t take = rest.size();
-            if (static_cast<int>(take) > COLS) {
-                take = rest.rfind(' ', static_cast<size_t>(COLS));
-                if (take == std::string::npos || take == 0)
-                    take = static_cast<size_t>(COLS);
-            }
-            mvaddnstr(row++, 0, rest.substr(0, take).c_str(), COLS);
-            rest = rest.substr(take);
-            if (!rest.empty() && rest[0] == ' ')
-                rest.erase(0, 1);
-        }
+        for (const std::string& line :
+             WordWrap(text, static_cast<size_t>(std::max(COLS, 1)),
+                      static_cast<size_t>(std::max(LINES, 0))))
+            mvaddnstr(row++, 0, line.c_str(), COLS);
         SetVisible(false);
         painter->Flush();
         refresh();
@@ -455,6 +464,12 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
         }
         const int code = getch();
         if (code == ERR) {
+            const KeyDecoder::Held held = d.decoder.Holding();
+            if (held == KeyDecoder::Held::Esc) {
+                // The library read on after the Esc for its escape delay and found nothing.
+                d.decoder.Pause();
+                continue;
+            }
             pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
             int timeout = -1; // no timed wait: block until a key or a signal
             if (milliseconds >= 0) {
@@ -464,7 +479,16 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
                     return std::nullopt;
                 timeout = static_cast<int>(left.count()) + 1;
             }
+            // A sequence cut short waits a while for its rest (a slow link), not for ever.
+            const bool for_rest =
+                held == KeyDecoder::Held::Sequence && (timeout < 0 || timeout > kSequenceRestMs);
+            if (for_rest)
+                timeout = kSequenceRestMs;
             const int n = poll(fds, 2, timeout);
+            if (n == 0 && for_rest) {
+                d.decoder.Pause();
+                continue;
+            }
             if (n < 0 && errno != EINTR)
                 throw TerminalError(std::string("cannot read the keyboard: ") +
                                     std::strerror(errno));
@@ -502,12 +526,7 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
             d.decoder.Term(TermKeyOf(code));
             continue;
         }
-        // A plain byte: peek whether more are waiting, so that a lone Esc is told apart.
-        const int next = getch();
-        const bool more = next != ERR;
-        d.decoder.Byte(static_cast<uint8_t>(code), more);
-        if (more)
-            ungetch(next);
+        d.decoder.Byte(static_cast<uint8_t>(code));
     }
 }
 
