@@ -46,8 +46,9 @@ run: demo
 
 # Every test, then the whole suite again under AddressSanitizer and UBSan (but the terminal
 # matrix, which checks what the terminal shows, not memory: once is enough), then each fuzz
-# target briefly on its seed corpus.
+# target briefly on its seed corpus. The last lines count the tests and say why any skipped.
 test: test-plain test-sanitize test-fuzz
+	@python3 tests/support/skip_report.py $(BUILD) build-asan
 
 test-plain: build-all
 	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)

@@ -62,7 +62,7 @@ npm_packages() {
     local stamp=$root/node_modules/.zorbix-lock
     cmp -s "$root/package-lock.json" "$stamp" && return 0
     echo "zorbix: installing the tests' npm packages (npm ci in $root)" >&2
-    if ! (cd "$root" && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
+    if ! (cd "$root" && npm ci --no-audit --no-fund --no-update-notifier --loglevel=error >/dev/null); then
         echo "zorbix: npm ci failed in $root; try it there by hand" >&2
         return 1
     fi

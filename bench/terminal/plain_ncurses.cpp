@@ -11,8 +11,8 @@
 
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "formats/cp437.h"
 #include "video/console.h"
-#include "video/cp437.h"
 #include "video/key_decoder.h"
 
 using namespace zorbix;
@@ -62,7 +62,9 @@ class PlainTerminal : public Keyboard {
             if (code >= KEY_MIN)
                 decoder_.Term(TermKeyOf(code));
             else
-                decoder_.Byte(static_cast<uint8_t>(code), false);
+                decoder_.Byte(static_cast<uint8_t>(code));
+            if (decoder_.Holding() == KeyDecoder::Held::Esc)
+                decoder_.Pause(); // the library waited its escape delay after it
         }
     }
 

@@ -40,10 +40,13 @@ int ChooseDatabase(Program& p)
 // leaves every file closed and returns false. Nothing is created.
 bool OpenDatabase(Program& p)
 {
-    const std::string reason = OpenProgramDatabase(p);
-    if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
-    return reason.empty();
+    try {
+        OpenProgramDatabase(p);
+        return true;
+    } catch (const FileError& e) {
+        NoticeBox(p.console, p.dg, e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -53,30 +56,27 @@ int RunProgram(Program& p)
     p.console.Locate(25, 1);
     p.console.ShowCursor(false);
     p.console.Color(7, 1);
-    try {
-        for (;;) {
-            switch (ChooseDatabase(p)) {
-            case kSample: p.database_name = "SAMPLE.FLD"; break;
-            case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
-            case kNew: // back here only when the program generator cannot start
-                StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
-                continue;
-            default: continue;
-            }
-            if (p.database_name.empty() || !NameTaken(p.database_name))
-                continue; // nothing chosen, or no such file: the choice again
-            if (!OpenDatabase(p))
-                continue;
-            ReloadFieldTable(p);
-            p.base_name = p.database_name.substr(0, p.database_name.find('.'));
-            p.sub_title.clear(); // the Gen Sub title lasts one editor run
-            OfferRecovery(p);
-            EditScreen(p);
-            p.files.CloseAll();
+    for (;;) {
+        switch (ChooseDatabase(p)) {
+        case kSample: p.database_name = "SAMPLE.FLD"; break;
+        case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
+        case kNew: // back here only when the program generator cannot start
+            StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
+            continue;
+        default: continue;
         }
-    } catch (const EndProgram& end) {
+        if (p.database_name.empty() || !NameTaken(p.database_name))
+            continue; // nothing chosen, or no such file: the choice again
+        if (!OpenDatabase(p))
+            continue;
+        ReloadFieldTable(p);
+        p.base_name = p.database_name.substr(0, p.database_name.find('.'));
+        p.sub_title.clear(); // the Gen Sub title lasts one editor run
+        OfferRecovery(p);
+        const EditorEnd end = EditScreen(p);
         p.files.CloseAll();
-        return end.status;
+        if (end == EditorEnd::ToDos)
+            return 0;
     }
 }
 

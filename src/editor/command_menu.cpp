@@ -77,7 +77,10 @@ void ExitCommandOf(Program& p, int command)
     // Back here only when the program could not start; the design is as it was.
     case kToTamrix: StartSibling(p, "tamrix71", AfterFailedHandOver::ReopenDatabase); break;
     case kToMolvek: StartSibling(p, "molvek71", AfterFailedHandOver::ReopenDatabase); break;
-    case kToDos: p.files.CloseAll(); throw EndProgram{0};
+    case kToDos:
+        p.files.CloseAll();
+        p.editor.to_dos = true;
+        break;
     }
 }
 

@@ -99,7 +99,7 @@ Input GetInput(Program& p)
     return input;
 }
 
-void EditScreen(Program& p)
+EditorEnd EditScreen(Program& p)
 {
     Console& console = p.console;
     console.ShowCursor(false);
@@ -111,7 +111,7 @@ void EditScreen(Program& p)
     const KeepUnsavedWork keep(p);
 
     EditorState& e = p.editor;
-    while (!e.change_program) {
+    while (!e.change_program && !e.to_dos) {
         ShowStatusLine(p);
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
@@ -121,10 +121,11 @@ void EditScreen(Program& p)
             HandleMouse(p, input.mouse);
         else
             HandleKey(p, input.key);
-        if (e.change_program)
+        if (e.change_program || e.to_dos)
             break;
         Wrap(e);
     }
+    return e.to_dos ? EditorEnd::ToDos : EditorEnd::ChangeProgram;
 }
 
 } // namespace zorbix

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/screen_file.h"
 #include "fielddb/database_check.h"
@@ -57,7 +58,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
 {
     const int row = p.editor.row, col = p.editor.col;
     record.SetPosition(row, col);
-    WriteFieldRecord(p.files.database, n, record); // first: a failed write leaves the design
+    WriteFieldRecord(p, n, record); // first: a failed write leaves the design
     p.design.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
     p.design.MarkField(row, col, record.MapWidth(), n);
     RedrawLine(p, row);
@@ -123,10 +124,21 @@ void DeleteField(Program& p)
     const int16_t n = p.design.FieldAt(row, col);
     FieldRecord record = ReadFieldRecord(p.files.database, n);
     record.SetPosition(0, 0); // "0 ": not on the design
-    WriteFieldRecord(p.files.database, n, record);
-    // From the cursor's column, which need not be the placeholder's first cell.
-    p.design.Fill(row, col, record.PlaceholderWidth(), ' ');
-    p.design.MarkField(row, col, record.MapWidth(), 0);
+    WriteFieldRecord(p, n, record);
+    // The whole placeholder, wherever the cursor is on it: from the first cell of its run in
+    // the map. Only its own cells go; a neighbour's text and placeholder stay.
+    int first = col;
+    while (first > 1 && p.design.FieldAt(row, first - 1) == n)
+        --first;
+    const int last = std::min(first + record.PlaceholderWidth() - 1, kDesignCols);
+    for (int c = first; c <= last; ++c) {
+        const int16_t v = p.design.FieldAt(row, c);
+        if (v == n || (v == 0 && p.design.At(row, c) == kFullBlock))
+            p.design.Put(row, c, ' ');
+    }
+    for (int c = first; c <= std::min(first + record.MapWidth() - 1, kDesignCols); ++c)
+        if (p.design.FieldAt(row, c) == n)
+            p.design.Map().At(row, c) = 0;
     RedrawLine(p, row);
 }
 
@@ -164,9 +176,9 @@ std::vector<UsedField> UsedFields(Program& p)
 
 void WriteUsedField(Program& p, const UsedField& field)
 {
+    WriteFieldBytes(p, field.number, field.record.Bytes());
     if (field.number < kFieldTableSize)
         p.fields.entries[static_cast<size_t>(field.number)] = field.record;
-    p.files.database.Write(field.number, field.record.Bytes());
 }
 
 // Each field on a row of its own, centred: label in columns 4-20, placeholder from 22.
@@ -199,27 +211,23 @@ void LayOutFields(Program& p, std::vector<UsedField>& used)
 
 void DefaultScreen(Program& p)
 {
-    std::string reason;
+    // One change: when a record or the screen file cannot be written, the records go back
+    // and the caller puts the design back with them.
+    FieldChange change(p);
     ClearDesign(p);
-    try {
-        ReloadFieldTable(p);
-        std::vector<UsedField> used = UsedFields(p);
-        LayOutFields(p, used);
-        std::string name = p.database_name.substr(0, p.database_name.find('.'));
-        name = Stripped(name);
-        // The screen file first: when it cannot be written, no record has moved yet.
-        if (!name.empty()) {
-            WriteScreenLines(p, name);
-            NoteDesignSaved(p);
-        }
-        for (const UsedField& field : used)
-            WriteUsedField(p, field);
-    } catch (const FileError& e) {
-        reason = e.what();
-    }
+    ReloadFieldTable(p);
+    std::vector<UsedField> used = UsedFields(p);
+    LayOutFields(p, used);
+    for (const UsedField& field : used)
+        WriteUsedField(p, field);
+    std::string name = p.database_name.substr(0, p.database_name.find('.'));
+    name = Stripped(name);
+    if (!name.empty())
+        WriteScreenLines(p, name);
+    change.Commit();
+    if (!name.empty())
+        NoteDesignSaved(p);
     RedrawDesign(p);
-    if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
 }
 
 } // namespace zorbix

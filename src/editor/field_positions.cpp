@@ -1,25 +1,108 @@
 #include "editor/field_positions.h"
 
+#include "editor/program.h"
 #include "editor/program_database.h"
+#include "index/index_rules.h"
 
 namespace zorbix {
 
-void RecordFieldPositions(Program& p)
+FieldChange::FieldChange(Program& p) : p_(p), outermost_(p.changes.writes.depth == 0)
 {
+    ++p.changes.writes.depth;
+}
+
+FieldChange::~FieldChange()
+{
+    FieldWrites& w = p_.changes.writes;
+    --w.depth;
+    if (!outermost_ || !w.journal)
+        return;
+    p_.files.database.Attach(nullptr);
+    w.journal.reset(); // not committed: the records get their old bytes back
+    if (!committed_)
+        RefreshFieldTable(p_); // the table's copies follow the records
+}
+
+bool FieldChange::Wrote() const { return p_.changes.writes.journal != nullptr; }
+
+void FieldChange::Commit()
+{
+    FieldWrites& w = p_.changes.writes;
+    if (!outermost_ || !w.journal)
+        return;
+    w.journal->Commit();
+    committed_ = true;
+    p_.files.database.Attach(nullptr);
+    w.journal.reset();
+}
+
+void WriteFieldBytes(Program& p, int n, std::string_view bytes)
+{
+    RecordFile& database = p.files.database;
+    if (!database.IsOpen()) // no program database: there is no record to write
+        return;
+    if (n < 1 || n > database.Records()) // never past the end of the file
+        throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
+                        ": the file holds " + std::to_string(database.Records()) + " records");
+    FieldChange change(p);
+    FieldWrites& w = p.changes.writes;
+    if (!w.journal) {
+        w.journal = std::make_unique<Journal>(JournalOf(database.Name()));
+        database.Attach(w.journal.get());
+    }
+    database.Write(n, bytes);
+    change.Commit();
+}
+
+void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes)
+{
+    if (changes.empty() || !p.files.database.IsOpen())
+        return;
+    FieldChange change(p);
+    for (const FieldPosition& c : changes) {
+        FieldRecord record(p.files.database.Read(c.record));
+        record.SetPosition(c.row, c.col);
+        WriteFieldBytes(p, c.record, record.Bytes());
+    }
+    change.Commit();
+}
+
+std::vector<FieldPosition> MapPositions(const Design& design)
+{
+    std::vector<FieldPosition> positions;
     for (int row = 1; row <= kDesignRows; ++row) {
-        if (!p.design.HasPlaceholder(row))
+        if (!design.HasPlaceholder(row))
             continue; // rows without a placeholder character are skipped, map or not
         int prev = 0;
         for (int col = 1; col <= kDesignCols; ++col) {
-            const int v = p.design.FieldAt(row, col);
-            if (v != 0 && v != prev) {
-                FieldRecord record = ReadFieldRecord(p.files.database, v);
-                record.SetPosition(row, col);
-                WriteFieldRecord(p.files.database, v, record);
-            }
+            const int16_t v = design.FieldAt(row, col);
+            if (v != 0 && v != prev)
+                positions.push_back({v, row, col});
             prev = v;
         }
     }
+    return positions;
+}
+
+void RecordFieldPositions(Program& p)
+{
+    // Only records whose place changes are written: the others would only make the change
+    // longer, and its journal with it.
+    std::vector<FieldPosition> found = MapPositions(p.design), changed;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const FieldPosition& f = found[i];
+        bool later = false; // a later run of the same field gives the place
+        for (size_t j = i + 1; j < found.size() && !later; ++j)
+            later = found[j].record == f.record;
+        if (later)
+            continue;
+        const FieldRecord record(p.files.database.Read(f.record));
+        if (record.RowPos() != f.row || record.ColPos() != f.col ||
+            record.Get(kRowPos) != DecimalText(f.row, 2) ||
+            record.Get(kColPos) != DecimalText(f.col, 2))
+            changed.push_back(f);
+    }
+    WriteFieldPositions(p, changed);
     ReloadFieldTable(p);
 }
 

@@ -1,9 +1,59 @@
-// The position pass run after placeholders have moved.
+// Writing field records as one change, and the position pass run after placeholders have
+// moved.
 #pragma once
 
-#include "editor/program.h"
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "editor/design.h"
 
 namespace zorbix {
+
+struct Program;
+
+// One change of the program database's field records: every record written while it is
+// open goes in whole or not at all. The writes go under the database's rollback journal
+// (BASE.jnl, the one recfield uses), so after a kill the next opening finds the old records;
+// a scope left without Commit (a write error) puts them back at once. Scopes nest: an inner
+// one joins the outer, and only the outermost commits. The journal is made at the first
+// write, so a change that writes nothing costs nothing.
+class FieldChange {
+  public:
+    explicit FieldChange(Program& p);
+    ~FieldChange();
+    FieldChange(const FieldChange&) = delete;
+    FieldChange& operator=(const FieldChange&) = delete;
+
+    // Ends the change (outermost scope only): the file synced, the journal removed. Throws
+    // FileError; the records are then put back when the scope ends.
+    void Commit();
+    // Whether a record has been written in this change so far.
+    bool Wrote() const;
+
+  private:
+    Program& p_;
+    bool outermost_;
+    bool committed_ = false;
+};
+
+// Writes `bytes` as field record n inside the open change (or a change of its own).
+void WriteFieldBytes(Program& p, int n, std::string_view bytes);
+
+// A field's place: Row Pos and Col Pos of record `record`; 0, 0 takes it off the design.
+struct FieldPosition {
+    int16_t record = 0;
+    int row = 0, col = 0;
+    bool operator==(const FieldPosition&) const = default;
+};
+
+// Row Pos and Col Pos of every field in `changes` written as one change: all or none
+// (FileError, with every record as it was). Records the file does not hold are refused.
+void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes);
+
+// The places the field map gives the placeholders: for each row whose line holds a
+// placeholder character, each field's first cell there (of two runs on a row, the later).
+std::vector<FieldPosition> MapPositions(const Design& design);
 
 // Field records get the positions their placeholders have in the field map; then the field
 // table and the map are reloaded from them.

@@ -4,28 +4,18 @@
 #include <utility>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "formats/bytes.h"
+#include "formats/field_record.h"
 
 namespace zorbix {
 namespace {
 
-constexpr int kRows = 25;
-constexpr size_t kPositionOffset = 77, kPositionBytes = 4; // Row Pos and Col Pos
-
-void PutNumber(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t GetNumber(const std::string& in, size_t& at, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at++])) << (8 * i);
-    return value;
-}
+// Row Pos and Col Pos, side by side in the record.
+constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
+constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 bool SameMapRow(const FieldMap& a, const FieldMap& b, int row)
 {
@@ -45,23 +35,23 @@ void PutMapRow(std::string& out, const FieldMap& map, int row)
         int length = 1;
         while (col + length < FieldMap::kCols && map.At(row, col + length) == value)
             ++length;
-        PutNumber(runs, static_cast<uint32_t>(length), 1);
-        PutNumber(runs, static_cast<uint16_t>(value), 2);
+        PutLittleEndian(runs, static_cast<uint32_t>(length), 1);
+        PutLittleEndian(runs, static_cast<uint16_t>(value), 2);
         ++count;
         col += length;
     }
-    PutNumber(out, static_cast<uint32_t>(row), 1);
-    PutNumber(out, static_cast<uint32_t>(count), 1);
+    PutLittleEndian(out, static_cast<uint32_t>(row), 1);
+    PutLittleEndian(out, static_cast<uint32_t>(count), 1);
     out += runs;
 }
 
 void GetMapRow(const std::string& in, size_t& at, FieldMap& map, int row)
 {
-    const int count = static_cast<int>(GetNumber(in, at, 1));
+    const int count = static_cast<int>(TakeLittleEndian(in, at, 1));
     int col = 0;
     for (int i = 0; i < count; ++i) {
-        const int length = static_cast<int>(GetNumber(in, at, 1));
-        const auto value = static_cast<int16_t>(GetNumber(in, at, 2));
+        const int length = static_cast<int>(TakeLittleEndian(in, at, 1));
+        const auto value = static_cast<int16_t>(TakeLittleEndian(in, at, 2));
         for (int k = 0; k < length && col < FieldMap::kCols; ++k)
             map.At(row, col++) = value;
     }
@@ -89,14 +79,14 @@ std::vector<uint32_t> Keys(const std::string& blob, int key_bytes, Skip skip)
 {
     std::vector<uint32_t> keys;
     for (size_t at = 0; at < blob.size();) {
-        keys.push_back(GetNumber(blob, at, key_bytes));
+        keys.push_back(static_cast<uint32_t>(TakeLittleEndian(blob, at, key_bytes)));
         skip(blob, at);
     }
     return keys;
 }
 
-void SkipLine(const std::string& blob, size_t& at) { at += GetNumber(blob, at, 2); }
-void SkipMapRow(const std::string& blob, size_t& at) { at += 3 * GetNumber(blob, at, 1); }
+void SkipLine(const std::string& blob, size_t& at) { at += TakeLittleEndian(blob, at, 2); }
+void SkipMapRow(const std::string& blob, size_t& at) { at += 3 * TakeLittleEndian(blob, at, 1); }
 void SkipPosition(const std::string&, size_t& at) { at += kPositionBytes; }
 
 // Appends the entries of `later` whose key `into` lacks: the earlier step's side stays.
@@ -106,7 +96,7 @@ void MergeBlob(std::string& into, const std::string& later, int key_bytes, Skip 
     const std::vector<uint32_t> have = Keys(into, key_bytes, skip);
     for (size_t at = 0; at < later.size();) {
         const size_t start = at;
-        const uint32_t key = GetNumber(later, at, key_bytes);
+        const auto key = static_cast<uint32_t>(TakeLittleEndian(later, at, key_bytes));
         skip(later, at);
         if (std::find(have.begin(), have.end(), key) == have.end())
             into += later.substr(start, at - start);
@@ -123,12 +113,12 @@ size_t History::Step::Bytes() const
 History::Step History::Difference(const DesignState& before, const DesignState& after)
 {
     Step step;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kDesignRows; ++row) {
         const std::string_view line = before.design.Line(row);
         if (line == after.design.Line(row))
             continue;
-        PutNumber(step.lines, static_cast<uint32_t>(row), 1);
-        PutNumber(step.lines, static_cast<uint32_t>(line.size()), 2);
+        PutLittleEndian(step.lines, static_cast<uint32_t>(row), 1);
+        PutLittleEndian(step.lines, static_cast<uint32_t>(line.size()), 2);
         step.lines += line;
     }
     for (int row = 0; row < FieldMap::kRows; ++row)
@@ -141,7 +131,7 @@ History::Step History::Difference(const DesignState& before, const DesignState& 
             const std::string bytes = PositionOf(before.positions, n);
             if (bytes == PositionOf(after.positions, n))
                 continue;
-            PutNumber(step.positions, static_cast<uint32_t>(n), 4);
+            PutLittleEndian(step.positions, static_cast<uint32_t>(n), 4);
             step.positions += bytes;
         }
     }
@@ -157,23 +147,23 @@ void History::Swap(Step& step, DesignState& state)
 {
     std::string lines, map, positions;
     for (size_t at = 0; at < step.lines.size();) {
-        const auto row = static_cast<int>(GetNumber(step.lines, at, 1));
-        const size_t length = GetNumber(step.lines, at, 2);
+        const auto row = static_cast<int>(TakeLittleEndian(step.lines, at, 1));
+        const size_t length = TakeLittleEndian(step.lines, at, 2);
         const std::string_view line = state.design.Line(row);
-        PutNumber(lines, static_cast<uint32_t>(row), 1);
-        PutNumber(lines, static_cast<uint32_t>(line.size()), 2);
+        PutLittleEndian(lines, static_cast<uint32_t>(row), 1);
+        PutLittleEndian(lines, static_cast<uint32_t>(line.size()), 2);
         lines += line;
         state.design.SetLine(row, std::string_view(step.lines).substr(at, length));
         at += length;
     }
     for (size_t at = 0; at < step.map.size();) {
-        const auto row = static_cast<int>(GetNumber(step.map, at, 1));
+        const auto row = static_cast<int>(TakeLittleEndian(step.map, at, 1));
         PutMapRow(map, state.design.Map(), row);
         GetMapRow(step.map, at, state.design.Map(), row);
     }
     for (size_t at = 0; at < step.positions.size();) {
-        const size_t n = GetNumber(step.positions, at, 4);
-        PutNumber(positions, static_cast<uint32_t>(n), 4);
+        const size_t n = TakeLittleEndian(step.positions, at, 4);
+        PutLittleEndian(positions, static_cast<uint32_t>(n), 4);
         positions += PositionOf(state.positions, n);
         SetPosition(state.positions, n, step.positions.substr(at, kPositionBytes));
         at += kPositionBytes;
@@ -278,11 +268,11 @@ bool KeyMayWriteRecords(const Program& p, Key key)
     if (key.length == 2)
         return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
                ((key == kF8 || key == kF9) && inserting);
-    return inserting && Printable(key.code);
+    return key == kCtrlBackspace || (inserting && Printable(key.code));
 }
 
-// Field records get the position bytes `to` holds where they differ from `from`. When a
-// write fails, those already written get their old bytes back as far as possible.
+// Field records get the position bytes `to` holds where they differ from `from`, inside the
+// change the caller has open.
 void WritePositions(Program& p, const DesignState& from, const DesignState& to)
 {
     if (!to.with_positions || !p.files.database.IsOpen())
@@ -291,31 +281,30 @@ void WritePositions(Program& p, const DesignState& from, const DesignState& to)
     const size_t records =
         std::min(std::max(from.positions.size(), to.positions.size()) / kPositionBytes,
                  static_cast<size_t>(std::max<int64_t>(p.files.database.Records(), 0)));
-    std::vector<size_t> written;
-    auto put = [&](size_t n, const std::string& bytes) {
+    bool wrote = false;
+    for (size_t n = 1; n <= records; ++n) {
+        const std::string bytes = PositionOf(to.positions, n);
+        if (bytes == PositionOf(from.positions, n))
+            continue;
         std::string record = p.files.database.Read(static_cast<int64_t>(n));
         record.replace(kPositionOffset, kPositionBytes, bytes);
-        p.files.database.Write(static_cast<int64_t>(n), record);
-    };
-    try {
-        for (size_t n = 1; n <= records; ++n) {
-            const std::string bytes = PositionOf(to.positions, n);
-            if (bytes == PositionOf(from.positions, n))
-                continue;
-            put(n, bytes);
-            written.push_back(n);
-        }
-    } catch (const FileError&) {
-        for (size_t n : written) {
-            try {
-                put(n, PositionOf(from.positions, n));
-            } catch (const FileError&) {
-            }
-        }
-        throw;
+        WriteFieldBytes(p, static_cast<int>(n), record);
+        wrote = true;
     }
-    if (!written.empty())
-        ReloadFieldTable(p); // the table's copies follow; the map is set from the step
+    if (wrote)
+        RefreshFieldTable(p); // the table's copies follow; the map is set from the step
+}
+
+// `act` with every field record it writes as one change. The recovery file is written
+// after the records and before the change ends, so a kill anywhere leaves a recovery that
+// agrees with the records, whichever of the two states they are found in.
+void AsOneChange(Program& p, const std::function<void()>& act)
+{
+    FieldChange change(p);
+    act();
+    if (change.Wrote())
+        KeepRecovery(p, false);
+    change.Commit();
 }
 
 void UndoOrRedo(Program& p, bool undo)
@@ -330,12 +319,16 @@ void UndoOrRedo(Program& p, bool undo)
     DesignState target = current;
     undo ? history.Undo(target) : history.Redo(target);
     try {
-        WritePositions(p, current, target);
+        AsOneChange(p, [&] {
+            WritePositions(p, current, target);
+            p.design = target.design;
+        });
     } catch (const FileError&) {
+        p.design = current.design; // the records went back: so does the design
         undo ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
+        NoteUnsavedChange(p);
         throw;
     }
-    p.design = target.design;
     p.editor.row = target.row;
     p.editor.col = target.col;
     RedrawDesign(p);
@@ -378,19 +371,26 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
         history.Interrupt();
     const int loads = p.changes.loads;
     const DesignState before = Snapshot(p, KeyMayWriteRecords(p, key));
-    auto record = [&] {
-        if (p.changes.loads != loads)
-            return; // a screen file was read: its history starts there
-        if (history.Record(before, Snapshot(p, before.with_positions), typing))
-            NoteUnsavedChange(p);
-    };
     try {
-        act();
+        AsOneChange(p, act);
     } catch (const FileError&) {
-        record(); // what was done before the failure can be undone too
+        // All or nothing: the records have been put back, and the design and map go back
+        // with them (unless a screen file of another database was read: that stands).
+        if (p.changes.loads == loads) {
+            p.editor.row = before.row;
+            p.editor.col = before.col;
+            if (!(p.design == before.design)) {
+                p.design = before.design;
+                RedrawDesign(p);
+                NoteUnsavedChange(p);
+            }
+        }
         throw;
     }
-    record();
+    if (p.changes.loads != loads)
+        return; // a screen file of another database was read: its history starts there
+    if (history.Record(before, Snapshot(p, before.with_positions), typing))
+        NoteUnsavedChange(p);
 }
 
 void StartHistory(Program& p)

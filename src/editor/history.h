@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "editor/design.h"
+#include "platform/journal.h"
 
 namespace zorbix {
 
@@ -80,9 +82,16 @@ struct RecoveryState {
     std::array<std::string, 26> lines; // the recovered design the editor starts with
 };
 
+// The change of field records under way (FieldChange): its journal, made at the first write.
+struct FieldWrites {
+    std::unique_ptr<Journal> journal;
+    int depth = 0;
+};
+
 // The design's changes as undo and recovery follow them, kept beside the design.
 struct DesignChanges {
     History history;
+    FieldWrites writes;
     Design saved;  // the design as last saved or loaded; blank at the start (lines count)
     int loads = 0; // screen files read: each starts a new history
     RecoveryState recovery;

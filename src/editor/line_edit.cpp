@@ -44,6 +44,16 @@ void InsertBlankLine(Program& p)
 void DeleteLine(Program& p)
 {
     const int r = p.editor.row;
+    // The fields on the row go with it, as by F4: a record keeping the old row would claim
+    // the place of the field that moves up into it.
+    std::vector<FieldPosition> removed;
+    for (int col = 1; col <= kDesignCols; ++col) {
+        const int16_t n = p.design.FieldAt(r, col);
+        if (n != 0 && std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) ==
+                          removed.end())
+            removed.push_back({n, 0, 0});
+    }
+    WriteFieldPositions(p, removed);
     p.design.DeleteLine(r);
     for (int t = r; t <= kDesignRows; ++t)
         RedrawLine(p, t);

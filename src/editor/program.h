@@ -27,11 +27,7 @@ struct EditorState {
     int menu_row = 0, menu_col = 0; // where the command menus open
     Key key;
     bool change_program = false; // "Change Progran": EditScreen returns
-};
-
-// "To DOS": thrown once the files are closed; the program ends with `status`.
-struct EndProgram {
-    int status = 0;
+    bool to_dos = false;         // "To DOS", the files closed: EditScreen returns
 };
 
 // The program database's open files. Closing is always all of them together.

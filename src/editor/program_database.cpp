@@ -1,14 +1,15 @@
 #include "editor/program_database.h"
 
+#include "editor/field_positions.h"
 #include "fielddb/database_check.h"
 
 namespace zorbix {
 
-std::string OpenProgramDatabase(Program& p)
+void OpenProgramDatabase(Program& p)
 {
     const std::string& name = p.database_name;
     if (std::string fault = OpeningFault(name); !fault.empty())
-        return fault;
+        throw FileError(fault);
     for (int n = 1; n <= 2; ++n) {
         p.files.indexes.IndexOpen(n, name);
         if (p.files.indexes.ErrorFlag() != 0) {
@@ -16,16 +17,15 @@ std::string OpenProgramDatabase(Program& p)
             if (reason.empty())
                 reason = "Cannot open key index " + std::to_string(n) + " of " + name;
             p.files.CloseAll();
-            return reason;
+            throw FileError(reason);
         }
     }
     try {
         p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-    } catch (const FileError& e) {
+    } catch (const FileError&) {
         p.files.CloseAll();
-        return e.what();
+        throw;
     }
-    return "";
 }
 
 FieldRecord ReadFieldRecord(const RecordFile& database, int n)
@@ -33,20 +33,22 @@ FieldRecord ReadFieldRecord(const RecordFile& database, int n)
     return FieldRecord(database.IsOpen() ? database.Read(n) : std::string());
 }
 
-void WriteFieldRecord(RecordFile& database, int n, const FieldRecord& record)
+void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
 {
-    if (!database.IsOpen()) // no program database: there is no record to write
-        return;
-    if (n < 1 || n > database.Records()) // never past the end of the file
-        throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
-                        ": the file holds " + std::to_string(database.Records()) + " records");
-    database.Write(n, record.Bytes());
+    WriteFieldBytes(p, n, record.Bytes());
 }
 
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())
         LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+void RefreshFieldTable(Program& p)
+{
+    FieldMap scratch;
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 } // namespace zorbix

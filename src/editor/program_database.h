@@ -9,13 +9,16 @@
 namespace zorbix {
 
 // Opens key indexes 1 and 2 and the field file of p.database_name for reading and writing.
-// Returns why it failed, with every file closed, or "". Nothing is created.
-std::string OpenProgramDatabase(Program& p);
+// Throws FileError saying why it failed, with every file closed. Nothing is created.
+void OpenProgramDatabase(Program& p);
 // Field record n of the program database (zero bytes when none is open).
 FieldRecord ReadFieldRecord(const RecordFile& database, int n);
-// Writes `record` as record n of the program database; nothing when none is open.
-void WriteFieldRecord(RecordFile& database, int n, const FieldRecord& record);
+// Writes `record` as record n of the program database inside the change under way (or one
+// of its own, see FieldChange); nothing when none is open.
+void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
+// Reloads the field table alone; the field map stays as it is.
+void RefreshFieldTable(Program& p);
 
 } // namespace zorbix

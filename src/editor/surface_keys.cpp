@@ -120,21 +120,21 @@ void EnterKey(Program& p)
     }
 }
 
-// Blanks the character and moves left; the line keeps its length.
+// Blanks the character and moves left; the line keeps its length. A placeholder cell is
+// not blanked: its field would keep a cell the design no longer shows.
 void BlankLeft(Program& p)
 {
     EditorState& e = p.editor;
+    if (p.design.FieldAt(e.row, e.col) != 0)
+        return;
     p.design.Put(e.row, e.col, ' ');
     RedrawLine(p, e.row);
     --e.col;
 }
 
-// Pulls the line left over the cursor; placeholders and the field map stay where they are.
-void PullLeft(Program& p)
-{
-    p.design.DeleteAt(p.editor.row, p.editor.col);
-    RedrawLine(p, p.editor.row);
-}
+// Pulls the line left over the cursor as Del does: placeholders to the right move with
+// their map cells and records; on a placeholder cell nothing happens.
+void PullLeft(Program& p) { DeleteCharacter(p); }
 
 void TabRight(Program& p) { p.editor.col += 8; }
 

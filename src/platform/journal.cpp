@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "formats/bytes.h"
 #include "platform/files.h"
 
 namespace zorbix {
@@ -16,31 +17,6 @@ namespace {
 constexpr char kHeader[] = "ZORBIX JOURNAL 1"; // 16 bytes
 constexpr size_t kHeaderLength = sizeof kHeader - 1;
 constexpr char kEntryMark[] = "ZJE";
-
-uint32_t Checksum(std::string_view bytes)
-{
-    uint32_t hash = 2166136261u;
-    for (const char ch : bytes) {
-        hash ^= static_cast<uint8_t>(ch);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-void PutNumber(std::string& out, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetNumber(std::string_view in, size_t at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(static_cast<uint8_t>(in[at + static_cast<size_t>(i)]))
-                 << (8 * i);
-    return value;
-}
 
 void WriteAll(int fd, std::string_view data, int64_t offset, const std::string& name)
 {
@@ -108,14 +84,14 @@ std::vector<Entry> ParseJournal(const std::string& data)
         Entry e;
         e.name = data.substr(at + 4, name_length);
         size_t p = at + 4 + name_length;
-        e.offset = static_cast<int64_t>(GetNumber(data, p, 8));
-        e.old_size = static_cast<int64_t>(GetNumber(data, p + 8, 8));
-        const uint64_t length = GetNumber(data, p + 16, 4);
+        e.offset = static_cast<int64_t>(LittleEndianAt(data, p, 8));
+        e.old_size = static_cast<int64_t>(LittleEndianAt(data, p + 8, 8));
+        const uint64_t length = LittleEndianAt(data, p + 16, 4);
         if (data.size() - at < fixed + length + 4 || e.offset < 0 || e.old_size < 0)
             break;
         e.bytes = data.substr(at + fixed, length);
         const size_t end = at + fixed + length;
-        if (GetNumber(data, end, 4) != Checksum(std::string_view(data).substr(at, end - at)))
+        if (LittleEndianAt(data, end, 4) != Fnv32(std::string_view(data).substr(at, end - at)))
             break;
         entries.push_back(std::move(e));
         at = end + 4;
@@ -137,23 +113,109 @@ int OpenForRollBack(const std::string& path)
     return fd;
 }
 
+// Applies the journal open (and locked) as `fd` at `path` and removes it; the caller
+// closes `fd`.
+void RollBackLocked(int fd, const std::string& path,
+                    const std::function<bool(const std::string&)>& allowed)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        throw FileErrorFor("read", path, errno);
+    const std::string data = ReadAt(fd, 0, st.st_size, path);
+    const std::vector<Entry> entries = ParseJournal(data);
+    for (const Entry& e : entries)
+        if (!IsBareName(e.name) || !allowed(e.name))
+            throw FileError("Cannot roll back the unfinished change in " + path +
+                            ": it names the file \"" + e.name + "\", which is not the database's");
+    std::map<std::string, int> fds;
+    std::map<std::string, int64_t> sizes; // the size before the change: the first entry's
+    auto close_all = [&fds] {
+        for (const auto& [name, file] : fds)
+            if (file >= 0)
+                ::close(file);
+    };
+    try {
+        for (const Entry& e : entries) {
+            if (!fds.count(e.name))
+                fds[e.name] = OpenForRollBack(DirectoryPart(path) + e.name);
+            if (!sizes.count(e.name))
+                sizes[e.name] = e.old_size;
+        }
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
+            if (fds[e->name] >= 0)
+                WriteAll(fds[e->name], e->bytes, e->offset, e->name);
+        for (const auto& [name, file] : fds) {
+            if (file < 0)
+                continue;
+            if (ftruncate(file, static_cast<off_t>(sizes[name])) != 0 || fsync(file) != 0)
+                throw FileErrorFor("write", name, errno);
+        }
+    } catch (const FileError& e) {
+        close_all();
+        throw FileError(std::string("Cannot roll back the unfinished change in ") + path + ": " +
+                        e.what());
+    }
+    close_all();
+    if (::unlink(path.c_str()) != 0)
+        throw FileErrorFor("remove", path, errno);
+    SyncFolderOf(path);
+}
+
+// Whether `error_number` says only that this file system (or a missing /proc) cannot make
+// an unnamed file or give it a name, so a named temporary must do.
+bool NoUnnamedFiles(int error_number)
+{
+    return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL ||
+           error_number == ENOENT || error_number == EXDEV || error_number == EPERM;
+}
+
+// Locks the new journal `fd`, writes its header and syncs it; false and errno on failure.
+bool Prepare(int fd)
+{
+    return flock(fd, LOCK_EX) == 0 &&
+           pwrite(fd, kHeader, kHeaderLength, 0) == static_cast<ssize_t>(kHeaderLength) &&
+           fsync(fd) == 0;
+}
+
 } // namespace
 
 Journal::Journal(const std::string& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0)
-        throw FileErrorFor("create", path, errno);
-    flock(fd_, LOCK_EX);
-    try {
-        WriteAll(fd_, std::string_view(kHeader, kHeaderLength), 0, path_);
-        if (fsync(fd_) != 0)
-            throw FileErrorFor("write", path_, errno);
-    } catch (const FileError&) {
-        ::close(fd_);
-        ::unlink(path_.c_str());
+    // Locked and given its header before it gets its name: an opener never meets it
+    // unlocked or empty, so it never takes a live change for a dead one. A link never
+    // replaces: with a journal already there this change does not start.
+    const std::string folder = DirectoryPart(path).empty() ? "." : DirectoryPart(path);
+    auto fail = [&](int error_number, const std::string& temp) {
+        if (fd_ >= 0)
+            ::close(fd_);
         fd_ = -1;
-        throw;
+        if (!temp.empty())
+            ::unlink(temp.c_str());
+        return FileErrorFor("create", path_, error_number);
+    };
+    fd_ = ::open(folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    bool named = false;
+    if (fd_ >= 0) {
+        if (!Prepare(fd_))
+            throw fail(errno, "");
+        if (::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(fd_)).c_str(), AT_FDCWD,
+                     path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            named = true;
+        else if (!NoUnnamedFiles(errno))
+            throw fail(errno, "");
+    } else if (!NoUnnamedFiles(errno)) {
+        throw fail(errno, "");
+    }
+    if (!named) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        const std::string temp = path + "." + std::to_string(getpid()) + ".new";
+        fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            throw fail(errno, "");
+        if (!Prepare(fd_) || ::link(temp.c_str(), path.c_str()) != 0)
+            throw fail(errno, temp);
+        ::unlink(temp.c_str());
     }
     end_ = static_cast<int64_t>(kHeaderLength);
     SyncFolderOf(path_); // the journal must exist before anything it guards is written
@@ -166,14 +228,17 @@ Journal::~Journal()
             ::close(file.fd);
     if (fd_ < 0)
         return;
-    ::close(fd_);
-    if (done_)
-        return;
-    try {
-        RollBackJournal(path_, [this](const std::string& name) { return files_.count(name) > 0; });
-    } catch (const FileError&) {
-        // The journal stays; the next opening rolls the change back.
+    if (!done_) {
+        try {
+            // Still under this journal's lock: no opener can roll it back at the same time.
+            RollBackLocked(fd_, path_, [this](const std::string& name) {
+                return files_.count(name) > 0;
+            });
+        } catch (const FileError&) {
+            // The journal stays; the next opening rolls the change back.
+        }
     }
+    ::close(fd_);
 }
 
 void Journal::Append(const std::string& entry)
@@ -210,11 +275,11 @@ void Journal::Protect(const std::string& name, int fd, int64_t offset, int64_t l
     std::string entry = kEntryMark;
     entry += static_cast<char>(bare.size());
     entry += bare;
-    PutNumber(entry, static_cast<uint64_t>(offset), 8);
-    PutNumber(entry, static_cast<uint64_t>(old_size), 8);
-    PutNumber(entry, old.size(), 4);
+    PutLittleEndian(entry, static_cast<uint64_t>(offset), 8);
+    PutLittleEndian(entry, static_cast<uint64_t>(old_size), 8);
+    PutLittleEndian(entry, old.size(), 4);
     entry += old;
-    PutNumber(entry, Checksum(entry), 4);
+    PutLittleEndian(entry, Fnv32(entry), 4);
     Append(entry);
 }
 
@@ -249,54 +314,21 @@ bool RollBackJournal(const std::string& path,
         ::close(fd);
         throw FileError(path + ": the database is being changed by another program");
     }
-    std::string data;
+    // Its writer may have ended the change between the open and the lock: a journal no
+    // longer under its name is done with and must not be applied.
+    struct stat now {};
+    if (fstat(fd, &st) != 0 || st.st_nlink == 0 || ::lstat(path.c_str(), &now) != 0 ||
+        now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
+        ::close(fd);
+        return false;
+    }
     try {
-        data = ReadAt(fd, 0, st.st_size, path);
+        RollBackLocked(fd, path, allowed);
     } catch (const FileError&) {
         ::close(fd);
         throw;
     }
-    const std::vector<Entry> entries = ParseJournal(data);
-    for (const Entry& e : entries)
-        if (!IsBareName(e.name) || !allowed(e.name)) {
-            ::close(fd);
-            throw FileError("Cannot roll back the unfinished change in " + path +
-                            ": it names the file \"" + e.name + "\", which is not the database's");
-        }
-    std::map<std::string, int> fds;
-    std::map<std::string, int64_t> sizes; // the size before the change: the first entry's
-    try {
-        for (const Entry& e : entries) {
-            if (!fds.count(e.name))
-                fds[e.name] = OpenForRollBack(DirectoryPart(path) + e.name);
-            if (!sizes.count(e.name))
-                sizes[e.name] = e.old_size;
-        }
-        for (auto e = entries.rbegin(); e != entries.rend(); ++e)
-            if (fds[e->name] >= 0)
-                WriteAll(fds[e->name], e->bytes, e->offset, e->name);
-        for (const auto& [name, file] : fds) {
-            if (file < 0)
-                continue;
-            if (ftruncate(file, static_cast<off_t>(sizes[name])) != 0 || fsync(file) != 0)
-                throw FileErrorFor("write", name, errno);
-        }
-    } catch (const FileError& e) {
-        for (const auto& [name, file] : fds)
-            if (file >= 0)
-                ::close(file);
-        ::close(fd);
-        throw FileError(std::string("Cannot roll back the unfinished change in ") + path + ": " +
-                        e.what());
-    }
-    for (const auto& [name, file] : fds)
-        if (file >= 0)
-            ::close(file);
-    const bool removed = ::unlink(path.c_str()) == 0;
     ::close(fd);
-    if (!removed)
-        throw FileErrorFor("remove", path, errno);
-    SyncFolderOf(path);
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 
 namespace zorbix {
 namespace {
@@ -127,9 +128,18 @@ std::optional<Key> KeyOf(TermKey key)
     return k;
 }
 
+void KeyDecoder::EndHeld()
+{
+    if (state_ == State::Escape)
+        Emit(kEsc);
+    state_ = State::Ground;
+    params_.clear();
+    overlong_ = false;
+}
+
 void KeyDecoder::Term(TermKey key)
 {
-    state_ = State::Ground;
+    EndHeld(); // an Esc before the key the library matched was a key of its own
     utf8_left_ = 0;
     if (auto k = KeyOf(key))
         Emit(*k);
@@ -137,12 +147,26 @@ void KeyDecoder::Term(TermKey key)
 
 void KeyDecoder::MousePrefix(bool sgr)
 {
+    EndHeld();
     utf8_left_ = 0;
-    overlong_ = false;
-    params_.clear();
     if (sgr)
         params_.push_back('<');
     state_ = sgr ? State::Csi : State::Legacy;
+}
+
+void KeyDecoder::Pause()
+{
+    EndHeld();
+    utf8_left_ = 0;
+}
+
+KeyDecoder::Held KeyDecoder::Holding() const
+{
+    switch (state_) {
+    case State::Ground: return Held::Nothing;
+    case State::Escape: return Held::Esc;
+    default: return Held::Sequence;
+    }
 }
 
 void KeyDecoder::SgrMouse(bool release)
@@ -225,42 +249,54 @@ void KeyDecoder::Utf8(uint8_t byte)
     if (byte < 0x80) {
         if (auto code = UnicodeToCp437(byte))
             Emit(Char(*code));
-    } else if ((byte & 0xE0) == 0xC0) {
-        code_point_ = byte & 0x1F;
-        utf8_left_ = 1;
-    } else if ((byte & 0xF0) == 0xE0) {
-        code_point_ = byte & 0x0F;
-        utf8_left_ = 2;
-    } else if ((byte & 0xF8) == 0xF0) {
-        code_point_ = byte & 0x07;
-        utf8_left_ = 3;
+    } else if (const int length = Utf8SequenceLength(byte); length > 1) {
+        code_point_ = byte & (0x7F >> length);
+        utf8_left_ = length - 1;
     }
 }
 
-void KeyDecoder::Byte(uint8_t byte, bool more_follows)
+void KeyDecoder::StartSequence()
+{
+    params_.clear();
+    overlong_ = false;
+}
+
+void KeyDecoder::Byte(uint8_t byte)
 {
     switch (state_) {
+    case State::Ground: Ground(byte); return;
+    case State::Escape:
+        if (byte == '[' || byte == 'O') {
+            state_ = byte == '[' ? State::Csi : State::Ss3;
+            StartSequence();
+            return;
+        }
+        if (byte < 0x20 || byte == 0x7F)
+            break; // the Esc stood alone: another Esc (a sequence, perhaps) or a control key
+        state_ = State::Ground; // Alt plus a key: not a key of ours
+        return;
     case State::Legacy:
-        params_ += static_cast<char>(byte); // any byte: columns beyond 95 give bytes above 127
+        if (byte == 27) // no report byte (a value plus 32, or 0 out of range): the next sequence
+            break;
+        params_ += static_cast<char>(byte); // columns beyond 95 give bytes above 127
         if (params_.size() == 3) {
             LegacyMouse();
             params_.clear();
             state_ = State::Ground;
         }
         return;
-    case State::Escape:
-        if (byte == '[') {
-            state_ = State::Csi;
-            params_.clear();
-            overlong_ = false;
-        } else if (byte == 'O') {
-            state_ = State::Ss3;
-        } else {
-            state_ = State::Ground; // Alt plus a key: not a key of ours
-        }
+    case State::Linux:
+        state_ = State::Ground;
+        if (byte >= 'A' && byte <= 'E')
+            Emit(Scan(static_cast<uint8_t>(kF1.code + (byte - 'A'))));
+        else if (byte < 0x20 || byte > 0x7E)
+            break;
         return;
     case State::Csi:
-        if (byte >= 0x40 && byte <= 0x7E) {
+    case State::Ss3:
+        if (state_ == State::Csi && byte == '[' && params_.empty()) {
+            state_ = State::Linux;
+        } else if (byte >= 0x40 && byte <= 0x7E) {
             FinishSequence(byte);
         } else if (byte >= 0x20 && byte <= 0x3F) {
             if (params_.size() < 16)
@@ -268,30 +304,25 @@ void KeyDecoder::Byte(uint8_t byte, bool more_follows)
             else
                 overlong_ = true; // read to its end, so that none of it is typed
         } else {
-            params_.clear();
-            overlong_ = false;
-            state_ = State::Ground; // not a sequence after all
+            break;
         }
         return;
-    case State::Ss3:
-        params_.clear();
-        FinishSequence(byte);
-        return;
-    case State::Ground: break;
     }
+    // A byte that cannot belong to the sequence under way: the sequence is dropped, and the
+    // byte (an Esc starting the next one, a control key) counts for itself.
+    EndHeld();
+    Ground(byte);
+}
 
+void KeyDecoder::Ground(uint8_t byte)
+{
     if (byte >= 0x20 && byte != 0x7F) {
         Utf8(byte);
         return;
     }
     utf8_left_ = 0;
     switch (byte) {
-    case 27:
-        if (more_follows)
-            state_ = State::Escape;
-        else
-            Emit(kEsc);
-        break;
+    case 27: state_ = State::Escape; break;
     case 13:
     case 10: Emit(kEnter); break;
     case 9: Emit(kTab); break;

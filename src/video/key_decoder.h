@@ -44,9 +44,15 @@ std::optional<Key> KeyOf(TermKey key);
 
 class KeyDecoder {
   public:
-    // One input byte. `more_follows` says whether further bytes were already waiting when it
-    // came: a lone Esc is a key, an Esc with bytes right behind it starts a sequence.
-    void Byte(uint8_t byte, bool more_follows);
+    // One input byte, as it came from the terminal. An Esc is held back: it may start a
+    // sequence, and only the bytes after it (or a pause) tell.
+    void Byte(uint8_t byte);
+    // No byte came within the escape delay: a held Esc is the Esc key, and a sequence cut
+    // short is dropped whole.
+    void Pause();
+    // What is held back waiting for the next byte.
+    enum class Held { Nothing, Esc, Sequence };
+    Held Holding() const;
     void Term(TermKey key);
     // The terminal library matched the start of a mouse report by itself ("ESC [ <" when
     // `sgr`, else "ESC [ M"); the rest of the report follows as bytes.
@@ -61,12 +67,17 @@ class KeyDecoder {
 
   private:
     void Emit(Input input) { keys_.push_back(input); }
+    void Ground(uint8_t byte);
+    void StartSequence();
+    // Whatever is held is over: a held Esc was the Esc key, a sequence is dropped.
+    void EndHeld();
     void FinishSequence(uint8_t final_byte);
     void SgrMouse(bool release);
     void LegacyMouse();
     void Utf8(uint8_t byte);
 
-    enum class State { Ground, Escape, Csi, Ss3, Legacy } state_ = State::Ground;
+    // Linux: "ESC [ [" and a letter for F1-F5.
+    enum class State { Ground, Escape, Csi, Ss3, Linux, Legacy } state_ = State::Ground;
     std::string params_;
     bool overlong_ = false; // a sequence with more parameters than any of ours: dropped
     char32_t code_point_ = 0;

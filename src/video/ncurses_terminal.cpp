@@ -21,8 +21,10 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 #include "video/key_decoder.h"
+#include "video/narrow_glyph.h"
 #include "video/painter.h"
 
 namespace zorbix {
@@ -44,6 +46,9 @@ void OnSignal(int signo)
 }
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// How long the rest of a key's or a mouse report's sequence may take to come.
+constexpr int kSequenceRestMs = 500;
 
 // xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
 // has no limit on the column. A terminal without the SGR form ignores it and reports in the
@@ -318,19 +323,10 @@ struct NcursesTerminal::Impl {
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
         // Word-wrapped, so that the whole sentence shows on a narrow terminal too.
         int row = 0;
-        std::string rest = text;
-        while (!rest.empty() && row < LINES) {
-            size_t take = rest.size();
-            if (static_cast<int>(take) > COLS) {
-                take = rest.rfind(' ', static_cast<size_t>(COLS));
-                if (take == std::string::npos || take == 0)
-                    take = static_cast<size_t>(COLS);
-            }
-            mvaddnstr(row++, 0, rest.substr(0, take).c_str(), COLS);
-            rest = rest.substr(take);
-            if (!rest.empty() && rest[0] == ' ')
-                rest.erase(0, 1);
-        }
+        for (const std::string& line :
+             WordWrap(text, static_cast<size_t>(std::max(COLS, 1)),
+                      static_cast<size_t>(std::max(LINES, 0))))
+            mvaddnstr(row++, 0, line.c_str(), COLS);
         SetVisible(false);
         painter->Flush();
         refresh();
@@ -455,6 +451,12 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
         }
         const int code = getch();
         if (code == ERR) {
+            const KeyDecoder::Held held = d.decoder.Holding();
+            if (held == KeyDecoder::Held::Esc) {
+                // The library read on after the Esc for its escape delay and found nothing.
+                d.decoder.Pause();
+                continue;
+            }
             pollfd fds[2] = {{fileno(d.in), POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
             int timeout = -1; // no timed wait: block until a key or a signal
             if (milliseconds >= 0) {
@@ -464,7 +466,16 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
                     return std::nullopt;
                 timeout = static_cast<int>(left.count()) + 1;
             }
+            // A sequence cut short waits a while for its rest (a slow link), not for ever.
+            const bool for_rest =
+                held == KeyDecoder::Held::Sequence && (timeout < 0 || timeout > kSequenceRestMs);
+            if (for_rest)
+                timeout = kSequenceRestMs;
             const int n = poll(fds, 2, timeout);
+            if (n == 0 && for_rest) {
+                d.decoder.Pause();
+                continue;
+            }
             if (n < 0 && errno != EINTR)
                 throw TerminalError(std::string("cannot read the keyboard: ") +
                                     std::strerror(errno));
@@ -502,12 +513,7 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
             d.decoder.Term(TermKeyOf(code));
             continue;
         }
-        // A plain byte: peek whether more are waiting, so that a lone Esc is told apart.
-        const int next = getch();
-        const bool more = next != ERR;
-        d.decoder.Byte(static_cast<uint8_t>(code), more);
-        if (more)
-            ungetch(next);
+        d.decoder.Byte(static_cast<uint8_t>(code));
     }
 }
 

@@ -67,7 +67,7 @@ struct Hostile : test::Harness {
     {
         program.database_name = "SAMPLE.FLD";
         program.base_name = "SAMPLE";
-        ASSERT_EQ(OpenProgramDatabase(program), "");
+        ASSERT_NO_THROW(OpenProgramDatabase(program));
         ReloadFieldTable(program);
         ClearDesign(program);
         program.design.SetLine(1, "a design");

@@ -58,8 +58,6 @@ struct StartUp : test::Harness {
             seen.fields = program.fields.field_count;
             seen.screen = s;
             reads.push_back(seen);
-            if (seen.editor && end_status >= 0)
-                throw EndProgram{end_status};
         };
     }
     void Run(std::initializer_list<Key> script)
@@ -69,7 +67,6 @@ struct StartUp : test::Harness {
     }
 
     std::vector<Seen> reads;
-    int end_status = -1;
 };
 
 TEST(RunProgram, EscIsIgnoredAndAMissingSampleBringsTheChoiceBack)
@@ -158,13 +155,13 @@ TEST(RunProgram, ChangeProgranClosesAllAndASecondDatabaseReplacesTheFirst)
     EXPECT_EQ(t.program.sub_title, "");
 }
 
-TEST(RunProgram, ToDosEndsWithItsStatusAndClosesAll)
+TEST(RunProgram, ToDosEndsWithStatusZeroAndClosesAll)
 {
     StartUp t;
     CreateDatabase("SAMPLE", {Field("NAME")});
-    t.end_status = 3;
-    t.keys.Script({Char('S')});
-    EXPECT_EQ(RunProgram(t.program), 3);
+    t.keys.Script({Char('S'), kF1, Char('5'), Char('4'), Char('Y')});
+    EXPECT_EQ(RunProgram(t.program), 0);
+    EXPECT_EQ(t.keys.Left(), 0u);
     EXPECT_FALSE(t.program.files.database.IsOpen());
     EXPECT_FALSE(t.program.files.indexes.IsOpen(1));
 }

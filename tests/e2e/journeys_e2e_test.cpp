@@ -147,7 +147,9 @@ TEST(Journey, ToDosWithYesEndsCleanly)
 
 TEST(Journey, FailedHandOverKeepsTheDesign)
 {
-    Zorbix z;
+    // A PATH of the system's folders alone: the user's own may hold folders it cannot search,
+    // which make the reason "Permission denied".
+    Zorbix z("", "", "PATH=/usr/bin:/bin");
     z.ReachEditor();
     z.tmux.Literal("keep me");
     Menu(z, "5", "2");

@@ -48,14 +48,17 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
 {
     socket_ = "zorbix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++g_sessions);
     const std::string conf = "/tmp/" + socket_ + ".conf";
+    // Nothing runs through the user's login shell (dash does not exec a command's last
+    // program, so the pane's process would be the shell): the command is given as words, which
+    // tmux runs directly, and its own shell, /bin/sh, execs the program.
     std::ofstream(conf) << "set -g remain-on-exit on\nset -g status off\nset -g escape-time 0\n"
-                           "set -g default-terminal " << term << "\n";
+                           "set -g default-shell /bin/sh\nset -g default-terminal " << term << "\n";
     Shell("tmux -L " + socket_ + " -f " + conf + " new-session -d -x " + std::to_string(width) +
-          " -y " + std::to_string(height) + " -c " + Quote(directory) + " " +
+          " -y " + std::to_string(height) + " -c " + Quote(directory) +
           // Unsaved work goes to the session's folder, never the user's own state folder.
-          Quote("env XDG_STATE_HOME=" + directory + "/.state TERM=" + term + " LANG=" + locale +
-                " LC_ALL=" + locale + " " + command) +
-          " 2>&1");
+          " env XDG_STATE_HOME=" + Quote(directory + "/.state") + " TERM=" + Quote(term) +
+          " LANG=" + Quote(locale) + " LC_ALL=" + Quote(locale) + " /bin/sh -c " +
+          Quote("exec " + command) + " 2>&1");
     std::remove(conf.c_str());
 }
 

@@ -7,7 +7,7 @@
 
 #include "editor/command_menu.h"
 #include "editor/edit_screen.h"
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "support/harness.h"
 #include "video/cells.h"
 
@@ -46,7 +46,8 @@ struct Menus : Harness {
     void Run(std::initializer_list<Key> script)
     {
         keys.Script(script);
-        CommandMenu(program);
+        // As the key loop runs it: a file error is shown there.
+        ShowingFileErrors(program, [this] { CommandMenu(program); });
     }
 
     // The program database's files, made by the project's own index and record code.
@@ -309,12 +310,8 @@ TEST(CommandMenu, ToDosClosesAllFilesAndEndsWithStatusZero)
         Menus m;
         m.OpenDatabase();
         m.keys.Script({Char('5'), Char('4'), Char(answer)});
-        try {
-            CommandMenu(m.program);
-            ADD_FAILURE() << "To DOS returned";
-        } catch (const EndProgram& end) {
-            EXPECT_EQ(end.status, 0);
-        }
+        CommandMenu(m.program);
+        EXPECT_TRUE(m.program.editor.to_dos);
         EXPECT_FALSE(m.program.files.database.IsOpen());
         EXPECT_FALSE(m.program.files.indexes.IsOpen(1));
         EXPECT_FALSE(m.program.files.indexes.IsOpen(2));

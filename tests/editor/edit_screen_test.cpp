@@ -268,7 +268,8 @@ TEST(EditScreen, FileErrorOfAKeyShowsTheReasonAndTheEditorGoesOn)
         ed.keys.Push(Char(' ')); // closes the notice
         EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
         EXPECT_NE(notice.find("Cannot write T.FLD: Bad file descriptor"), std::string::npos);
-        EXPECT_EQ(ed.Line(1).find("\xDB\xDB"), c.name[0] == 'F' ? 1u : 2u);
+        // All or nothing: the key's record write failed, so the design is as before it.
+        EXPECT_EQ(ed.Line(1), " \xDB\xDB" + std::string(77, ' '));
         EXPECT_EQ(Text(ed.screen, 25, 1, 11), " ESC = cmds");
     }
 }

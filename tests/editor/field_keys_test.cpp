@@ -7,6 +7,8 @@
 
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
+#include "editor/history.h"
+#include "platform/files.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
@@ -269,7 +271,8 @@ TEST(DeleteField, FromTheCursorColumn)
     const std::string b(1, kBlock);
     const Case cases[] = {
         {"first cell", 10, "     ABCDE", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"third cell", 12, b + b + "     CDE", {3, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"third cell", 12, "     ABCDE", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"last cell", 14, "     ABCDE", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,15 +368,43 @@ TEST(DefaultScreen, FieldsBeyondRow25GetNoPlace)
     EXPECT_EQ(ReadFile("ABC.SCR").size(), 2000u);
 }
 
-TEST(DefaultScreen, FailedScreenFileWriteIsShownAndTheDesignStays)
+TEST(DeleteField, TakesTheWholePlaceholderAndLeavesItsNeighbours)
+{
+    FieldKeys f;
+    f.At(7, 10);
+    f.Run(InsertField, {kEnter, kEnter}); // CODE, 7, 10-14
+    f.At(7, 15);
+    f.Run(InsertField, {kDown, kEnter, kEnter}); // NAME right beside it, 7, 15-24
+    f.program.design.Write(7, 25, "XY");
+    RedrawLine(f.program, 7);
+    f.At(7, 13);
+    f.Run(DeleteField, {});
+    const std::string blocks(10, kBlock);
+    EXPECT_EQ(f.program.design.Line(7).substr(9, 17), "     " + blocks + "XY");
+    EXPECT_EQ(Text(f.screen, 7, 10, 17), "     " + blocks + "XY");
+    for (int col = 10; col <= 26; ++col)
+        EXPECT_EQ(f.Map(7, col), col >= 15 && col <= 24 ? 2 : 0) << col;
+    EXPECT_EQ(f.Stored(2).Get(kRowPos), "7 ");
+    EXPECT_EQ(f.Stored(2).Get(kColPos), "15");
+    EXPECT_EQ(f.Stored(3).Get(kRowPos), "0 ");
+}
+
+TEST(DefaultScreen, FailedScreenFileWriteMovesNoRecordAndKeepsTheDesign)
 {
     FieldKeys f;
     ASSERT_EQ(mkdir("ABC.SCR", 0755), 0); // a directory cannot be replaced by a file
-    f.Run(DefaultScreen, {Char('x')});
+    const std::string fld = ReadFile("ABC.FLD");
+    const Design design = f.program.design;
+    f.keys.Script({Char(' ')}); // closes the notice
+    ShowingFileErrors(f.program,
+                      [&] { TrackKey(f.program, kF1, [&] { DefaultScreen(f.program); }); });
     ASSERT_EQ(f.shown.size(), 1u);
     EXPECT_NE(RowOf(f.shown[0], "ABC.SCR"), 0);
-    EXPECT_EQ(f.program.design.Line(12).substr(3, 5), "PRICE");
-    EXPECT_EQ(Text(f.screen, 12, 4, 5), "PRICE");
+    EXPECT_EQ(ReadFile("ABC.FLD"), fld);
+    EXPECT_FALSE(FileExists("ABC.jnl"));
+    EXPECT_TRUE(f.program.design == design);
+    EXPECT_EQ(Text(f.screen, 2, 1, 5), "Hello");
+    EXPECT_EQ(Text(f.screen, 12, 4, 5), "     ");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/line_edit.h"
 #include "support/editor_harness.h"
 #include "video/cells.h"
@@ -332,6 +333,7 @@ struct Fields : Editor {
             program.design.Write(5, 20, "\xDB\xDB");
             program.design.Write(7, 30, "\xDB\xDB\xDB\xDB");
             ReloadFieldTable(program);
+            RedrawDesign(program);
         };
     }
     std::pair<int, int> Position(int n)
@@ -393,6 +395,79 @@ TEST(MovingCommands, DeleteColumnThroughAPlaceholderKeepsItsRecordInPlace)
     EXPECT_EQ(ed.program.design.FieldAt(7, 30), 4);
     EXPECT_EQ(ed.program.design.FieldAt(7, 80), 0);
     EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
+}
+
+// The row taken away held AMOUNT: its field leaves the design with it, and its record says
+// so, instead of keeping row 5, which NAME's placeholder then takes from row 6.
+TEST(MovingCommands, DeleteLineTakesTheFieldsOfItsRowOffTheDesign)
+{
+    Fields ed;
+    ed.commands[0] = [&] {
+        ed.program.design.Write(5, 20, "\xDB\xDB");
+        ed.program.design.Write(6, 30, "\xDB\xDB\xDB\xDB");
+        WriteFieldPositions(ed.program, {{4, 6, 30}});
+        ReloadFieldTable(ed.program);
+    };
+    std::vector<Key> keys = Moves(1, 1, 5, 21);
+    ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kDeleteLine); };
+    keys.push_back(kF5);
+    ed.Run(keys);
+    EXPECT_EQ(ed.Position(3), std::make_pair(0, 0));
+    const FieldRecord amount = ReadFieldRecord(ed.program.files.database, 3);
+    EXPECT_EQ(amount.Get(kRowPos) + amount.Get(kColPos), "0 0 ");
+    EXPECT_EQ(ed.Position(4), std::make_pair(5, 30));
+    EXPECT_EQ(ed.Line(5).substr(19, 15), "          \xDB\xDB\xDB\xDB ");
+    EXPECT_EQ(Text(ed.screen, 5, 20, 15), "          \xDB\xDB\xDB\xDB ");
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            EXPECT_EQ(ed.program.design.FieldAt(row, col), row == 5 && col >= 30 && col <= 33 ? 4 : 0)
+                << row << "," << col;
+}
+
+TEST(Clear, KeepsTheRecordsPositions)
+{
+    Fields ed;
+    ed.commands[1] = [&] { EditCommand(ed.program, kClear); };
+    const std::string fld = test::ReadFile("T.FLD");
+    ed.Run({kRight, kF5});
+    EXPECT_EQ(test::ReadFile("T.FLD"), fld);
+    EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
+    EXPECT_EQ(ed.program.design.FieldAt(5, 20), 0);
+}
+
+// Backspace and Ctrl-Backspace never change a placeholder cell behind its field's back;
+// Ctrl-Backspace before a placeholder on the row pulls it left as Del does, record and all.
+TEST(PlaceholderKeys, BackspaceAndCtrlBackspaceKeepMapAndRecordsInStep)
+{
+    struct Case {
+        const char* name;
+        int col;
+        Key key;
+        int amount_col; // where AMOUNT is afterwards
+        int cursor_col;
+    };
+    const Case cases[] = {
+        {"Backspace on the placeholder", 21, kBackspace, 20, 21},
+        {"Ctrl-Backspace on the placeholder", 20, kCtrlBackspace, 20, 20},
+        {"Ctrl-Backspace before it", 10, kCtrlBackspace, 19, 10},
+        {"Backspace before it", 10, kBackspace, 20, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields ed;
+        std::vector<Key> keys = Moves(1, 1, 5, c.col);
+        keys.push_back(c.key);
+        ed.Run(keys);
+        const size_t at = static_cast<size_t>(c.amount_col - 1);
+        EXPECT_EQ(ed.Line(5).substr(at - 1, 4), " \xDB\xDB ");
+        EXPECT_EQ(Text(ed.screen, 5, c.amount_col - 1, 4), " \xDB\xDB ");
+        EXPECT_EQ(ed.program.design.FieldAt(5, c.amount_col - 1), 0);
+        EXPECT_EQ(ed.program.design.FieldAt(5, c.amount_col), 3);
+        EXPECT_EQ(ed.program.design.FieldAt(5, c.amount_col + 1), 3);
+        EXPECT_EQ(ed.program.design.FieldAt(5, c.amount_col + 2), 0);
+        EXPECT_EQ(ed.Position(3), std::make_pair(5, c.amount_col));
+        EXPECT_EQ(ed.program.editor.col, c.cursor_col);
+    }
 }
 
 } // namespace

@@ -194,5 +194,45 @@ TEST(Journal, AChangeUnderWayIsNotRolledBack)
     EXPECT_THROW(Journal("D.jnl"), FileError); // one change at a time
 }
 
+// Openers looking for a dead change while changes come and go: none may take a live
+// journal for a dead one (it is locked from the moment it can be seen), nor apply one that
+// was just committed.
+TEST(Journal, OpenersNeverRollBackALiveOrEndedChange)
+{
+    TempDir dir;
+    WriteFile("D.DAT", "00000000");
+    const pid_t writer = fork();
+    if (writer == 0) {
+        int code = 0;
+        try {
+            for (int i = 1; i <= 150; ++i) {
+                Journal journal("D.jnl");
+                RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+                file.Attach(&journal);
+                file.Write(1, std::to_string(1000 + i));
+                journal.Commit();
+            }
+        } catch (const FileError&) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int rolled_back = 0;
+    for (int status = 0; waitpid(writer, &status, WNOHANG) == 0;) {
+        try {
+            rolled_back += RollBackJournal("D.jnl", Any) ? 1 : 0;
+        } catch (const FileError&) {
+            // under way: refused, as it must be
+        }
+        if (waitpid(writer, &status, WNOHANG) == writer) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            break;
+        }
+    }
+    EXPECT_EQ(rolled_back, 0);
+    EXPECT_EQ(ReadFile("D.DAT"), "11500000");
+    EXPECT_FALSE(NameTaken("D.jnl"));
+}
+
 } // namespace
 } // namespace zorbix

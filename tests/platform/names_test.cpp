@@ -66,37 +66,42 @@ TEST(ReplaceFile, RefusesLinksSpecialFilesAndFilesItMayNotWrite)
 {
     struct Case {
         const char* what;
-        std::function<void(const Decoy&)> make;
+        std::function<bool(const Decoy&)> make; // false: this user cannot make the case
         const char* error;
     };
     const Case cases[] = {
-        {"a link outside", [](const Decoy& d) { symlink(d.victim.c_str(), "A.SCR"); },
+        {"a link outside", [](const Decoy& d) { return symlink(d.victim.c_str(), "A.SCR") == 0; },
          "Cannot write A.SCR: it is a symbolic link"},
-        {"a dangling link", [](const Decoy& d) { symlink((d.path + "/new").c_str(), "A.SCR"); },
+        {"a dangling link",
+         [](const Decoy& d) { return symlink((d.path + "/new").c_str(), "A.SCR") == 0; },
          "Cannot write A.SCR: it is a symbolic link"},
-        {"a FIFO", [](const Decoy&) { mkfifo("A.SCR", 0644); },
+        {"a FIFO", [](const Decoy&) { return mkfifo("A.SCR", 0644) == 0; },
          "Cannot write A.SCR: not a regular file"},
-        {"a folder", [](const Decoy&) { mkdir("A.SCR", 0755); },
+        {"a folder", [](const Decoy&) { return mkdir("A.SCR", 0755) == 0; },
          "Cannot write A.SCR: not a regular file"},
         {"mode 0444",
          [](const Decoy&) {
              WriteFile("A.SCR", "old");
-             chmod("A.SCR", 0444);
+             return chmod("A.SCR", 0444) == 0;
          },
          "Cannot write A.SCR: Permission denied"},
         {"another owner",
          [](const Decoy&) {
              WriteFile("A.SCR", "old");
-             if (chown("A.SCR", 4242, 4242) != 0)
-                 GTEST_SKIP() << "only root can give a file away";
+             return chown("A.SCR", 4242, 4242) == 0; // only root can give a file away
          },
          "Cannot write A.SCR: it belongs to another user"},
     };
+    std::string not_tried;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Decoy decoy;
         TempDir dir;
-        c.make(decoy);
+        if (!c.make(decoy)) {
+            ASSERT_NE(geteuid(), 0u) << "root could not make the case";
+            not_tried += std::string(not_tried.empty() ? "" : ", ") + c.what;
+            continue;
+        }
         struct stat before {};
         lstat("A.SCR", &before);
         try {
@@ -114,6 +119,8 @@ TEST(ReplaceFile, RefusesLinksSpecialFilesAndFilesItMayNotWrite)
         EXPECT_EQ(ListFiles("A.SCR.~*").size(), 0u);
         chmod("A.SCR", 0644);
     }
+    if (!not_tried.empty())
+        GTEST_SKIP() << "not tried, only root can make them: " << not_tried;
 }
 
 // Temporaries of saves killed before their rename go with the next save of that name;

@@ -29,8 +29,9 @@ using Action = Mouse::Action;
 std::vector<Input> Decode(const std::string& bytes)
 {
     KeyDecoder decoder;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        decoder.Byte(static_cast<uint8_t>(bytes[i]), i + 1 < bytes.size());
+    for (char ch : bytes)
+        decoder.Byte(static_cast<uint8_t>(ch));
+    decoder.Pause();
     std::vector<Input> inputs;
     while (auto input = decoder.NextInput())
         inputs.push_back(*input);
@@ -138,7 +139,7 @@ TEST(MouseDecoder, KeyReadersPassOverTheMouse)
 {
     KeyDecoder decoder;
     for (char ch : Sgr(0, 3, 4) + "x" + Legacy(0, 3, 4) + Sgr(64, 3, 4))
-        decoder.Byte(static_cast<uint8_t>(ch), true);
+        decoder.Byte(static_cast<uint8_t>(ch));
     EXPECT_EQ(decoder.Next(), Char('x'));
     EXPECT_EQ(decoder.Next(), std::nullopt);
     EXPECT_TRUE(decoder.Empty());
@@ -157,11 +158,11 @@ TEST(MouseDecoder, ReportStartMatchedByTheTerminalLibrary)
     KeyDecoder decoder;
     decoder.MousePrefix(true);
     for (char ch : std::string("0;12;7M"))
-        decoder.Byte(static_cast<uint8_t>(ch), true);
+        decoder.Byte(static_cast<uint8_t>(ch));
     decoder.MousePrefix(false);
     for (char ch : std::string("\x20\x90\x25"))
-        decoder.Byte(static_cast<uint8_t>(ch), true);
-    decoder.Byte('z', false);
+        decoder.Byte(static_cast<uint8_t>(ch));
+    decoder.Byte('z');
     EXPECT_EQ(decoder.NextInput(), At(Action::Press, 1, 7, 12));
     EXPECT_EQ(decoder.NextInput(), At(Action::Press, 1, 5, 112));
     EXPECT_EQ(decoder.NextInput(), Input(Char('z')));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "recording_pty.h"
 
@@ -63,6 +64,58 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
             const Key key = terminal.Read(screen);
             EXPECT_EQ(key.length, c.key.length);
             EXPECT_EQ(key.code, c.key.code);
+        }
+        terminal.Restore();
+    }
+    std::fclose(tty);
+}
+
+// An Esc that a terminal (GNU screen with the mouse on) held back and sends together with
+// what came next, sequences in pieces, and a lone Esc: what comes out, and nothing typed.
+TEST(NcursesTerminal, EscAndSequencesTogetherOrInPieces)
+{
+    const Input press = Mouse{Mouse::Action::Press, 1, 15, 30, false};
+    const Input release = Mouse{Mouse::Action::Release, 1, 15, 30, false};
+    struct Case {
+        const char* name;
+        std::vector<std::string> writes;
+        std::vector<Input> inputs;
+    };
+    const Case cases[] = {
+        {"esc and a click in one read", {"\x1b\x1b[<0;30;15M\x1b[<0;30;15m"}, {kEsc, press, release}},
+        {"esc and an arrow in one read", {"\x1b\x1b[A"}, {kEsc, kUp}},
+        {"esc and a legacy click in one read", {"\x1b\x1b[M >/"}, {kEsc, press}},
+        {"a lone esc", {"\x1b"}, {kEsc}},
+        {"a click in pieces", {"\x1b[<0;3", "0;15", "M"}, {press}},
+        {"an esc, then a click in pieces", {"\x1b\x1b", "[<0;30;1", "5M"}, {kEsc, press}},
+    };
+    setenv("TERM", "xterm-256color", 1);
+    RecordingPty pty;
+    ASSERT_TRUE(pty.Open());
+    FILE* tty = fdopen(pty.Slave(), "r+");
+    ASSERT_NE(tty, nullptr);
+    {
+        NcursesTerminal terminal(tty, tty);
+        const Screen screen;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (const std::string& bytes : c.writes)
+                pty.Send(bytes);
+            for (const Input& want : c.inputs) {
+                const Input got = terminal.ReadInput(screen);
+                EXPECT_EQ(got.is_mouse, want.is_mouse);
+                if (got.is_mouse) {
+                    EXPECT_EQ(got.mouse.action, want.mouse.action);
+                    EXPECT_EQ(got.mouse.row, want.mouse.row);
+                    EXPECT_EQ(got.mouse.col, want.mouse.col);
+                } else {
+                    EXPECT_EQ(got.key, want.key);
+                }
+            }
+            pty.Send("q"); // the next key comes next: nothing of the sequences was typed
+            const Input next = terminal.ReadInput(screen);
+            EXPECT_FALSE(next.is_mouse);
+            EXPECT_EQ(next.key, Char('q'));
         }
         terminal.Restore();
     }
