@@ -18,6 +18,12 @@ void GenSub(Program& p)
         AskFileName(p, "Screen sub to create is ...", std::string(8, ' '), ".bas");
     if (name.empty())
         return;
+    if (!IsSubName(name)) {
+        // The name stands in the SUB's first line: only letters and digits keep it BASIC.
+        NoticeBox(p.console, p.dg,
+                  "Cannot write " + name + ".bas: a SUB's name is letters and digits only");
+        return;
+    }
 
     Console& console = p.console;
     console.ShowCursor(false);
