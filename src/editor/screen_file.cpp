@@ -42,12 +42,12 @@ void ReadScreenFile(Program& p, const std::string& name)
     {
         RecordFile file = RecordFile::Open(name, kScreenRecordLength, RecordFile::Mode::ReadOnly);
         const int64_t size = file.Size();
-        for (int n = 1; n <= kDatabaseNameRecord &&
-                        static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
+        for (int n = 1;
+             n <= kDatabaseNameRecord && static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
              ++n)
             data += file.Read(n);
-        data.resize(static_cast<size_t>(
-            std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
+        data.resize(
+            static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
     }
     ScreenFileText text = SplitScreenFile(data);
     const std::string& database = text.database_name;
@@ -70,8 +70,7 @@ void WriteScreenLines(Program& p, const std::string& name)
 void LoadScreen(Program& p)
 {
     // The design stays as it is unless a screen file is actually read.
-    std::string pattern = "*.SCR";
-    const std::string name = ChooseFile(p.console, p.dg, pattern);
+    const std::string name = ChooseFile(p.console, "*.SCR");
     std::string reason;
     if (!name.empty()) {
         const std::string base = name.substr(0, name.find('.'));
@@ -87,7 +86,7 @@ void LoadScreen(Program& p)
     }
     RedrawDesign(p);
     if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
+        NoticeBox(p.console, reason);
 }
 
 void SaveScreen(Program& p)

@@ -204,11 +204,13 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
         // A database that is refused refuses the load: the design stays as it was.
         const std::string line1 = c.message.empty() ? Padded("from X") : Padded("Hello");
         EXPECT_EQ(f.program.design.Line(1), line1);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(f.Lines(), design);
+        }
         EXPECT_EQ(f.program.database_name, c.database);
-        if (c.message.empty())
+        if (c.message.empty()) {
             EXPECT_EQ(f.program.fields.field_count, c.fields);
+        }
         EXPECT_EQ(f.program.base_name, "ABC");
         EXPECT_FALSE(FileExists("GONE.FLD"));
         if (!c.message.empty()) {
