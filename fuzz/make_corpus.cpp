@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/recovery.h"
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "index/index_file.h"
 #include "index/index_manager.h"
 #include "platform/files.h"

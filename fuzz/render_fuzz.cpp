@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/screen_file.h"
 #include "export/picture.h"
 #include "export/png_picture.h"
+#include "formats/screen_file.h"
 
 namespace {
 

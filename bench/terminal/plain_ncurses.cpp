@@ -11,8 +11,8 @@
 
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "formats/cp437.h"
 #include "video/console.h"
-#include "video/cp437.h"
 #include "video/key_decoder.h"
 
 using namespace zorbix;

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
-#include "editor/program_database.h"
 #include "editor/program.h"
+#include "editor/program_database.h"
+#include "formats/cp437.h"
 #include "recfield/recfield_lib.h"
-#include "video/cp437.h"
 #include "video/ncurses_terminal.h"
 
 using namespace zorbix;

@@ -6,13 +6,6 @@
 
 namespace zorbix {
 
-std::string DesignLineOf(std::string_view text)
-{
-    std::string line(text.substr(0, kDesignCols));
-    line.resize(kDesignCols, ' ');
-    return line;
-}
-
 const char* Design::Cell(int row, int col) const
 {
     assert(row >= 1 && row <= kDesignRows && col >= 1 && col <= kDesignCols + 1);
@@ -35,6 +28,14 @@ void Design::SetLine(int row, std::string_view text)
 {
     const std::string line = DesignLineOf(text);
     std::memcpy(Cell(row, 1), line.data(), kDesignCols);
+}
+
+DesignLines Design::Lines() const
+{
+    DesignLines lines;
+    for (int row = 1; row <= kDesignRows; ++row)
+        lines[static_cast<size_t>(row)] = std::string(Line(row));
+    return lines;
 }
 
 void Design::Fill(int row, int col, int width, uint8_t ch)

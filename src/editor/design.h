@@ -9,14 +9,10 @@
 #include <string_view>
 
 #include "fielddb/field_table.h"
+#include "formats/layout.h"
+#include "formats/text.h"
 
 namespace zorbix {
-
-constexpr int kDesignRows = 25, kDesignCols = 80;
-constexpr uint8_t kFullBlock = 219; // the placeholder character
-
-// `text` blank-padded or cut to 80 characters: one design line or one screen-file record.
-std::string DesignLineOf(std::string_view text);
 
 class Design {
   public:
@@ -26,6 +22,7 @@ class Design {
     std::string_view Line(int row) const;
     // Line `row` becomes `text`, blank-padded or cut to 80.
     void SetLine(int row, std::string_view text);
+    DesignLines Lines() const;
     uint8_t At(int row, int col) const { return static_cast<uint8_t>(*Cell(row, col)); }
     void Put(int row, int col, uint8_t ch) { *Cell(row, col) = static_cast<char>(ch); }
     // Characters col .. col + width - 1 of line `row` become `ch`, cut at column 80.

@@ -7,26 +7,15 @@
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "formats/bytes.h"
+#include "formats/field_record.h"
 
 namespace zorbix {
 namespace {
 
-constexpr int kRows = 25;
-constexpr size_t kPositionOffset = 77, kPositionBytes = 4; // Row Pos and Col Pos
-
-void PutNumber(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t GetNumber(const std::string& in, size_t& at, int bytes)
-{
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at++])) << (8 * i);
-    return value;
-}
+// Row Pos and Col Pos, side by side in the record.
+constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
+constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 bool SameMapRow(const FieldMap& a, const FieldMap& b, int row)
 {
@@ -46,23 +35,23 @@ void PutMapRow(std::string& out, const FieldMap& map, int row)
         int length = 1;
         while (col + length < FieldMap::kCols && map.At(row, col + length) == value)
             ++length;
-        PutNumber(runs, static_cast<uint32_t>(length), 1);
-        PutNumber(runs, static_cast<uint16_t>(value), 2);
+        PutLittleEndian(runs, static_cast<uint32_t>(length), 1);
+        PutLittleEndian(runs, static_cast<uint16_t>(value), 2);
         ++count;
         col += length;
     }
-    PutNumber(out, static_cast<uint32_t>(row), 1);
-    PutNumber(out, static_cast<uint32_t>(count), 1);
+    PutLittleEndian(out, static_cast<uint32_t>(row), 1);
+    PutLittleEndian(out, static_cast<uint32_t>(count), 1);
     out += runs;
 }
 
 void GetMapRow(const std::string& in, size_t& at, FieldMap& map, int row)
 {
-    const int count = static_cast<int>(GetNumber(in, at, 1));
+    const int count = static_cast<int>(TakeLittleEndian(in, at, 1));
     int col = 0;
     for (int i = 0; i < count; ++i) {
-        const int length = static_cast<int>(GetNumber(in, at, 1));
-        const auto value = static_cast<int16_t>(GetNumber(in, at, 2));
+        const int length = static_cast<int>(TakeLittleEndian(in, at, 1));
+        const auto value = static_cast<int16_t>(TakeLittleEndian(in, at, 2));
         for (int k = 0; k < length && col < FieldMap::kCols; ++k)
             map.At(row, col++) = value;
     }
@@ -90,14 +79,14 @@ std::vector<uint32_t> Keys(const std::string& blob, int key_bytes, Skip skip)
 {
     std::vector<uint32_t> keys;
     for (size_t at = 0; at < blob.size();) {
-        keys.push_back(GetNumber(blob, at, key_bytes));
+        keys.push_back(static_cast<uint32_t>(TakeLittleEndian(blob, at, key_bytes)));
         skip(blob, at);
     }
     return keys;
 }
 
-void SkipLine(const std::string& blob, size_t& at) { at += GetNumber(blob, at, 2); }
-void SkipMapRow(const std::string& blob, size_t& at) { at += 3 * GetNumber(blob, at, 1); }
+void SkipLine(const std::string& blob, size_t& at) { at += TakeLittleEndian(blob, at, 2); }
+void SkipMapRow(const std::string& blob, size_t& at) { at += 3 * TakeLittleEndian(blob, at, 1); }
 void SkipPosition(const std::string&, size_t& at) { at += kPositionBytes; }
 
 // Appends the entries of `later` whose key `into` lacks: the earlier step's side stays.
@@ -107,7 +96,7 @@ void MergeBlob(std::string& into, const std::string& later, int key_bytes, Skip 
     const std::vector<uint32_t> have = Keys(into, key_bytes, skip);
     for (size_t at = 0; at < later.size();) {
         const size_t start = at;
-        const uint32_t key = GetNumber(later, at, key_bytes);
+        const auto key = static_cast<uint32_t>(TakeLittleEndian(later, at, key_bytes));
         skip(later, at);
         if (std::find(have.begin(), have.end(), key) == have.end())
             into += later.substr(start, at - start);
@@ -124,12 +113,12 @@ size_t History::Step::Bytes() const
 History::Step History::Difference(const DesignState& before, const DesignState& after)
 {
     Step step;
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = 1; row <= kDesignRows; ++row) {
         const std::string_view line = before.design.Line(row);
         if (line == after.design.Line(row))
             continue;
-        PutNumber(step.lines, static_cast<uint32_t>(row), 1);
-        PutNumber(step.lines, static_cast<uint32_t>(line.size()), 2);
+        PutLittleEndian(step.lines, static_cast<uint32_t>(row), 1);
+        PutLittleEndian(step.lines, static_cast<uint32_t>(line.size()), 2);
         step.lines += line;
     }
     for (int row = 0; row < FieldMap::kRows; ++row)
@@ -142,7 +131,7 @@ History::Step History::Difference(const DesignState& before, const DesignState& 
             const std::string bytes = PositionOf(before.positions, n);
             if (bytes == PositionOf(after.positions, n))
                 continue;
-            PutNumber(step.positions, static_cast<uint32_t>(n), 4);
+            PutLittleEndian(step.positions, static_cast<uint32_t>(n), 4);
             step.positions += bytes;
         }
     }
@@ -158,23 +147,23 @@ void History::Swap(Step& step, DesignState& state)
 {
     std::string lines, map, positions;
     for (size_t at = 0; at < step.lines.size();) {
-        const auto row = static_cast<int>(GetNumber(step.lines, at, 1));
-        const size_t length = GetNumber(step.lines, at, 2);
+        const auto row = static_cast<int>(TakeLittleEndian(step.lines, at, 1));
+        const size_t length = TakeLittleEndian(step.lines, at, 2);
         const std::string_view line = state.design.Line(row);
-        PutNumber(lines, static_cast<uint32_t>(row), 1);
-        PutNumber(lines, static_cast<uint32_t>(line.size()), 2);
+        PutLittleEndian(lines, static_cast<uint32_t>(row), 1);
+        PutLittleEndian(lines, static_cast<uint32_t>(line.size()), 2);
         lines += line;
         state.design.SetLine(row, std::string_view(step.lines).substr(at, length));
         at += length;
     }
     for (size_t at = 0; at < step.map.size();) {
-        const auto row = static_cast<int>(GetNumber(step.map, at, 1));
+        const auto row = static_cast<int>(TakeLittleEndian(step.map, at, 1));
         PutMapRow(map, state.design.Map(), row);
         GetMapRow(step.map, at, state.design.Map(), row);
     }
     for (size_t at = 0; at < step.positions.size();) {
-        const size_t n = GetNumber(step.positions, at, 4);
-        PutNumber(positions, static_cast<uint32_t>(n), 4);
+        const size_t n = TakeLittleEndian(step.positions, at, 4);
+        PutLittleEndian(positions, static_cast<uint32_t>(n), 4);
         positions += PositionOf(state.positions, n);
         SetPosition(state.positions, n, step.positions.substr(at, kPositionBytes));
         at += kPositionBytes;

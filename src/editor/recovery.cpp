@@ -8,6 +8,7 @@
 #include "editor/history.h"
 #include "editor/program.h"
 #include "editor/program_database.h"
+#include "formats/bytes.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/state_folder.h"
@@ -17,10 +18,8 @@
 namespace zorbix {
 namespace {
 
-constexpr int kRows = 25, kCols = 80;
 constexpr int64_t kIdleMs = 300;   // a pause in typing this long writes the file
 constexpr int64_t kLatestMs = 800; // and continuous typing writes it this long after a change
-const std::string kMagic = "ZORBIX UNSAVED DESIGN 1\n";
 
 int64_t NowMs()
 {
@@ -29,74 +28,12 @@ int64_t NowMs()
         .count();
 }
 
-uint64_t Fnv64(const std::string& text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (char ch : text) {
-        hash ^= static_cast<uint8_t>(ch);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-uint32_t Fnv32(const std::string& text)
-{
-    uint32_t hash = 2166136261u;
-    for (char ch : text) {
-        hash ^= static_cast<uint8_t>(ch);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-void PutNumber(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::optional<uint32_t> GetNumber(const std::string& in, size_t& at, int bytes)
-{
-    if (in.size() - at < static_cast<size_t>(bytes))
-        return std::nullopt;
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint32_t>(static_cast<uint8_t>(in[at++])) << (8 * i);
-    return value;
-}
-
-std::optional<std::string> GetText(const std::string& in, size_t& at)
-{
-    const auto length = GetNumber(in, at, 2);
-    if (!length || in.size() - at < *length)
-        return std::nullopt;
-    std::string text = in.substr(at, *length);
-    at += *length;
-    return text;
-}
-
-// A design line as the screen file stores it: 80 characters, padded or cut.
-std::string Full(const std::string& line)
-{
-    std::string full = line.substr(0, kCols);
-    full.resize(kCols, ' ');
-    return full;
-}
-
 bool SameLines(const Design& a, const Design& b)
 {
-    for (int row = 1; row <= kRows; ++row)
+    for (int row = 1; row <= kDesignRows; ++row)
         if (a.Line(row) != b.Line(row))
             return false;
     return true;
-}
-
-std::array<std::string, 26> LinesOf(const Design& design)
-{
-    std::array<std::string, 26> lines;
-    for (int row = 1; row <= kRows; ++row)
-        lines[static_cast<size_t>(row)] = std::string(design.Line(row));
-    return lines;
 }
 
 } // namespace
@@ -116,42 +53,6 @@ std::string RecoveryFileName(const std::string& folder, const std::string& datab
     for (int shift = 60; shift >= 0; shift -= 4)
         hex += kHex[(hash >> shift) & 15];
     return shown + "-" + hex + ".unsaved";
-}
-
-std::string EncodeRecovery(const RecoveredDesign& design)
-{
-    std::string out = kMagic;
-    PutNumber(out, static_cast<uint32_t>(std::min<size_t>(design.folder.size(), 0xFFFF)), 2);
-    out += design.folder.substr(0, 0xFFFF);
-    PutNumber(out, static_cast<uint32_t>(std::min<size_t>(design.database.size(), 0xFFFF)), 2);
-    out += design.database.substr(0, 0xFFFF);
-    for (int row = 1; row <= kRows; ++row)
-        out += Full(design.lines[static_cast<size_t>(row)]);
-    PutNumber(out, Fnv32(out), 4);
-    return out;
-}
-
-std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes)
-{
-    if (bytes.size() < kMagic.size() + 4 || bytes.compare(0, kMagic.size(), kMagic) != 0)
-        return std::nullopt;
-    const std::string body = bytes.substr(0, bytes.size() - 4);
-    size_t end = body.size();
-    const auto sum = GetNumber(bytes, end, 4);
-    if (!sum || *sum != Fnv32(body))
-        return std::nullopt;
-    RecoveredDesign design;
-    size_t at = kMagic.size();
-    auto folder = GetText(body, at);
-    auto database = folder ? GetText(body, at) : std::nullopt;
-    if (!database || body.size() - at != static_cast<size_t>(kRows * kCols))
-        return std::nullopt;
-    design.folder = *folder;
-    design.database = *database;
-    for (int row = 1; row <= kRows; ++row)
-        design.lines[static_cast<size_t>(row)] =
-            body.substr(at + static_cast<size_t>((row - 1) * kCols), kCols);
-    return design;
 }
 
 Input WaitForInput(Program& p)
@@ -203,7 +104,7 @@ void KeepRecovery(Program& p, bool quiet)
             folder.Remove(name);
             r.written.clear();
         } else {
-            RecoveredDesign design{here, p.database_name, LinesOf(p.design)};
+            RecoveredDesign design{here, p.database_name, p.design.Lines()};
             folder.Write(name, EncodeRecovery(design));
             r.written = name;
         }
@@ -274,7 +175,7 @@ void StartChanges(Program& p)
     if (!r.has_lines)
         return;
     r.has_lines = false;
-    for (int row = 1; row <= kRows; ++row)
+    for (int row = 1; row <= kDesignRows; ++row)
         p.design.SetLine(row, r.lines[static_cast<size_t>(row)]);
     ReloadFieldTable(p); // the placeholders' cells come from their records
     RedrawDesign(p);

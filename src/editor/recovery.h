@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/recovery_file.h"
 #include "video/key.h"
 #include "video/mouse.h"
 
@@ -14,18 +15,8 @@ namespace zorbix {
 
 struct Program;
 
-constexpr size_t kRecoveryLimit = 65536; // larger files are not ours
-
 // The recovery file's name for a working folder and a database (case does not matter).
 std::string RecoveryFileName(const std::string& folder, const std::string& database);
-
-struct RecoveredDesign {
-    std::string folder, database;
-    std::array<std::string, 26> lines; // 1-25 of 80 characters; 0 empty
-};
-std::string EncodeRecovery(const RecoveredDesign& design);
-// Nothing when the bytes are not a whole, unchanged recovery file.
-std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes);
 
 // The design surface's wait for a key or a click: while a change is not yet kept, waits only
 // until the keyboard has been idle a moment (at most about a second after the change) and

@@ -8,6 +8,7 @@
 #include "fielddb/choose_file.h"
 #include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
+#include "formats/screen_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "ui/msg_line.h"
@@ -16,25 +17,6 @@
 
 namespace zorbix {
 namespace {
-
-constexpr int kLineLength = kDesignCols;
-constexpr int kNameRecord = 26;
-
-std::string DesignRecords(const Program& p)
-{
-    std::string data;
-    for (int row = 1; row <= kDesignRows; ++row)
-        data += p.design.Line(row);
-    return data;
-}
-
-// Record n of a screen file's bytes; what lies past the end reads as blanks, so a file
-// written by Default Screen (no record 26) or cut short loads what it has.
-std::string RecordOf(const std::string& data, int n)
-{
-    const size_t offset = static_cast<size_t>(n - 1) * kLineLength;
-    return DesignLineOf(offset < data.size() ? data.substr(offset, kLineLength) : std::string());
-}
 
 // Record 26 names the program database to open for reading and writing. It comes from a
 // file, so it must be an existing regular .FLD file of this directory, of whole records;
@@ -59,11 +41,14 @@ std::string ReadScreenFile(Program& p, const std::string& name)
 {
     std::string data;
     try {
-        RecordFile file = RecordFile::Open(name, kLineLength, RecordFile::Mode::ReadOnly);
+        RecordFile file = RecordFile::Open(name, kScreenRecordLength, RecordFile::Mode::ReadOnly);
         const int64_t size = file.Size();
-        for (int n = 1; n <= kNameRecord && static_cast<int64_t>(n - 1) * kLineLength < size; ++n)
+        for (int n = 1; n <= kDatabaseNameRecord &&
+                        static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
+             ++n)
             data += file.Read(n);
-        data.resize(static_cast<size_t>(std::min<int64_t>(size, kNameRecord * kLineLength)));
+        data.resize(static_cast<size_t>(
+            std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
     } catch (const FileError& e) {
         return e.what();
     }
@@ -81,19 +66,9 @@ std::string ReadScreenFile(Program& p, const std::string& name)
 
 } // namespace
 
-ScreenFileText SplitScreenFile(const std::string& data)
-{
-    ScreenFileText text;
-    for (int row = 1; row <= kDesignRows; ++row)
-        text.lines[static_cast<size_t>(row)] = RecordOf(data, row);
-    text.database_name = RecordOf(data, kNameRecord);
-    trim(text.database_name);
-    return text;
-}
-
 void WriteScreenLines(Program& p, const std::string& name)
 {
-    ReplaceFile(name + ".SCR", DesignRecords(p), true);
+    ReplaceFile(name + ".SCR", ScreenLinesBytes(p.design.Lines()), true);
 }
 
 void LoadScreen(Program& p)
@@ -120,7 +95,7 @@ void SaveScreen(Program& p)
     if (answer.empty())
         return;
     // A failed write leaves the design and the old file as they were.
-    ReplaceFile(answer + ".SCR", DesignRecords(p) + DesignLineOf(p.database_name), true);
+    ReplaceFile(answer + ".SCR", ScreenFileBytes(p.design.Lines(), p.database_name), true);
     NoteDesignSaved(p);
 }
 

@@ -1,7 +1,6 @@
 // Screen files: loading one into the design and saving the design as one.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "editor/program.h"
@@ -16,12 +15,5 @@ void SaveScreen(Program& p);
 // Writes design lines 1-25 as records 1-25 of name + ".SCR", keeping what lies beyond;
 // throws FileError.
 void WriteScreenLines(Program& p, const std::string& name);
-// A screen file's bytes as design lines 1-25 and record 26's database name, stripped; what
-// lies past the end reads as blanks.
-struct ScreenFileText {
-    std::array<std::string, 26> lines; // 0 stays empty
-    std::string database_name;
-};
-ScreenFileText SplitScreenFile(const std::string& data);
 
 } // namespace zorbix

@@ -35,11 +35,11 @@ std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string
         const RecordFile file =
             RecordFile::Open(*path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
         LoadFieldTable(file, table, map);
-        for (int row = 1; row <= 25; ++row) {
-            for (int col = 1; col <= 80;) {
+        for (int row = 1; row <= kDesignRows; ++row) {
+            for (int col = 1; col <= kDesignCols;) {
                 const int16_t n = map.Get(row, col);
                 int width = 1;
-                while (col + width <= 80 && map.Get(row, col + width) == n)
+                while (col + width <= kDesignCols && map.Get(row, col + width) == n)
                     ++width;
                 if (n > 0) {
                     if (!names.count(n)) {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "video/cp437.h"
+#include "formats/bytes.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 
 namespace zorbix {
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kCols = 80;
+constexpr int kRows = kDesignRows;
+constexpr int kCols = kDesignCols;
 
 // Design line `row` as exactly 80 bytes.
 std::string Line(const ScreenFileText& screen, int row)
 {
-    std::string line = screen.lines[static_cast<size_t>(row)].substr(0, kCols);
-    line.resize(kCols, ' ');
-    return line;
+    return DesignLineOf(screen.lines[static_cast<size_t>(row)]);
 }
 
 // Character 255 shows as a blank but is not one: in a picture it is CP437's own no-break
@@ -27,12 +27,6 @@ std::string Utf8Line(const std::string& line)
     for (char ch : line)
         text += ch == '\xFF' ? "\xC2\xA0" : Cp437ToUtf8(static_cast<uint8_t>(ch));
     return text;
-}
-
-void AppendLittleEndian(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 std::string Padded(std::string text, size_t width, char pad)
@@ -52,12 +46,12 @@ std::string SauceRecord(const std::string& title, const std::string& date, uint3
     record += Padded("", 20, ' '); // author
     record += Padded("", 20, ' '); // group
     record += Padded(date.substr(0, 8), 8, ' ');
-    AppendLittleEndian(record, size, 4);
+    PutLittleEndian(record, size, 4);
     record += '\x01';                      // data type: character
     record += '\x01';                      // file type: ANSi
-    AppendLittleEndian(record, kCols, 2);  // width in characters
-    AppendLittleEndian(record, kRows, 2);  // height in lines
-    AppendLittleEndian(record, 0, 4);      // two unused numbers
+    PutLittleEndian(record, kCols, 2);  // width in characters
+    PutLittleEndian(record, kRows, 2);  // height in lines
+    PutLittleEndian(record, 0, 4);      // two unused numbers
     record += '\0';                        // no comment lines
     record += '\x04';                      // 9-pixel letter spacing, as the VGA shows it
     record += Padded("IBM VGA", 22, '\0'); // the font
@@ -100,9 +94,7 @@ std::string TextPicture(const ScreenFileText& screen)
 {
     std::string text;
     for (int row = 1; row <= kRows; ++row) {
-        std::string line = Utf8Line(Line(screen, row));
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
+        text += TrimEnd(Utf8Line(Line(screen, row))) + "\n";
     }
     return text;
 }

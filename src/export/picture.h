@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/screen_file.h"
+#include "formats/screen_file.h"
 
 namespace zorbix {
 

@@ -7,6 +7,7 @@
 #if __has_include(<ansilove.h>)
 #include <ansilove.h>
 
+#include "formats/text.h"
 #include "platform/shared_library.h"
 #endif
 
@@ -15,8 +16,8 @@ namespace zorbix {
 #if __has_include(<ansilove.h>)
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kCols = 80;
+constexpr int kRows = kDesignRows;
+constexpr int kCols = kDesignCols;
 constexpr uint8_t kDesignAttribute = 0x17; // white on blue
 
 // The runtime package carries the library's major version in its name, as its soname does.
@@ -47,14 +48,6 @@ struct Ansilove {
     decltype(&ansilove_clean) clean;
 };
 
-// Design line `row` as exactly 80 bytes.
-std::string Line(const ScreenFileText& screen, int row)
-{
-    std::string line = screen.lines[static_cast<size_t>(row)].substr(0, kCols);
-    line.resize(kCols, ' ');
-    return line;
-}
-
 } // namespace
 
 std::string PngPicture(const ScreenFileText& screen)
@@ -64,7 +57,7 @@ std::string PngPicture(const ScreenFileText& screen)
     // libansilove's binary form: character and attribute byte per cell, 80 cells a row.
     std::string cells;
     for (int row = 1; row <= kRows; ++row)
-        for (char ch : Line(screen, row)) {
+        for (char ch : DesignLineOf(screen.lines[static_cast<size_t>(row)])) {
             cells += ch;
             cells += static_cast<char>(kDesignAttribute);
         }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/screen_file.h"
+#include "formats/screen_file.h"
 
 namespace zorbix {
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "fieldedit/dialog_box.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 #include "platform/files.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
-#include "video/cp437.h"
 
 namespace zorbix {
 namespace {
@@ -24,28 +25,14 @@ std::string ScreenName(const std::string& name)
 {
     std::string shown;
     for (size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<uint8_t>(name[i]);
-        const int length = lead < 0x80         ? 1
-                           : (lead >> 5) == 6  ? 2
-                           : (lead >> 4) == 14 ? 3
-                           : (lead >> 3) == 30 ? 4
-                                               : 0;
-        char32_t cp = length == 1   ? lead
-                      : length == 2 ? (lead & 0x1F)
-                      : length == 3 ? (lead & 0x0F)
-                                    : (lead & 0x07);
-        bool valid = length > 0 && i + static_cast<size_t>(length) <= name.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<uint8_t>(name[i + static_cast<size_t>(k)]);
-            valid = (next >> 6) == 2;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
+        const std::optional<Utf8Char> ch = DecodeUtf8(name, i);
+        if (!ch) {
             shown += '?';
             ++i;
             continue;
         }
-        i += static_cast<size_t>(length);
+        i += ch->length;
+        const char32_t cp = ch->code_point;
         if (cp >= 32 && cp < 127) {
             shown += static_cast<char>(cp);
         } else {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "index/index_check.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"

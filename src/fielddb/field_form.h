@@ -1,7 +1,7 @@
 // The field-definition form: one field record as a labelled, framed window.
 #pragma once
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "video/screen.h"
 
 namespace zorbix {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "fielddb/database_check.h"
-#include "fielddb/field_record.h"
 #include "fieldedit/dialog_box.h"
+#include "formats/field_record.h"
 #include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"

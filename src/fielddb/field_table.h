@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "platform/record_file.h"
 
 namespace zorbix {

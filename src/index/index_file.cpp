@@ -1,20 +1,8 @@
 #include "index/index_file.h"
 
+#include "formats/text.h"
+
 namespace zorbix {
-
-int16_t GetWord(std::string_view bytes, int offset)
-{
-    const auto lo = static_cast<uint8_t>(bytes[static_cast<size_t>(offset)]);
-    const auto hi = static_cast<uint8_t>(bytes[static_cast<size_t>(offset) + 1]);
-    return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
-}
-
-void SetWord(std::string& bytes, int offset, int value)
-{
-    const auto word = static_cast<uint16_t>(value);
-    bytes[static_cast<size_t>(offset)] = static_cast<char>(word & 0xFF);
-    bytes[static_cast<size_t>(offset) + 1] = static_cast<char>(word >> 8);
-}
 
 NodeRecord BlankNode(int key_length)
 {
@@ -57,11 +45,7 @@ bool IsBlankNode(const NodeRecord& node)
 std::string BaseOf(const std::string& name)
 {
     std::string file = name.substr(DirectoryPart(name).size());
-    file = file.substr(0, file.find('.'));
-    const size_t first = file.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return file.substr(first, file.find_last_not_of(' ') - first + 1);
+    return Stripped(file.substr(0, file.find('.')));
 }
 
 std::string NodeFileName(const std::string& base, int n) { return base + ".F" + std::to_string(n); }

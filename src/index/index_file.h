@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/bytes.h"
 #include "platform/files.h"
 
 namespace zorbix {
@@ -25,9 +26,6 @@ constexpr int KeyLengthOffset(int n) { return 704 + 2 * n; }
 constexpr int KeyCountOffset(int n) { return 746 + 2 * n; }
 constexpr int NextRecordOffset(int n) { return 788 + 2 * n; }
 constexpr int FreeHeadOffset(int n) { return 830 + 2 * n; }
-
-int16_t GetWord(std::string_view bytes, int offset);
-void SetWord(std::string& bytes, int offset, int value);
 
 // One node record. A blank one has a key of NUL bytes and all numbers 0.
 struct NodeRecord {

@@ -2,21 +2,11 @@
 
 #include <cstring>
 
+#include "formats/text.h"
 #include "index/index_state.h"
 #include "platform/ascii.h"
 
 namespace zorbix {
-namespace {
-
-std::string StripCommand(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
 
 IndexManager::IndexManager(Access access) : state_(std::make_unique<State>())
 {
@@ -74,7 +64,7 @@ void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
     State& s = *state_;
     s.corrupt = false;
     s.error.clear();
-    command = StripCommand(command);
+    command = Stripped(command);
     if (!IsOpen(n)) {
         s.corrupt = true;
         s.error = "Index " + std::to_string(n) + " is not open";

@@ -343,12 +343,4 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
     }
 }
 
-std::string CrlfText(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 } // namespace zorbix

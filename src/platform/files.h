@@ -38,7 +38,5 @@ std::string ReadRegularFile(const std::string& name);
 // A symbolic link, a file that is not regular, a file of another owner and one its owner
 // may not write are refused. Throws FileError naming `name`; the old file is then untouched.
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail);
-// Lines joined with CR LF after each.
-std::string CrlfText(const std::vector<std::string>& lines);
 
 } // namespace zorbix

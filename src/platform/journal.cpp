@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "formats/bytes.h"
 #include "platform/files.h"
 
 namespace zorbix {
@@ -16,31 +17,6 @@ namespace {
 constexpr char kHeader[] = "ZORBIX JOURNAL 1"; // 16 bytes
 constexpr size_t kHeaderLength = sizeof kHeader - 1;
 constexpr char kEntryMark[] = "ZJE";
-
-uint32_t Checksum(std::string_view bytes)
-{
-    uint32_t hash = 2166136261u;
-    for (const char ch : bytes) {
-        hash ^= static_cast<uint8_t>(ch);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-void PutNumber(std::string& out, uint64_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint64_t GetNumber(std::string_view in, size_t at, int bytes)
-{
-    uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value |= static_cast<uint64_t>(static_cast<uint8_t>(in[at + static_cast<size_t>(i)]))
-                 << (8 * i);
-    return value;
-}
 
 void WriteAll(int fd, std::string_view data, int64_t offset, const std::string& name)
 {
@@ -108,14 +84,14 @@ std::vector<Entry> ParseJournal(const std::string& data)
         Entry e;
         e.name = data.substr(at + 4, name_length);
         size_t p = at + 4 + name_length;
-        e.offset = static_cast<int64_t>(GetNumber(data, p, 8));
-        e.old_size = static_cast<int64_t>(GetNumber(data, p + 8, 8));
-        const uint64_t length = GetNumber(data, p + 16, 4);
+        e.offset = static_cast<int64_t>(LittleEndianAt(data, p, 8));
+        e.old_size = static_cast<int64_t>(LittleEndianAt(data, p + 8, 8));
+        const uint64_t length = LittleEndianAt(data, p + 16, 4);
         if (data.size() - at < fixed + length + 4 || e.offset < 0 || e.old_size < 0)
             break;
         e.bytes = data.substr(at + fixed, length);
         const size_t end = at + fixed + length;
-        if (GetNumber(data, end, 4) != Checksum(std::string_view(data).substr(at, end - at)))
+        if (LittleEndianAt(data, end, 4) != Fnv32(std::string_view(data).substr(at, end - at)))
             break;
         entries.push_back(std::move(e));
         at = end + 4;
@@ -299,11 +275,11 @@ void Journal::Protect(const std::string& name, int fd, int64_t offset, int64_t l
     std::string entry = kEntryMark;
     entry += static_cast<char>(bare.size());
     entry += bare;
-    PutNumber(entry, static_cast<uint64_t>(offset), 8);
-    PutNumber(entry, static_cast<uint64_t>(old_size), 8);
-    PutNumber(entry, old.size(), 4);
+    PutLittleEndian(entry, static_cast<uint64_t>(offset), 8);
+    PutLittleEndian(entry, static_cast<uint64_t>(old_size), 8);
+    PutLittleEndian(entry, old.size(), 4);
     entry += old;
-    PutNumber(entry, Checksum(entry), 4);
+    PutLittleEndian(entry, Fnv32(entry), 4);
     Append(entry);
 }
 

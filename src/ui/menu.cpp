@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/text.h"
 #include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
@@ -11,13 +12,6 @@
 
 namespace zorbix {
 namespace {
-
-
-std::string TrimEnd(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: all blanks go
-    return text;
-}
 
 bool IsCapital(uint8_t ch) { return ch >= 'A' && ch <= 'Z'; }
 

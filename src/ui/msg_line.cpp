@@ -1,5 +1,6 @@
 #include "ui/msg_line.h"
 
+#include "formats/text.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -26,15 +27,6 @@ void CenterPrint(Screen& screen, const std::string& text, int row, int fg, int b
     pnc(screen, text, row, Half(80 - static_cast<int>(text.size())), fg, bg);
 }
 
-void trim(std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    text.erase(0, first);
-}
+void trim(std::string& text) { text = Stripped(text); }
 
 } // namespace zorbix

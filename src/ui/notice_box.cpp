@@ -1,5 +1,6 @@
 #include "ui/notice_box.h"
 
+#include "formats/text.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
 
@@ -7,25 +8,15 @@ namespace zorbix {
 namespace {
 
 constexpr size_t kMaxLine = 76; // a message box line with its frame and margins fills 80 columns
-constexpr int kMaxLines = 17;   // with the two closing lines, as many as fit the screen
+constexpr size_t kMaxLines = 17;   // with the two closing lines, as many as fit the screen
 
 } // namespace
 
 void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text)
 {
     int n = 0;
-    std::string rest = text;
-    while (!rest.empty() && n < kMaxLines) {
-        size_t cut = rest.size();
-        if (cut > kMaxLine) {
-            cut = rest.rfind(' ', kMaxLine);
-            if (cut == std::string::npos || cut == 0)
-                cut = kMaxLine;
-        }
-        dg[++n] = rest.substr(0, cut);
-        rest = rest.substr(cut);
-        trim(rest);
-    }
+    for (const std::string& line : WordWrap(text, kMaxLine, kMaxLines))
+        dg[++n] = line;
     dg[++n] = "";
     dg[++n] = "Press any key to continue";
     MsgBox(console, dg, n, {.border = 3, .frame = {0, 15}, .text = {0, 7}});

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 
 namespace zorbix {
 namespace {
@@ -248,15 +249,9 @@ void KeyDecoder::Utf8(uint8_t byte)
     if (byte < 0x80) {
         if (auto code = UnicodeToCp437(byte))
             Emit(Char(*code));
-    } else if ((byte & 0xE0) == 0xC0) {
-        code_point_ = byte & 0x1F;
-        utf8_left_ = 1;
-    } else if ((byte & 0xF0) == 0xE0) {
-        code_point_ = byte & 0x0F;
-        utf8_left_ = 2;
-    } else if ((byte & 0xF8) == 0xF0) {
-        code_point_ = byte & 0x07;
-        utf8_left_ = 3;
+    } else if (const int length = Utf8SequenceLength(byte); length > 1) {
+        code_point_ = byte & (0x7F >> length);
+        utf8_left_ = length - 1;
     }
 }
 

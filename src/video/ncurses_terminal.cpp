@@ -21,8 +21,10 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
 #include "video/key_decoder.h"
+#include "video/narrow_glyph.h"
 #include "video/painter.h"
 
 namespace zorbix {
@@ -321,19 +323,10 @@ struct NcursesTerminal::Impl {
                                  std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
         // Word-wrapped, so that the whole sentence shows on a narrow terminal too.
         int row = 0;
-        std::string rest = text;
-        while (!rest.empty() && row < LINES) {
-            size_t take = rest.size();
-            if (static_cast<int>(take) > COLS) {
-                take = rest.rfind(' ', static_cast<size_t>(COLS));
-                if (take == std::string::npos || take == 0)
-                    take = static_cast<size_t>(COLS);
-            }
-            mvaddnstr(row++, 0, rest.substr(0, take).c_str(), COLS);
-            rest = rest.substr(take);
-            if (!rest.empty() && rest[0] == ' ')
-                rest.erase(0, 1);
-        }
+        for (const std::string& line :
+             WordWrap(text, static_cast<size_t>(std::max(COLS, 1)),
+                      static_cast<size_t>(std::max(LINES, 0))))
+            mvaddnstr(row++, 0, line.c_str(), COLS);
         SetVisible(false);
         painter->Flush();
         refresh();

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zorbix {
+#include "formats/layout.h"
 
-constexpr int kScreenRows = 25;
-constexpr int kScreenCols = 80;
-constexpr int kScreenCells = kScreenRows * kScreenCols;
+namespace zorbix {
 
 struct Cell {
     uint8_t ch = 32;

@@ -4,7 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
+#include "video/narrow_glyph.h"
 
 namespace zorbix::test {
 namespace {

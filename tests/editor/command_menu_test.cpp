@@ -7,7 +7,7 @@
 
 #include "editor/command_menu.h"
 #include "editor/edit_screen.h"
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "support/harness.h"
 #include "video/cells.h"
 

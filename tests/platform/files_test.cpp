@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "formats/text.h"
 #include "platform/record_file.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"

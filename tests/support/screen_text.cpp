@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
 
 namespace zorbix::test {
 

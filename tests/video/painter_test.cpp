@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "video/cp437.h"
+#include "formats/cp437.h"
 #include "recording_pty.h"
 
 #define NCURSES_WIDECHAR 1

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"
 #include "platform/files.h"

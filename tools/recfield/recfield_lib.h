@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
 #include "index/index_check.h"
 
 namespace zorbix {

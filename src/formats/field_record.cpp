@@ -1,4 +1,6 @@
-#include "fielddb/field_record.h"
+#include "formats/field_record.h"
+
+#include "formats/bytes.h"
 
 namespace zorbix {
 
@@ -35,15 +37,6 @@ std::string DecimalText(int n, int width)
     return text;
 }
 
-std::string Stripped(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return "";
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
 FieldRecord::FieldRecord(std::string bytes) : bytes_(std::move(bytes))
 {
     bytes_.resize(kFieldRecordLength, '\0');
@@ -62,19 +55,9 @@ void FieldRecord::SetPosition(int row, int col)
     Set(kColPos, DecimalText(col, 2));
 }
 
-int16_t FieldRecord::RecordNumber() const
-{
-    const auto lo = static_cast<uint8_t>(bytes_[119]);
-    const auto hi = static_cast<uint8_t>(bytes_[120]);
-    return static_cast<int16_t>(lo | (hi << 8));
-}
+int16_t FieldRecord::RecordNumber() const { return GetWord(bytes_, kRecordNumber.offset); }
 
-void FieldRecord::SetRecordNumber(int16_t n)
-{
-    const auto u = static_cast<uint16_t>(n);
-    bytes_[119] = static_cast<char>(u & 0xFF);
-    bytes_[120] = static_cast<char>(u >> 8);
-}
+void FieldRecord::SetRecordNumber(int16_t n) { SetWord(bytes_, kRecordNumber.offset, n); }
 
 int FieldRecord::PlaceholderWidth() const
 {

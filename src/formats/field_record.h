@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/text.h"
+
 namespace zorbix {
 
 constexpr int kFieldRecordLength = 135;
@@ -23,8 +25,6 @@ constexpr FieldSlot kStatus{0, 1}, kFieldName{4, 16}, kFieldType{20, 1}, kFieldC
 int DecimalValue(std::string_view text);
 // n's digits, left-justified and blank-padded to `width` ("5 ", "12").
 std::string DecimalText(int n, int width);
-// Strips leading and trailing blanks (code 32 only).
-std::string Stripped(std::string_view text);
 
 class FieldRecord {
   public:

@@ -1,0 +1,69 @@
+#include "app/command_support.h"
+
+#include "formats/cp437.h"
+#include "formats/text.h"
+#include "platform/files.h"
+#include "platform/path_files.h"
+
+namespace zorbix {
+
+ScreenFileText ReadScreen(const std::string& path, int64_t& modified)
+{
+    FileHead head;
+    try {
+        head = ReadFileHead(path, kScreenFileBytes);
+    } catch (const FileError& e) {
+        throw Failure{e.what()};
+    }
+    modified = head.modified;
+    if (const std::string fault = ScreenFileFault(path, head.data, head.size); !fault.empty())
+        throw Failure{fault};
+    return SplitScreenFile(head.data);
+}
+
+void WriteOutput(const std::string& output, const std::string& input, const std::string& data,
+                 std::ostream& out)
+{
+    if (output == "-") {
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out)
+            throw Failure{"Cannot write to standard output"};
+        return;
+    }
+    try {
+        WriteFileAt(output, data, input);
+    } catch (const FileError& e) {
+        throw Failure{e.what()};
+    }
+}
+
+std::string TypedText(const std::string& utf8, const std::string& what)
+{
+    std::string text;
+    for (size_t i = 0; i < utf8.size();) {
+        const std::optional<Utf8Char> ch = DecodeUtf8(utf8, i);
+        if (!ch)
+            throw Failure{what + " is not UTF-8 text", 2};
+        i += ch->length;
+        const char32_t cp = ch->code_point;
+        const std::optional<uint8_t> code =
+            cp < 0x80 ? std::optional<uint8_t>(static_cast<uint8_t>(cp)) : UnicodeToCp437(cp);
+        if (!code || *code < 32 || *code == 127)
+            throw Failure{what + " holds a character that cannot be typed", 2};
+        text += static_cast<char>(*code);
+    }
+    return text;
+}
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace zorbix

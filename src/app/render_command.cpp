@@ -1,0 +1,116 @@
+#include "app/render_command.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "app/cli.h"
+#include "app/command_support.h"
+#include "export/png_picture.h"
+#include "platform/ascii.h"
+#include "platform/files.h"
+
+namespace zorbix {
+namespace {
+
+std::string WriteText(const RenderSource& s) { return TextPicture(s.screen); }
+std::string WriteAnsi(const RenderSource& s) { return AnsiPicture(s.screen, s.title, s.date); }
+std::string WriteHtml(const RenderSource& s) { return HtmlPicture(s.screen, s.title, s.fields); }
+std::string WritePng(const RenderSource& s) { return PngPicture(s.screen); }
+
+constexpr RenderFormat kRenderFormats[] = {
+    {"text", ".txt", true, false, WriteText},
+    {"ansi", ".ans", true, false, WriteAnsi},
+    {"html", ".html", true, true, WriteHtml},
+    {"png", ".png", false, false, WritePng},
+};
+
+// FILE.SCR gives FILE + extension beside it; another name gets the extension added.
+std::string OutputBeside(const std::string& input, std::string_view extension)
+{
+    const size_t slash = input.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::string base = input;
+    if (input.size() >= start + 5) {
+        if (SameIgnoringCase(input.substr(input.size() - 4), ".SCR"))
+            base = input.substr(0, input.size() - 4);
+    }
+    return base + std::string(extension);
+}
+
+std::string SauceDate(int64_t seconds)
+{
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (gmtime_r(&time, &utc) == nullptr)
+        return "";
+    char date[16];
+    std::strftime(date, sizeof date, "%Y%m%d", &utc);
+    return date;
+}
+
+} // namespace
+
+const RenderFormat* FindRenderFormat(std::string_view name)
+{
+    for (const RenderFormat& format : kRenderFormats)
+        if (format.name == name)
+            return &format;
+    return nullptr;
+}
+
+std::string RenderFormatNames(std::string_view last_joint)
+{
+    std::string names;
+    const size_t count = std::size(kRenderFormats);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            names += i + 1 == count ? std::string(last_joint) : std::string(", ");
+        names += kRenderFormats[i].name;
+    }
+    return names;
+}
+
+std::string RenderUsageFault(const RenderFormat& format, const RenderOptions& options)
+{
+    if (!format.to_standard_output && options.output == "-")
+        return "a " + AsciiUpper(std::string(format.name)) +
+               " is not written to standard output; name a file with -o";
+    if (options.fields && !format.takes_fields) {
+        std::string with;
+        for (const RenderFormat& f : kRenderFormats)
+            if (f.takes_fields)
+                with += (with.empty() ? "--to " : " or --to ") + std::string(f.name);
+        return "--fields goes with " + with;
+    }
+    return "";
+}
+
+int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
+{
+    const RenderFormat* format = FindRenderFormat(r.format);
+    if (format == nullptr) // options made by hand, not by the parser
+        throw Failure{"no such format " + r.format, 2};
+    int64_t modified = 0;
+    const ScreenFileText screen = ReadScreen(r.input, modified);
+    const std::string output = r.output.empty() ? OutputBeside(r.input, format->extension)
+                                                : r.output;
+    std::vector<FieldRun> runs;
+    if (r.fields) {
+        std::string reason;
+        runs = LoadFieldRuns(FolderOf(r.input), screen.database_name, reason);
+        if (!reason.empty())
+            err << "zorbix: no field names: " << reason << '\n';
+    }
+    const RenderSource source{screen, BaseName(r.input), SauceDate(modified),
+                              r.fields ? &runs : nullptr};
+    std::string data;
+    try {
+        data = format->write(source);
+    } catch (const std::runtime_error& e) {
+        throw Failure{e.what()};
+    }
+    WriteOutput(output, r.input, data, out);
+    return 0;
+}
+
+} // namespace zorbix
