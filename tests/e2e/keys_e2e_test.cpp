@@ -45,6 +45,29 @@ TEST(Keys, EscThenAnArrowInOneRead)
     EXPECT_EQ(z.tmux.Row(1), "abc" + std::string(77, ' '));
 }
 
+std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
+// A terminal too small for the program says so, between words, and that Ctrl-C ends it; in
+// the editor too, where Ctrl-C otherwise does nothing, the unsaved design kept for next time.
+TEST(Keys, CtrlCEndsTheProgramWhileTheTerminalIsTooSmall)
+{
+    Zorbix z;
+    z.ReachEditor();
+    z.tmux.Keys({"C-c"}); // the editor ignores it
+    z.tmux.Literal("abc");
+    ASSERT_TRUE(z.tmux.WaitForRow(25, "Col = 4 ")) << z.tmux.Capture();
+    z.tmux.Resize(60, 20);
+    ASSERT_TRUE(z.tmux.WaitForText("Ctrl-C")) << z.tmux.Capture();
+    EXPECT_EQ(Trimmed(z.tmux.Row(1)), "ZORBIX needs a terminal of at least 80 x 25 (this one is 60");
+    EXPECT_EQ(Trimmed(z.tmux.Row(2)), "x 20)");
+    EXPECT_EQ(Trimmed(z.tmux.Row(3)), "Make it larger, or press Ctrl-C to end ZORBIX.");
+    z.tmux.Keys({"C-c"});
+    EXPECT_EQ(z.WaitForExit(), 130) << z.tmux.Capture();
+    EXPECT_EQ(z.tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(z.tmux.Format("#{cursor_flag}"), "1");
+    EXPECT_NE(Shell("ls " + z.dir.Path() + "/.state/zorbix"), "") << "the unsaved design is lost";
+}
+
 class UnderGnuScreen : public testing::Test {
   protected:
     void SetUp() override
