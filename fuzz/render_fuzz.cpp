@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string line = ansi.substr(head.size() + row * kLine, kLine);
         Require(line.substr(0, 3) == "\x1b[s" && line.substr(83) == "\x1b[u\r\n");
         for (size_t i = 3; i < 83; ++i)
-            Require(static_cast<uint8_t>(line[i]) >= 32 && line[i] != 127);
+            Require(!AnsiBlanks(static_cast<uint8_t>(line[i])));
     }
     Require(ansi.compare(ansi.size() - 128, 7, "SAUCE00") == 0);
 

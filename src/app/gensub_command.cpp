@@ -6,7 +6,6 @@
 #include "formats/text.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
-#include "platform/names.h"
 
 namespace zorbix {
 namespace {
@@ -24,8 +23,8 @@ int GenSubCommand(const GenSubOptions& g)
         throw Failure{"NAME is empty", 2};
     if (name.size() > 8)
         throw Failure{"NAME has more than the 8 characters of a SUB's name", 2};
-    if (const std::string fault = TypedNameFault(name); !fault.empty())
-        throw Failure{"Cannot write " + name + ".bas: " + fault, 2};
+    if (!IsSubName(name)) // a blank or a colon would make the SUB's first line no BASIC
+        throw Failure{"NAME is a SUB's name: letters and digits only, not \"" + g.name + "\"", 2};
     if (title.size() > 50) // asked as the editor asks it; not written to the file
         throw Failure{"TITLE has more than 50 characters", 2};
     int64_t modified = 0;

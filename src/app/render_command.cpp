@@ -92,8 +92,8 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
         throw Failure{"no such format " + r.format, 2};
     int64_t modified = 0;
     const ScreenFileText screen = ReadScreen(r.input, modified);
-    const std::string output = r.output.empty() ? OutputBeside(r.input, format->extension)
-                                                : r.output;
+    const std::string output =
+        r.output.empty() ? OutputBeside(r.input, format->extension) : r.output;
     std::vector<FieldRun> runs;
     if (r.fields) {
         std::string reason;

@@ -15,9 +15,9 @@ struct RenderOptions;
 // What a writer gets: the design and what the pictures may name.
 struct RenderSource {
     const ScreenFileText& screen;
-    std::string title;                    // the screen file's name
-    std::string date;                     // its modification day, CCYYMMDD
-    const std::vector<FieldRun>* fields;  // with --fields, else nullptr
+    std::string title;                   // the screen file's name
+    std::string date;                    // its modification day, CCYYMMDD
+    const std::vector<FieldRun>* fields; // with --fields, else nullptr
 };
 
 // One picture format: adding a format is adding a row.

@@ -7,6 +7,7 @@
 #include "fielddb/select_recfield.h"
 #include "platform/files.h"
 #include "ui/box.h"
+#include "ui/menu.h"
 #include "ui/msg_line.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
@@ -14,9 +15,12 @@
 namespace zorbix {
 namespace {
 
-enum Choice { kSample = 1, kUser = 2, kNew = 3 };
+enum class Choice { Sample, User, New };
 
-int ChooseDatabase(Program& p)
+constexpr MenuItem kChoices[] = {
+    {"SAMPLE PROGRAM", 'S'}, {"USER   PROGRAM", 'U'}, {"NEW    PROGRAM", 'N'}};
+
+Choice ChooseDatabase(Program& p)
 {
     Screen& screen = p.screen();
     TitleBox(p.console); // also leaves the console in white on blue
@@ -24,16 +28,13 @@ int ChooseDatabase(Program& p)
     DrawBox(screen, {.row = 21, .col = 22, .width = 40, .height = 3},
             {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "Select Program Database", 22, 0, 7);
-    int row = 0, col = 0;
     // Without the program generator and without a database the choice would hold the user
     // for ever: Ctrl-C in this menu ends the program (status 130).
     p.console.keyboard.CtrlCEnds(true);
-    Tokenizer tokenizer;
-    const int choice = PopMenu(p.console, tokenizer, row, col,
-                               "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\", "SELECT ",
-                               {.colors = {0, 7}, .hot = 4}, 0);
+    const MenuChoice choice = PopMenu(p.console, {}, kChoices, "SELECT ",
+                                      {.colors = {0, 7}, .hot = 4}, MenuEscape::Ignored);
     p.console.keyboard.CtrlCEnds(false);
-    return choice;
+    return static_cast<Choice>(*choice.item); // Esc is not allowed here
 }
 
 // Opens the key indexes and the field file of the program database; on a failure shows why,
@@ -44,7 +45,7 @@ bool OpenDatabase(Program& p)
         OpenProgramDatabase(p);
         return true;
     } catch (const FileError& e) {
-        NoticeBox(p.console, p.dg, e.what());
+        NoticeBox(p.console, e.what());
         return false;
     }
 }
@@ -58,12 +59,11 @@ int RunProgram(Program& p)
     p.console.Color(7, 1);
     for (;;) {
         switch (ChooseDatabase(p)) {
-        case kSample: p.database_name = "SAMPLE.FLD"; break;
-        case kUser: SelectRecField(p.console, p.dg, p.database_name); break;
-        case kNew: // back here only when the program generator cannot start
+        case Choice::Sample: p.database_name = "SAMPLE.FLD"; break;
+        case Choice::User: p.database_name = SelectRecField(p.console); break;
+        case Choice::New: // back here only when the program generator cannot start
             StartSibling(p, "tamrix71", AfterFailedHandOver::KeepFilesClosed);
             continue;
-        default: continue;
         }
         if (p.database_name.empty() || !NameTaken(p.database_name))
             continue; // nothing chosen, or no such file: the choice again

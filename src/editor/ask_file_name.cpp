@@ -11,24 +11,20 @@ std::string AskFileName(Program& p, const std::string& question, const std::stri
                         const std::string& extension)
 {
     p.console.ShowCursor(false);
-    p.dg[1] = question;
-    p.dg[2] = "";
-    std::string name = start;
-    std::string format = "########";
-    int Exk = 0;
-    DialogBox(p.console, p.dg,
-              {.lines_above = 2,
-               .lines_below = 0,
-               .field_length = 8,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              name, format, Exk);
+    const std::string lines[] = {question, ""};
+    std::string name = DialogBox(p.console,
+                                 {.lines_above = 2,
+                                  .field_length = 8,
+                                  .frame = {0, 7},
+                                  .text = {0, 7},
+                                  .placement = Placement::Centre},
+                                 lines, start, "########")
+                           .text;
     trim(name);
     if (name.empty())
         return ""; // an emptied name writes nothing
     if (const std::string fault = TypedNameFault(name); !fault.empty()) {
-        NoticeBox(p.console, p.dg, "Cannot write " + name + extension + ": " + fault);
+        NoticeBox(p.console, "Cannot write " + name + extension + ": " + fault);
         return ""; // only files of the current folder are written
     }
     return name;

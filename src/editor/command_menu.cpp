@@ -1,9 +1,11 @@
-// The menu's groups and commands by their numbers; the Exit group hands over to the sibling
-// programs of the family.
+// The command menu and the help box as tables: a group is a list of rows, each row a label and
+// the function it runs; the hot-key digits come from the rows' places.
 #include "editor/command_menu.h"
 
 #include <cassert>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "editor/draw.h"
 #include "editor/field_keys.h"
@@ -19,30 +21,15 @@
 namespace zorbix {
 namespace {
 
-enum Group { kFile = 1, kEdit, kDraw, kColorSetup, kExit };
-enum FileCommand { kLoad = 1, kSave, kChangeProgram, kGenSub, kDefaultScreen };
-enum ExitCommand { kToEditor = 1, kToTamrix, kToMolvek, kToDos };
-
-constexpr const char* kMainItems = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
-
-// Character 255 ends each function-key line so that the box's trimming keeps their trailing
-// blanks and the lines stay aligned.
-constexpr const char* kKeyLines[] = {
-    "F1 = COMMAND Menu         ", "F2 = Insert  Field        ", "F3 = Display Field Info   ",
-    "F4 = Delete  Field Info   ", "F5 = Insert  Special Field", "F6 = Display Special Field",
-    "F7 = Delete  Special Field", "F8 = Select ASC Char      ", "F9 = Print  ASC Char      ",
+struct MenuCommand {
+    const char* label;
+    void (*run)(Program& p);
 };
 
-void SetMenuStrings(Program& p)
-{
-    p.submenus[kFile] = "1 - Load\\2 - Save\\3 - Change Progran\\4 - Gen Sub\\5 - Default Screen\\";
-    p.submenus[kEdit] = "1 - Copy of above line\\2 - Center Line\\3 - Insert Blank Line\\"
-                        "4 - Delete Line\\5 - Insert Column\\6 - Delete Column\\"
-                        "7 - Find & Replace\\8 - Clear\\";
-    p.submenus[kDraw] = "1 - Box\\2 - Vertical Line\\3 - Horizontal Line\\";
-    p.submenus[kColorSetup] = "1 - Define Attributes\\";
-    p.submenus[kExit] = "1 - To Editor\\2 - To TAMRIX\\3 - To MOLVEK\\4 - To DOS";
-}
+struct MenuGroup {
+    const char* label;
+    std::span<const MenuCommand> commands;
+};
 
 // Saves the whole screen, clears it and puts it back: nothing changes for the user. The
 // cursor that Cls sends home goes back too.
@@ -61,80 +48,120 @@ void DefineAttributes(Program& p)
 bool ConfirmExit(Program& p)
 {
     p.console.ShowCursor(false);
-    p.dg[1] = "Have you SAVE'd your screen";
-    p.dg[2] = "Do you still want to exit ZORBIX ?";
-    std::string keys = "YyNn";
-    AskBox(p.console, p.dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "(Y/N)", keys);
-    return keys == "Y";
-}
-
-void ExitCommandOf(Program& p, int command)
-{
-    if (command == kToEditor || !ConfirmExit(p))
-        return;
+    static const std::string kLines[] = {"Have you SAVE'd your screen",
+                                         "Do you still want to exit ZORBIX ?"};
+    if (!AskYesNo(p.console, kLines, "(Y/N)"))
+        return false;
     KeepRecovery(p, false); // the unsaved design outlives this program
-    switch (command) {
-    // Back here only when the program could not start; the design is as it was.
-    case kToTamrix: StartSibling(p, "tamrix71", AfterFailedHandOver::ReopenDatabase); break;
-    case kToMolvek: StartSibling(p, "molvek71", AfterFailedHandOver::ReopenDatabase); break;
-    case kToDos:
-        p.files.CloseAll();
-        p.editor.to_dos = true;
-        break;
-    }
+    return true;
 }
 
-void RunCommand(Program& p, int group, int command)
+// Back here only when the program could not start; the design is as it was.
+void HandOver(Program& p, const char* program)
 {
-    switch (group) {
-    case kFile:
-        switch (command) {
-        case kLoad: LoadScreen(p); break;
-        case kSave: SaveScreen(p); break;
-        case kChangeProgram:
-            p.editor.change_program = true; // EditScreen returns; the design is not saved
-            break;
-        case kGenSub: GenSub(p); break;
-        case kDefaultScreen: DefaultScreen(p); break;
-        }
-        break;
-    case kEdit: EditCommand(p, static_cast<EditCommandId>(command)); break;
-    case kDraw: StartDraw(p, static_cast<FigureKind>(command)); break;
-    case kColorSetup: DefineAttributes(p); break;
-    case kExit: ExitCommandOf(p, command); break;
-    }
+    if (ConfirmExit(p))
+        StartSibling(p, program, AfterFailedHandOver::ReopenDatabase);
 }
+
+constexpr MenuCommand kFileCommands[] = {
+    {"Load", LoadScreen},
+    {"Save", SaveScreen},
+    // EditScreen returns; the design is not saved
+    {"Change Progran", [](Program& p) { p.editor.change_program = true; }},
+    {"Gen Sub", GenSub},
+    {"Default Screen", DefaultScreen},
+};
+
+constexpr MenuCommand kEditCommands[] = {
+    {"Copy of above line", CopyAboveLine},  {"Center Line", CenterLine},
+    {"Insert Blank Line", InsertBlankLine}, {"Delete Line", DeleteLine},
+    {"Insert Column", InsertColumn},        {"Delete Column", DeleteColumn},
+    {"Find & Replace", FindAndReplace},     {"Clear", EraseDesign},
+};
+
+constexpr MenuCommand kDrawCommands[] = {
+    {"Box", [](Program& p) { StartDraw(p, FigureKind::Box); }},
+    {"Vertical Line", [](Program& p) { StartDraw(p, FigureKind::VerticalLine); }},
+    {"Horizontal Line", [](Program& p) { StartDraw(p, FigureKind::HorizontalLine); }},
+};
+
+constexpr MenuCommand kColorCommands[] = {
+    {"Define Attributes", DefineAttributes},
+};
+
+constexpr MenuCommand kExitCommands[] = {
+    {"To Editor", [](Program&) {}},
+    {"To TAMRIX", [](Program& p) { HandOver(p, "tamrix71"); }},
+    {"To MOLVEK", [](Program& p) { HandOver(p, "molvek71"); }},
+    {"To DOS",
+     [](Program& p) {
+         if (!ConfirmExit(p))
+             return;
+         p.files.CloseAll();
+         p.editor.to_dos = true;
+     }},
+};
+
+constexpr MenuGroup kGroups[] = {
+    {"File", kFileCommands},         {"Edit", kEditCommands}, {"Draw", kDrawCommands},
+    {"Color Setup", kColorCommands}, {"Exit", kExitCommands},
+};
+
+// "1 - Load", "2 - Save", ...: each label after the digit of its place.
+template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row> rows)
+{
+    std::vector<MenuItem> items;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const char digit = static_cast<char>('1' + i);
+        items.push_back({std::string(1, digit) + " - " + rows[i].label, digit});
+    }
+    return items;
+}
+
+// Esc's help box. Character 255 ends each function-key line so that the box's trimming keeps
+// their trailing blanks and the lines stay aligned.
+constexpr const char* kKeyLines[] = {
+    "F1 = COMMAND Menu         ", "F2 = Insert  Field        ", "F3 = Display Field Info   ",
+    "F4 = Delete  Field Info   ", "F5 = Insert  Special Field", "F6 = Display Special Field",
+    "F7 = Delete  Special Field", "F8 = Select ASC Char      ", "F9 = Print  ASC Char      ",
+};
 
 } // namespace
 
 void ShowHelpBox(Program& p)
 {
-    p.dg[1] = "Function Key Commands";
-    p.dg[2] = "";
-    int n = 2;
+    std::vector<std::string> lines = {"Function Key Commands", ""};
     for (const char* line : kKeyLines)
-        p.dg[++n] = std::string(line) + "\xFF";
-    p.dg[++n] = "";
-    p.dg[++n] = "any key to return";
-    MsgBox(p.console, p.dg, n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+        lines.push_back(std::string(line) + "\xFF");
+    lines.emplace_back();
+    lines.emplace_back("any key to return");
+    MsgBox(p.console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
 }
 
 void CommandMenu(Program& p)
 {
     p.console.ShowCursor(false);
-    int& row = p.editor.menu_row;
-    int& col = p.editor.menu_col;
-    int group = 0, command = 0;
-    Tokenizer tokenizer; // each menu restarts it on its own items
-    while (command == 0) { // Esc in a submenu: the main menu again
-        SetMenuStrings(p);
-        group = PopMenu(p.console, tokenizer, row, col, kMainItems, "Main Menu",
-                        {.colors = {0, 7}, .hot = 4}, 0);
-        assert(group >= kFile && group <= kExit); // Esc is not allowed in the main menu
-        command = PopMenu(p.console, tokenizer, row, col, p.submenus[group], "Menu",
-                          {.colors = {0, 7}, .hot = 4}, 1);
+    const MenuLook look{.colors = {0, 7}, .hot = 4};
+    const std::vector<MenuItem> main_items = NumberedItems<MenuGroup>(kGroups);
+    MenuPlace place{p.editor.menu_row, p.editor.menu_col};
+    for (;;) { // Esc in a submenu: the main menu again
+        const MenuChoice group =
+            PopMenu(p.console, place, main_items, "Main Menu", look, MenuEscape::Ignored);
+        assert(group.item); // Esc is not allowed in the main menu
+        place = group.place;
+        p.editor.menu_row = place.row;
+        p.editor.menu_col = place.col;
+        const std::span<const MenuCommand> commands = kGroups[*group.item].commands;
+        const MenuChoice command =
+            PopMenu(p.console, place, NumberedItems(commands), "Menu", look, MenuEscape::Returns);
+        place = command.place;
+        p.editor.menu_row = place.row;
+        p.editor.menu_col = place.col;
+        if (command.item) {
+            commands[*command.item].run(p);
+            return;
+        }
     }
-    RunCommand(p, group, command);
 }
 
 } // namespace zorbix

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "editor/edit_screen.h"
 #include "ui/msg_box.h"
@@ -25,15 +28,13 @@ constexpr std::array<BoxStyle, 5> kBoxStyles = {{
 
 constexpr int kFirstChoice = 174, kChoices = 70; // the characters 174-243
 
-// Fills list items 1 ... n with `items` and lets the user pick one; a style is always chosen.
-uint8_t ChooseStyle(Program& p, std::span<const char* const> items, int rows, int width)
+// Lets the user pick one of `items`; a style is always chosen.
+uint8_t ChooseStyle(Program& p, std::span<const std::string> items, int rows, int width)
 {
-    const int n = static_cast<int>(items.size());
-    for (int i = 1; i <= n; ++i)
-        p.list_items[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
     p.console.ShowCursor(false);
-    const int chosen = SelectFromList(p.console, p.list_items, n, rows, width, 0, 7, 4);
-    return static_cast<uint8_t>(p.list_items[static_cast<size_t>(chosen)][0]);
+    const std::optional<size_t> chosen =
+        SelectFromList(p.console, items, rows, width, {.colors = {0, 7}, .highlight_bg = 4});
+    return static_cast<uint8_t>(items[chosen.value_or(0)][0]);
 }
 
 const BoxStyle& BoxStyleFor(uint8_t b)
@@ -49,16 +50,11 @@ const BoxStyle& BoxStyleFor(uint8_t b)
 void StartDraw(Program& p, FigureKind kind)
 {
     p.console.ShowCursor(false);
-    if (kind == FigureKind::Box) {
-        p.dg[1] = "To draw a box, move to the opposite";
-        p.dg[2] = "corner and press return, continue?";
-    } else {
-        p.dg[1] = "To draw a line, move to the opposite";
-        p.dg[2] = "end and press return, continue?";
-    }
-    std::string answer = "YyNn";
-    AskBox(p.console, p.dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", answer);
-    if (answer != "Y")
+    static const std::string kBoxQuestion[] = {"To draw a box, move to the opposite",
+                                               "corner and press return, continue?"};
+    static const std::string kLineQuestion[] = {"To draw a line, move to the opposite",
+                                                "end and press return, continue?"};
+    if (!AskYesNo(p.console, kind == FigureKind::Box ? kBoxQuestion : kLineQuestion, "Y/N"))
         return;
     EditorState& e = p.editor;
     switch (kind) {
@@ -79,7 +75,7 @@ void CompleteFigure(Program& p)
     const int top = std::min(r, e.anchor_row), bottom = std::max(r, e.anchor_row);
 
     if (e.draw_horizontal) {
-        static constexpr const char* kStyles[] = {
+        static const std::string kStyles[] = {
             "\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD", "-----", "_____", "=====", "     "};
         const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
         for (int col = left; col <= right; ++col)
@@ -88,7 +84,7 @@ void CompleteFigure(Program& p)
         e.draw_horizontal = false;
     }
     if (e.draw_vertical) {
-        static constexpr const char* kStyles[] = {"\xB3", "\xBA", "|", " "};
+        static const std::string kStyles[] = {"\xB3", "\xBA", "|", " "};
         const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
         for (int row = top; row <= bottom; ++row) {
             p.design.Put(row, c, ch);
@@ -97,8 +93,8 @@ void CompleteFigure(Program& p)
         e.draw_vertical = false;
     }
     if (e.draw_box) {
-        static constexpr const char* kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
-                                                  "\xC9\xCD\xBB", "   "};
+        static const std::string kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
+                                              "\xC9\xCD\xBB", "   "};
         const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
         for (int col = left + 1; col <= right - 1; ++col) {
             p.design.Put(top, col, s.edge);
@@ -122,12 +118,12 @@ void CompleteFigure(Program& p)
 
 void ChooseCharacter(Program& p)
 {
-    for (int i = 1; i <= kChoices; ++i)
-        p.list_items[static_cast<size_t>(i)] =
-            std::string(1, static_cast<char>(kFirstChoice - 1 + i));
-    int width = 1;
-    const int chosen = SelectFromList(p.console, p.list_items, kChoices, 8, width, 7, 1, 4);
-    p.editor.selected_char = static_cast<uint8_t>(kFirstChoice - 1 + chosen);
+    std::vector<std::string> choices;
+    for (int i = 0; i < kChoices; ++i)
+        choices.emplace_back(1, static_cast<char>(kFirstChoice + i));
+    const std::optional<size_t> chosen =
+        SelectFromList(p.console, choices, 8, 1, {.colors = {7, 1}, .highlight_bg = 4});
+    p.editor.selected_char = static_cast<uint8_t>(kFirstChoice + chosen.value_or(0));
 }
 
 } // namespace zorbix

@@ -6,7 +6,7 @@
 namespace zorbix {
 
 // The Draw menu's items, in its order.
-enum class FigureKind { Box = 1, VerticalLine, HorizontalLine };
+enum class FigureKind { Box, VerticalLine, HorizontalLine };
 
 // Asks, then sets the kind's flag and the anchor at the cursor: draw mode is on.
 void StartDraw(Program& p, FigureKind kind);

@@ -70,7 +70,7 @@ void ShowingFileErrors(Program& p, const std::function<void()>& work)
         work();
     } catch (const FileError& error) {
         p.console.ShowCursor(false);
-        NoticeBox(p.console, p.dg, error.what());
+        NoticeBox(p.console, error.what());
     }
 }
 

@@ -405,10 +405,12 @@ void NoteDesignSaved(Program& p)
     KeepRecovery(p, false);
 }
 
-void NoteDesignLoaded(Program& p)
+void NoteDesignLoaded(Program& p, bool other)
 {
-    ++p.changes.loads;
-    p.changes.history.Clear();
+    if (other) {
+        ++p.changes.loads;
+        p.changes.history.Clear();
+    }
     p.changes.saved = p.design;
     KeepRecovery(p, false);
 }

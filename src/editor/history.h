@@ -93,7 +93,7 @@ struct DesignChanges {
     History history;
     FieldWrites writes;
     Design saved;  // the design as last saved or loaded; blank at the start (lines count)
-    int loads = 0; // screen files read: each starts a new history
+    int loads = 0; // screen files of another database read: each starts a new history
     RecoveryState recovery;
 };
 
@@ -105,7 +105,9 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act);
 void StartHistory(Program& p);
 // After a Save (or Default Screen's write) and after a screen file was read.
 void NoteDesignSaved(Program& p);
-void NoteDesignLoaded(Program& p);
+// A screen file was read: the design as loaded is the saved one. Of another program
+// database (`other`), it starts a new history; otherwise Ctrl-Z gives back the design before.
+void NoteDesignLoaded(Program& p, bool other);
 DesignState Snapshot(Program& p, bool with_positions);
 
 } // namespace zorbix

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kMaxReplacements = 80; // per line: a replacement holding the find text ends here
 
+} // namespace
+
 void CopyAboveLine(Program& p)
 {
     EditorState& e = p.editor;
@@ -49,8 +51,8 @@ void DeleteLine(Program& p)
     std::vector<FieldPosition> removed;
     for (int col = 1; col <= kDesignCols; ++col) {
         const int16_t n = p.design.FieldAt(r, col);
-        if (n != 0 && std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) ==
-                          removed.end())
+        if (n != 0 &&
+            std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) == removed.end())
             removed.push_back({n, 0, 0});
     }
     WriteFieldPositions(p, removed);
@@ -92,12 +94,9 @@ void DeleteColumn(Program& p)
 void FindAndReplace(Program& p)
 {
     p.console.ShowCursor(false);
-    p.dg[1] = "Find...";
-    p.dg[2] = "and replace it with...";
-    p.dg[3].clear();
-    p.dg[4].clear();
-    std::string find(8, ' '), replacement(8, ' ');
-    TwoFieldDialog(p.console, p.dg, find, 8, replacement, 8);
+    const TwoTexts answer = TwoFieldDialog(p.console, {"Find...", "and replace it with...", "", ""},
+                                           {std::string(8, ' '), std::string(8, ' ')}, 8, 8);
+    std::string find = answer.first, replacement = answer.second;
     trim(find);
     trim(replacement);
     if (find.empty())
@@ -117,26 +116,10 @@ void FindAndReplace(Program& p)
     }
 }
 
-void Clear(Program& p)
+void EraseDesign(Program& p)
 {
     ClearDesign(p); // the field records keep their positions
     RedrawDesign(p);
-}
-
-} // namespace
-
-void EditCommand(Program& p, EditCommandId command)
-{
-    switch (command) {
-    case EditCommandId::CopyAboveLine: CopyAboveLine(p); break;
-    case EditCommandId::CenterLine: CenterLine(p); break;
-    case EditCommandId::InsertBlankLine: InsertBlankLine(p); break;
-    case EditCommandId::DeleteLine: DeleteLine(p); break;
-    case EditCommandId::InsertColumn: InsertColumn(p); break;
-    case EditCommandId::DeleteColumn: DeleteColumn(p); break;
-    case EditCommandId::FindAndReplace: FindAndReplace(p); break;
-    case EditCommandId::Clear: Clear(p); break;
-    }
 }
 
 } // namespace zorbix

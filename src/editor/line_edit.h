@@ -5,19 +5,14 @@
 
 namespace zorbix {
 
-// The Edit menu's items, in its order.
-enum class EditCommandId {
-    CopyAboveLine = 1,
-    CenterLine,
-    InsertBlankLine,
-    DeleteLine,
-    InsertColumn,
-    DeleteColumn,
-    FindAndReplace,
-    Clear,
-};
-
-// Runs the command at the cursor's row or column.
-void EditCommand(Program& p, EditCommandId command);
+// The Edit menu's commands, at the cursor's row or column.
+void CopyAboveLine(Program& p);
+void CenterLine(Program& p);
+void InsertBlankLine(Program& p);
+void DeleteLine(Program& p);
+void InsertColumn(Program& p);
+void DeleteColumn(Program& p);
+void FindAndReplace(Program& p);
+void EraseDesign(Program& p); // "Clear": the field records keep their positions
 
 } // namespace zorbix

@@ -32,7 +32,7 @@ struct EditorState {
 
 // The program database's open files. Closing is always all of them together.
 struct OpenFiles {
-    RecordFile database; // the .FLD file, 135-byte records
+    RecordFile database;                              // the .FLD file, 135-byte records
     IndexManager indexes{IndexManager::Access::Read}; // this program only reads them
     void CloseAll()
     {
@@ -47,17 +47,14 @@ struct Program {
     Console& console;
     Screen& screen() { return console.screen; }
 
-    Design design;      // the design lines and the field map
-    FieldTable fields;  // with the field count
-    std::array<std::string, 71> list_items;
-    std::array<std::string, 21> dg; // lines a box or dialog shows
-    std::array<std::string, 11> submenus;
+    Design design;             // the design lines and the field map
+    FieldTable fields;         // with the field count
     std::string database_name; // e.g. "SAMPLE.FLD"
     std::string base_name;     // e.g. "SAMPLE"
     OpenFiles files;
 
     EditorState editor;
-    DesignChanges changes; // undo, redo and the recovery of unsaved work
+    DesignChanges changes;     // undo, redo and the recovery of unsaved work
     std::string search_answer; // the field list's "?" search, kept for the run
     std::string sub_title;     // Gen Sub's title, kept for the run
 };

@@ -5,28 +5,29 @@
 
 namespace zorbix {
 
-void OpenProgramDatabase(Program& p)
+void OpenDatabaseFiles(const std::string& name, OpenFiles& files)
 {
-    const std::string& name = p.database_name;
     if (std::string fault = OpeningFault(name); !fault.empty())
         throw FileError(fault);
     for (int n = 1; n <= 2; ++n) {
-        p.files.indexes.IndexOpen(n, name);
-        if (p.files.indexes.ErrorFlag() != 0) {
-            std::string reason = p.files.indexes.ErrorText();
+        files.indexes.IndexOpen(n, name);
+        if (files.indexes.ErrorFlag() != 0) {
+            std::string reason = files.indexes.ErrorText();
             if (reason.empty())
                 reason = "Cannot open key index " + std::to_string(n) + " of " + name;
-            p.files.CloseAll();
+            files.CloseAll();
             throw FileError(reason);
         }
     }
     try {
-        p.files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
     } catch (const FileError&) {
-        p.files.CloseAll();
+        files.CloseAll();
         throw;
     }
 }
+
+void OpenProgramDatabase(Program& p) { OpenDatabaseFiles(p.database_name, p.files); }
 
 FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {

@@ -11,6 +11,9 @@ namespace zorbix {
 // Opens key indexes 1 and 2 and the field file of p.database_name for reading and writing.
 // Throws FileError saying why it failed, with every file closed. Nothing is created.
 void OpenProgramDatabase(Program& p);
+// The same for the database `name` into `files`: the opening checks (an unfinished change
+// rolled back first), both key indexes, the field file. Throws FileError, `files` closed.
+void OpenDatabaseFiles(const std::string& name, OpenFiles& files);
 // Field record n of the program database (zero bytes when none is open).
 FieldRecord ReadFieldRecord(const RecordFile& database, int n);
 // Writes `record` as record n of the program database inside the change under way (or one

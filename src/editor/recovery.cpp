@@ -111,7 +111,7 @@ void KeepRecovery(Program& p, bool quiet)
     } catch (const FileError& error) {
         r.failed = true;
         if (!quiet)
-            NoticeBox(p.console, p.dg, error.what());
+            NoticeBox(p.console, error.what());
     }
 }
 
@@ -143,18 +143,15 @@ void OfferRecovery(Program& p)
         }
         if (!why.empty()) {
             const std::string aside = folder.SetAside(name);
-            NoticeBox(p.console, p.dg,
-                      why + "; it was set aside as " + folder.Path() + "/" + aside);
+            NoticeBox(p.console, why + "; it was set aside as " + folder.Path() + "/" + aside);
             return;
         }
         if (!design)
             return;
         p.console.ShowCursor(false);
-        p.dg[1] = "A design of " + p.database_name + " was not saved";
-        std::string keys = "YyNn";
-        AskBox(p.console, p.dg, 1, {.border = 2, .frame = {7, 1}, .text = {7, 1}}, 1,
-               "Recover it? (Y/N)", keys);
-        if (keys == "Y") {
+        const std::string lines[] = {"A design of " + p.database_name + " was not saved"};
+        if (AskBox(p.console, lines, {.border = 2, .frame = {7, 1}, .text = {7, 1}},
+                   Placement::Centre, "Recover it? (Y/N)", "YyNn") == 'Y') {
             r.lines = design->lines;
             r.has_lines = true;
         } else {
@@ -162,7 +159,7 @@ void OfferRecovery(Program& p)
         }
     } catch (const FileError& error) {
         r.failed = true;
-        NoticeBox(p.console, p.dg, error.what());
+        NoticeBox(p.console, error.what());
     }
 }
 

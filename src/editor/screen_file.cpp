@@ -19,49 +19,45 @@ namespace zorbix {
 namespace {
 
 // Record 26 names the program database to open for reading and writing. It comes from a
-// file, so it must be an existing regular .FLD file of this directory, of whole records;
-// otherwise the current one stays. Returns the reason when it was not taken.
-std::string OpenNamedDatabase(Program& p, const std::string& name)
+// file, so it must be an existing regular .FLD file of this directory, of whole records,
+// and it is opened as the database choice opens one: an unfinished change rolled back, the
+// checks, both key indexes. Only when all of that succeeded does it take the place of the
+// current one; otherwise the reason (FileError) and nothing changed.
+void OpenNamedDatabase(Program& p, const std::string& name)
 {
     if (std::string fault = FieldFileFault(name); !fault.empty())
-        return fault;
-    try {
-        RecordFile database =
-            RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
-        p.files.database = std::move(database);
-        p.database_name = name;
-    } catch (const FileError& e) {
-        return e.what();
-    }
-    return "";
+        throw FileError(fault);
+    OpenFiles files;
+    OpenDatabaseFiles(name, files);
+    std::swap(p.files, files);
+    files.CloseAll();
+    p.database_name = name;
 }
 
-// Reads the chosen screen file into the design; returns the reason when it could not.
-std::string ReadScreenFile(Program& p, const std::string& name)
+// Reads the chosen screen file into the design. When it cannot be read, or names a database
+// that cannot be opened, the design and the database stay as they were (FileError).
+void ReadScreenFile(Program& p, const std::string& name)
 {
     std::string data;
-    try {
+    {
         RecordFile file = RecordFile::Open(name, kScreenRecordLength, RecordFile::Mode::ReadOnly);
         const int64_t size = file.Size();
-        for (int n = 1; n <= kDatabaseNameRecord &&
-                        static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
+        for (int n = 1;
+             n <= kDatabaseNameRecord && static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
              ++n)
             data += file.Read(n);
-        data.resize(static_cast<size_t>(
-            std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
-    } catch (const FileError& e) {
-        return e.what();
+        data.resize(
+            static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
     }
     ScreenFileText text = SplitScreenFile(data);
+    const std::string& database = text.database_name;
+    const bool other = !database.empty() && !SameIgnoringCase(database, p.database_name);
+    if (other)
+        OpenNamedDatabase(p, database);
     for (int row = 1; row <= kDesignRows; ++row)
         p.design.SetLine(row, text.lines[static_cast<size_t>(row)]);
-    const std::string& database = text.database_name;
-    std::string reason;
-    if (!database.empty())
-        reason = OpenNamedDatabase(p, database);
     ReloadFieldTable(p);
-    NoteDesignLoaded(p);
-    return reason;
+    NoteDesignLoaded(p, other);
 }
 
 } // namespace
@@ -73,20 +69,24 @@ void WriteScreenLines(Program& p, const std::string& name)
 
 void LoadScreen(Program& p)
 {
-    ClearDesign(p);
-    std::string pattern = "*.SCR";
-    const std::string name = ChooseFile(p.console, p.dg, pattern);
+    // The design stays as it is unless a screen file is actually read.
+    const std::string name = ChooseFile(p.console, "*.SCR");
     std::string reason;
     if (!name.empty()) {
         const std::string base = name.substr(0, name.find('.'));
-        if (!FileExists(base + ".fld"))
+        if (!FileExists(base + ".fld")) {
             NoDataFileNotice(p.console);
-        else
-            reason = ReadScreenFile(p, name);
+        } else {
+            try {
+                ReadScreenFile(p, name);
+            } catch (const FileError& e) {
+                reason = e.what();
+            }
+        }
     }
     RedrawDesign(p);
     if (!reason.empty())
-        NoticeBox(p.console, p.dg, reason);
+        NoticeBox(p.console, reason);
 }
 
 void SaveScreen(Program& p)

@@ -23,7 +23,7 @@ void StartSibling(Program& p, const std::string& program, AfterFailedHandOver af
             reopen_failure = e;
         }
     }
-    NoticeBox(p.console, p.dg, "Cannot start " + program + ": " + reason);
+    NoticeBox(p.console, "Cannot start " + program + ": " + reason);
     if (reopen_failure) // after the reason the hand-over failed
         throw *reopen_failure;
 }

@@ -18,21 +18,24 @@ void GenSub(Program& p)
         AskFileName(p, "Screen sub to create is ...", std::string(8, ' '), ".bas");
     if (name.empty())
         return;
+    if (!IsSubName(name)) {
+        // The name stands in the SUB's first line: only letters and digits keep it BASIC.
+        NoticeBox(p.console,
+                  "Cannot write " + name + ".bas: a SUB's name is letters and digits only");
+        return;
+    }
 
     Console& console = p.console;
     console.ShowCursor(false);
-    p.dg[1] = "Title this program ...";
-    p.dg[2] = "";
-    std::string title_format(50, '#');
-    int Exk = 0;
-    DialogBox(console, p.dg,
-              {.lines_above = 2,
-               .lines_below = 0,
-               .field_length = 50,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              p.sub_title, title_format, Exk);
+    const std::string lines[] = {"Title this program ...", ""};
+    p.sub_title = DialogBox(console,
+                            {.lines_above = 2,
+                             .field_length = 50,
+                             .frame = {0, 7},
+                             .text = {0, 7},
+                             .placement = Placement::Centre},
+                            lines, p.sub_title, std::string(50, '#'))
+                      .text;
 
     ReplaceFile(name + ".bas", SubText(p.design.Lines(), name), false);
 }

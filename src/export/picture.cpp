@@ -90,6 +90,11 @@ const FieldRun* RunAt(const std::vector<FieldRun>* fields, int row, int col)
 
 } // namespace
 
+bool AnsiBlanks(uint8_t code)
+{
+    return code == 0 || (code >= 7 && code <= 15) || code == 26 || code == 27;
+}
+
 std::string TextPicture(const ScreenFileText& screen)
 {
     std::string text;
@@ -108,12 +113,9 @@ std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
     std::string ansi = "\x1b[0;37;44m";
     for (int row = 1; row <= kRows; ++row) {
         std::string line = Line(screen, row);
-        for (char& ch : line) {
-            // Control codes would act on a viewer or a terminal instead of showing.
-            const auto code = static_cast<uint8_t>(ch);
-            if (code < 32 || code == 127)
+        for (char& ch : line)
+            if (AnsiBlanks(static_cast<uint8_t>(ch)))
                 ch = ' ';
-        }
         ansi += "\x1b[s" + line + "\x1b[u\r\n";
     }
     ansi += "\x1b[0m";

@@ -2,6 +2,7 @@
 // record and a standalone HTML page (the PNG is in png_picture.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string
 
 // Design lines 1-25 through the CP437 table, trailing blanks removed, LF after each.
 std::string TextPicture(const ScreenFileText& screen);
+// Whether the ANSI art shows `code` as a blank: the bytes a viewer or terminal acts on
+// instead of showing (NUL, 7-15 from the bell to SI, 26 its end of file, 27 ESC). The other
+// control codes and 127 are the PC's glyphs there, as in the design.
+bool AnsiBlanks(uint8_t code);
 // CP437 bytes in white on blue with CR LF line ends, then EOF (26) and a SAUCE record
-// for 80 x 25 characters. `title` goes into the record (cut to 35), `date` is CCYYMMDD.
+// for 80 x 25 characters; what AnsiBlanks names is a blank. `title` goes into the record
+// (cut to 35), `date` is CCYYMMDD.
 std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
                         const std::string& date);
 // One UTF-8 page: the 80 x 25 grid in white (#AAAAAA) on blue (#0000AA); with `fields`,

@@ -68,28 +68,25 @@ void SortList(std::span<std::string> list, int n)
     std::stable_sort(list.begin() + 1, list.begin() + n + 1);
 }
 
-std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& pattern)
+std::string ChooseFile(Console& console, const std::string& asked)
 {
+    std::string pattern = asked;
     if (pattern.empty()) {
-        dg[1] = "Enter a file specification:";
-        dg[2] = "";
-        pattern = "*.*";
-        std::string format;
-        int Exk = 0;
-        DialogBox(console, dg,
-                  {.lines_above = 1,
-                   .lines_below = 1,
-                   .field_length = 12,
-                   .frame = {0, 7},
-                   .text = {0, 7},
-                   .placement = 1},
-                  pattern, format, Exk);
+        const std::string lines[] = {"Enter a file specification:", ""};
+        pattern = DialogBox(console,
+                            {.lines_above = 1,
+                             .field_length = 12,
+                             .frame = {0, 7},
+                             .text = {0, 7},
+                             .placement = Placement::Centre},
+                            lines, "*.*", "")
+                      .text;
     }
     const size_t dot = pattern.find('.');
     const size_t name_part = dot == std::string::npos ? pattern.size() : dot;
     const size_t extension_part = dot == std::string::npos ? 0 : pattern.size() - dot - 1;
     if (pattern.empty() || name_part > 8 || extension_part > 3) {
-        NoticeBox(console, dg, "You didn't enter a valid file specification.");
+        NoticeBox(console, "You didn't enter a valid file specification.");
         return "";
     }
 
@@ -97,7 +94,7 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
     std::vector<std::string> names = ListFiles(pattern);
     const int n = static_cast<int>(names.size());
     if (n == 0) {
-        NoticeBox(console, dg, "No files could be found.");
+        NoticeBox(console, "No files could be found.");
         return "";
     }
 
@@ -109,10 +106,13 @@ std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::s
     }
     width = std::min(width, 70); // longer names than DOS knew: as wide as the screen allows
     SortList(list, n);
-    const std::vector<std::string> sorted = list; // the pick list pads its entries
-    const int index = SelectFromList(console, list, n, std::min(n, kListRows), width, 0, 7, 4);
-    if (index < 1 || index > n)
-        return "";
+    const std::vector<std::string> sorted = list;
+    const std::optional<size_t> chosen =
+        SelectFromList(console, std::span(list).subspan(1), std::min(n, kListRows), width,
+                       {.colors = {0, 7}, .highlight_bg = 4}, ListEscape::Cancels);
+    if (!chosen)
+        return ""; // Esc: nothing chosen
+    const int index = static_cast<int>(*chosen) + 1;
     // The entry's own file, not its blank-stripped text: a name may hold blanks, and two
     // names may show alike; equal entries keep the order of the names behind them.
     const int earlier = static_cast<int>(

@@ -2,7 +2,6 @@
 // sort it uses.
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 
@@ -10,10 +9,10 @@
 
 namespace zorbix {
 
-// Lets the user pick one file matching `pattern`; an empty `pattern` is first asked for (the
-// answer is written back). Returns the chosen name (a name without an extension gets a
-// trailing "."), or "" after an invalid specification or when nothing matches.
-std::string ChooseFile(Console& console, std::array<std::string, 21>& dg, std::string& pattern);
+// Lets the user pick one file matching `pattern`; an empty `pattern` is first asked for.
+// Returns the chosen name (a name without an extension gets a trailing "."), or "" after an
+// invalid pattern, when nothing matches, or when the list is left with Esc.
+std::string ChooseFile(Console& console, const std::string& pattern);
 // Sorts entries 1 ... n in ascending order of their character codes.
 void SortList(std::span<std::string> list, int n);
 

@@ -8,6 +8,7 @@
 #include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
+#include "ui/pick.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -151,8 +152,7 @@ class FieldList {
     // The entry goes into line i with its field's name.
     void ReadEntry(int i, const IndexCursor& entry)
     {
-        const FieldRecord record(database_.IsOpen() ? database_.Read(entry.record)
-                                                    : std::string());
+        const FieldRecord record(database_.IsOpen() ? database_.Read(entry.record) : std::string());
         lines_[i] = ListLine{record.Name(), entry};
     }
 
@@ -188,33 +188,27 @@ bool SearchCharacter(uint8_t ch)
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-
-// What the mouse does in the list, as the key that does the same: the wheel scrolls as the
-// arrows, a click outside the window is Esc, a click on the current line (or a double click
-// on a line) is Enter; a click on another line holding an entry makes it current.
+// What the mouse does in the list, as the key that does the same (the rule of every pick).
 Key MouseKey(FieldList& list, const Mouse& mouse)
 {
-    if (mouse.Wheel())
-        return mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
-    if (!mouse.LeftPress())
-        return Key{};
-    if (!mouse.Inside(6, 30, 19, 53))
-        return kEsc;
-    const int i = mouse.row - (kFirstRow - 1);
-    if (i < 1 || i > kLines || !mouse.Inside(mouse.row, 31, mouse.row, 52) ||
-        !list.Line(i).HoldsEntry())
-        return Key{};
-    const bool chosen = i == list.CurrentLine() || mouse.double_click;
-    list.SetCurrent(i);
-    return chosen ? kEnter : Key{};
+    auto line_at = [&](const Mouse& m) {
+        const int i = m.row - (kFirstRow - 1);
+        if (i < 1 || i > kLines || !m.Inside(m.row, 31, m.row, 52) || !list.Line(i).HoldsEntry())
+            return 0;
+        return i;
+    };
+    const PickMouse pick =
+        MouseAsKey(mouse, {6, 30, 19, 53}, list.CurrentLine(), line_at, kUp, kDown);
+    list.SetCurrent(pick.current);
+    return pick.key;
 }
 
 } // namespace
 
 namespace {
 
-std::optional<IndexCursor> Browse(Console& console, IndexReader& index,
-                                  const RecordFile& database, std::string& search_answer)
+std::optional<IndexCursor> Browse(Console& console, IndexReader& index, const RecordFile& database,
+                                  std::string& search_answer)
 {
     Screen& screen = console.screen;
     SavedRegion saved(screen, 6, 30, 22, 55);
@@ -233,19 +227,15 @@ std::optional<IndexCursor> Browse(Console& console, IndexReader& index,
         if (input.is_mouse)
             k = MouseKey(list, input.mouse);
         if (k == Char('?')) {
-            std::array<std::string, 21> dg;
-            dg[1] = "Enter FIELD NAME";
-            dg[2] = "An exact match is not needed.";
-            std::string format;
-            int Exk = 0;
-            DialogBox(console, dg,
-                      {.lines_above = 1,
-                       .lines_below = 1,
-                       .field_length = 20,
-                       .frame = {14, 0},
-                       .text = {0, 7},
-                       .placement = 1},
-                      search_answer, format, Exk);
+            const std::string lines[] = {"Enter FIELD NAME", "An exact match is not needed."};
+            search_answer = DialogBox(console,
+                                      {.lines_above = 1,
+                                       .field_length = 20,
+                                       .frame = {14, 0},
+                                       .text = {0, 7},
+                                       .placement = Placement::Centre},
+                                      lines, search_answer, "")
+                                .text;
             console.ShowCursor(false);
             list.Search(search_answer); // whatever key ended the dialog
         } else if (k.length == 1 && SearchCharacter(k.code)) {

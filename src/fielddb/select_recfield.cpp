@@ -16,7 +16,7 @@ std::string RecFieldName(const std::string& answer)
     return base.empty() ? "" : base + "." + extension;
 }
 
-void SelectRecField(Console& console, std::array<std::string, 21>& dg, std::string& database_name)
+std::string SelectRecField(Console& console)
 {
     Screen& screen = console.screen;
     TitleBox(console); // also leaves the console in white on blue
@@ -24,8 +24,7 @@ void SelectRecField(Console& console, std::array<std::string, 21>& dg, std::stri
     DrawBox(screen, {.row = 21, .col = 22, .width = 40, .height = 3},
             {.border = 2, .frame = {0, 7}, .fill = 1, .inside = {0, 7}, .shadow = true});
     CenterPrint(screen, "Select RecField Database", 22, 0, 7);
-    std::string pattern = "*.FLD";
-    database_name = RecFieldName(ChooseFile(console, dg, pattern));
+    return RecFieldName(ChooseFile(console, "*.FLD"));
 }
 
 } // namespace zorbix

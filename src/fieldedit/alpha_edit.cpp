@@ -60,8 +60,7 @@ std::string InputCharacters(const std::string& display, const std::string& forma
 
 void AlphaHelp(Console& console)
 {
-    std::array<std::string, 10> lines = {
-        "",
+    const std::array<std::string, 9> lines = {
         "- ALPHANUMERIC EDIT HELP -",
         "",
         HelpLine("ESC    - restores edit field.", 49),
@@ -79,8 +78,8 @@ void AlphaHelp(Console& console)
 // modes the keys change.
 class AlphaField {
   public:
-    AlphaField(std::string& value, const std::string& format, int caseMode)
-        : value_(value), format_(format), n_(static_cast<int>(format.size())), case_(caseMode)
+    AlphaField(std::string& value, const std::string& format, CaseMode case_mode)
+        : value_(value), format_(format), n_(static_cast<int>(format.size())), case_(case_mode)
     {
         std::string start = value;
         start.resize(static_cast<size_t>(n_), ' ');
@@ -102,9 +101,9 @@ class AlphaField {
     }
 
     // Handles one key; returns the exit code it ends the edit with, or 0.
-    int Handle(Console& console, Key key, const ExitKeys& exits)
+    FieldExit Handle(Console& console, Key key, const ExitKeys& exits)
     {
-        int exit_code = 0;
+        FieldExit exit_code = FieldExit::None;
         if (key.length == 1)
             exit_code = CharacterKey(console, key.code, exits);
         else if (key == kLeft)
@@ -122,7 +121,7 @@ class AlphaField {
         else if (key == kF1)
             AlphaHelp(console);
         else if (key == kF10)
-            exit_code = exits.f10 ? kExitF10 : 0;
+            exit_code = exits.f10 ? FieldExit::F10 : FieldExit::None;
         else
             exit_code = ScrollExit(key, exits);
         first_key_ = false;
@@ -147,12 +146,12 @@ class AlphaField {
         }
     }
 
-    int CharacterKey(Console& console, uint8_t code, const ExitKeys& exits)
+    FieldExit CharacterKey(Console& console, uint8_t code, const ExitKeys& exits)
     {
         if (code == kEnter.code && exits.enter)
-            return kExitEnter;
+            return FieldExit::Enter;
         if (code == kTab.code && exits.tab)
-            return kExitTab;
+            return FieldExit::Tab;
         if (code == kCtrlE.code) {
             value_ = ApplyFormat("", format_);
             place_ = 1;
@@ -160,21 +159,21 @@ class AlphaField {
             value_ = saved_;
             place_ = 1;
             if (exits.esc)
-                return kExitEsc;
+                return FieldExit::Esc;
         } else if (n_ > 0 && Allowed(format_[static_cast<size_t>(place_ - 1)], code)) {
             if (code >= 32 && code <= 126)
                 Type(console, Cased(code));
             else if (code == kBackspace.code || code == kCtrlBackspace.code)
                 RubOut();
         }
-        return 0;
+        return FieldExit::None;
     }
 
     uint8_t Cased(uint8_t ch) const
     {
-        if (case_ == 1)
+        if (case_ == CaseMode::Upper)
             return AsciiUpper(ch);
-        if (case_ == 2)
+        if (case_ == CaseMode::Lower)
             return Lower(ch);
         return ch;
     }
@@ -220,7 +219,7 @@ class AlphaField {
     std::string& value_;
     const std::string& format_;
     const int n_;
-    const int case_;
+    const CaseMode case_;
     std::string saved_; // the starting value, as Esc puts it back
     int place_ = 1;
     bool insert_ = false;
@@ -229,20 +228,21 @@ class AlphaField {
 
 } // namespace
 
-std::string AlphaEdit(Console& console, const FieldLook& look, std::string& value,
-                      const std::string& format, int caseMode, int& Exk, const ExitKeys& exits)
+FieldEntry AlphaEdit(Console& console, const FieldLook& look, const std::string& value,
+                     const std::string& format, CaseMode case_mode, const ExitKeys& exits)
 {
+    std::string shown = value;
     FieldFrame frame(console, look, static_cast<int>(format.size()));
-    AlphaField field(value, format, caseMode);
+    AlphaField field(shown, format, case_mode);
     const bool visible = format.find('~') == std::string::npos;
-    Exk = 0;
-    while (Exk == 0) {
+    FieldExit exit = FieldExit::None;
+    while (exit == FieldExit::None) {
         field.SettlePlace();
-        const Key key = frame.Read(value, field.Place(), field.Insert(), visible);
-        Exk = field.Handle(console, key, exits);
+        const Key key = frame.Read(shown, field.Place(), field.Insert(), visible);
+        exit = field.Handle(console, key, exits);
     }
-    frame.Leave(value);
-    return InputCharacters(value, format);
+    frame.Leave(shown);
+    return {InputCharacters(shown, format), shown, exit};
 }
 
 } // namespace zorbix

@@ -9,11 +9,12 @@
 
 namespace zorbix {
 
-// Edits `value` (raw, without literals) at the cursor under `format`. Returns the
-// characters at the input positions, trimmed; `value` is left holding the display string
-// and `Exk` tells which exit key ended it (on Esc the starting value is returned).
-// caseMode 1 upper-cases typed letters, 2 lower-cases them.
-std::string AlphaEdit(Console& console, const FieldLook& look, std::string& value,
-                      const std::string& format, int caseMode, int& Exk, const ExitKeys& exits);
+// What typed letters become.
+enum class CaseMode { AsTyped = 0, Upper = 1, Lower = 2 };
+
+// Edits `value` (raw, without literals) at the cursor under `format`. The entry's text is the
+// characters at the input positions, trimmed (on Esc the starting value's).
+FieldEntry AlphaEdit(Console& console, const FieldLook& look, const std::string& value,
+                     const std::string& format, CaseMode case_mode, const ExitKeys& exits);
 
 } // namespace zorbix

@@ -1,30 +1,38 @@
 // The framed prompt dialog that asks for one value.
 #pragma once
 
-#include <array>
+#include <span>
 #include <string>
 
+#include "fieldedit/edit_format.h"
 #include "ui/box.h"
+#include "ui/msg_box.h"
 #include "video/console.h"
 
 namespace zorbix {
 
 // What a dialog shows and where.
 struct DialogLayout {
-    int lines_above = 0, lines_below = 0; // dg lines above and below the edit field
+    int lines_above = 0; // of the lines, how many stand above the edit field; the rest below
     int field_length = 0;
-    Colors frame{};    // the frames of the box and of the field
-    Colors text{};     // the lines, the box's inside and the field
-    int placement = 1; // 0 top, 1 centre, 2 bottom (no shadow there)
+    Colors frame{};                          // the frames of the box and of the field
+    Colors text{};                           // the lines, the box's inside and the field
+    Placement placement = Placement::Centre; // at the bottom without a shadow
 };
 
-// Shows dg lines 1 ... lines_above above an edit field and the next lines_below below it
-// (the lines are trimmed in place) and lets the user edit `ans` under `format`: NumericEdit
-// when it holds ".", else AlphaEdit with letters upper-cased. An empty format becomes
-// field_length times "#" and is written back. `ans` receives the entry (the starting value,
-// trimmed, on Esc with Exk 7). A box that cannot be placed on the screen is refused: nothing
-// drawn, ans and Exk unchanged.
-void DialogBox(Console& console, std::array<std::string, 21>& dg, const DialogLayout& layout,
-               std::string& ans, std::string& format, int& Exk);
+// The dialog's answer and the key that ended it.
+struct DialogAnswer {
+    std::string text;
+    FieldExit exit = FieldExit::None;
+};
+
+// Shows `lines` (trimmed) around an edit field and lets the user edit `ans` under `format`:
+// NumericEdit when it holds ".", else AlphaEdit with letters upper-cased; an empty format is
+// field_length times "#". The answer is the entry (the starting value, trimmed, on Esc). A
+// box that cannot be placed on the screen is refused: nothing drawn, `ans` comes back with
+// FieldExit::None.
+DialogAnswer DialogBox(Console& console, const DialogLayout& layout,
+                       std::span<const std::string> lines, const std::string& ans,
+                       const std::string& format);
 
 } // namespace zorbix

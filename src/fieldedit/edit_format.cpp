@@ -36,17 +36,17 @@ void DecimalWidths(const std::string& text, int& before, int& after)
     after = static_cast<int>(text.size() - point - 1);
 }
 
-int ScrollExit(Key key, const ExitKeys& exits)
+FieldExit ScrollExit(Key key, const ExitKeys& exits)
 {
     if (key == kUp && exits.up)
-        return kExitUp;
+        return FieldExit::Up;
     if (key == kPgUp && exits.pg_up)
-        return kExitPgUp;
+        return FieldExit::PgUp;
     if (key == kDown && exits.down)
-        return kExitDown;
+        return FieldExit::Down;
     if (key == kPgDn && exits.pg_dn)
-        return kExitPgDn;
-    return 0;
+        return FieldExit::PgDn;
+    return FieldExit::None;
 }
 
 } // namespace zorbix

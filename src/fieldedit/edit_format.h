@@ -9,15 +9,18 @@
 
 namespace zorbix {
 
-// How the user left a field (the editors' Exk); 0 while the field is being edited.
-constexpr int kExitUp = 1;
-constexpr int kExitPgUp = 2;
-constexpr int kExitDown = 3;
-constexpr int kExitPgDn = 4;
-constexpr int kExitEnter = 5;
-constexpr int kExitTab = 6;
-constexpr int kExitEsc = 7; // the field was put back to its starting value first
-constexpr int kExitF10 = 9;
+// How the user left a field; None while the field is being edited.
+enum class FieldExit {
+    None = 0,
+    Up = 1,
+    PgUp = 2,
+    Down = 3,
+    PgDn = 4,
+    Enter = 5,
+    Tab = 6,
+    Esc = 7, // the field was put back to its starting value first
+    F10 = 9,
+};
 
 // Marks a place of a display string that is to disappear; it shows as a blank.
 constexpr uint8_t kMark = 255;
@@ -44,7 +47,15 @@ struct ExitKeys {
     bool f10 = false; // AlphaEdit only
 };
 
-// The exit code of Up, PgUp, Down or PgDn when its flag is set; 0 for any other key.
-int ScrollExit(Key key, const ExitKeys& exits);
+// What a field editor hands back: the entry's text, the field as it was left on the screen
+// (its display string) and the key that ended the edit.
+struct FieldEntry {
+    std::string text;
+    std::string shown;
+    FieldExit exit = FieldExit::None;
+};
+
+// The exit of Up, PgUp, Down or PgDn when its flag is set; None for any other key.
+FieldExit ScrollExit(Key key, const ExitKeys& exits);
 
 } // namespace zorbix

@@ -41,10 +41,10 @@ std::string HelpLine(std::string text, size_t width)
     return text + static_cast<char>(kMark);
 }
 
-void FieldHelpBox(Console& console, std::span<std::string> lines)
+void FieldHelpBox(Console& console, std::span<const std::string> lines)
 {
     SavedRegion whole_screen(console.screen, 1, 1, kScreenRows, kScreenCols);
-    MsgBox(console, lines, 9, {.border = 1, .frame = {15, 4}, .text = {15, 4}});
+    MsgBox(console, lines, {.border = 1, .frame = {15, 4}, .text = {15, 4}});
 }
 
 } // namespace zorbix

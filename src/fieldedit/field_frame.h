@@ -38,8 +38,7 @@ class FieldFrame {
 // `text` widened to `width` and ended by the mark, so that the box's trimming keeps it
 // aligned with the lines under it.
 std::string HelpLine(std::string text, size_t width);
-// Lines 1-9 of `lines` in the editors' white on red help box until a key; the screen comes
-// back as it was.
-void FieldHelpBox(Console& console, std::span<std::string> lines);
+// `lines` in the editors' white on red help box until a key; the screen comes back as it was.
+void FieldHelpBox(Console& console, std::span<const std::string> lines);
 
 } // namespace zorbix

@@ -96,8 +96,7 @@ std::string NumberResult(const std::string& display, const std::string& format, 
 void NumericHelp(Console& console)
 {
     const std::string mark_line = std::string(" ") + static_cast<char>(kMark);
-    std::array<std::string, 10> lines = {
-        "",
+    const std::array<std::string, 9> lines = {
         "- NUMERIC EDIT HELP -",
         mark_line,
         HelpLine("ESC    - restores edit field.", 52),
@@ -125,9 +124,9 @@ class NumericField {
     }
 
     // Handles one key; returns the exit code it ends the edit with, or 0.
-    int Handle(Console& console, Key key, const ExitKeys& exits)
+    FieldExit Handle(Console& console, Key key, const ExitKeys& exits)
     {
-        int exit_code = 0;
+        FieldExit exit_code = FieldExit::None;
         if (key.length == 1) {
             exit_code = CharacterKey(key.code, exits);
         } else if (key == kDel) {
@@ -151,19 +150,19 @@ class NumericField {
     std::string Result() const { return NumberResult(value_, format_, after_); }
 
   private:
-    int CharacterKey(uint8_t code, const ExitKeys& exits)
+    FieldExit CharacterKey(uint8_t code, const ExitKeys& exits)
     {
         if (code == kEnter.code) {
             if (exits.enter)
-                return kExitEnter;
+                return FieldExit::Enter;
         } else if (code == kTab.code) {
             if (exits.tab)
-                return kExitTab;
+                return FieldExit::Tab;
         } else if (code == kEsc.code) {
             value_ = saved_;
             k_ = 1;
             if (exits.esc)
-                return kExitEsc;
+                return FieldExit::Esc;
         } else if (code == kCtrlE.code) {
             value_ = LayDigits(zeros_, format_);
         } else if (code == '-') {
@@ -172,7 +171,7 @@ class NumericField {
             TypeDigit(static_cast<char>(code));
         }
         // Backspace, "." and letters do nothing.
-        return 0;
+        return FieldExit::None;
     }
 
     void TypeDigit(char digit)
@@ -207,22 +206,22 @@ class NumericField {
 
 } // namespace
 
-std::string NumericEdit(Console& console, const FieldLook& look, std::string& value,
-                        const std::string& format, int& Exk, const ExitKeys& exits)
+FieldEntry NumericEdit(Console& console, const FieldLook& look, const std::string& value,
+                       const std::string& format, const ExitKeys& exits)
 {
     const int n = static_cast<int>(format.size());
+    std::string shown = value;
     FieldFrame frame(console, look, n);
-    NumericField field(value, format);
-    Exk = 0;
-    while (Exk == 0) {
+    NumericField field(shown, format);
+    FieldExit exit = FieldExit::None;
+    while (exit == FieldExit::None) {
         field.ClampCount();
         // Entry is always at the right end, under a thin cursor.
-        const Key key = frame.Read(value, n, false, true);
-        Exk = field.Handle(console, key, exits);
+        const Key key = frame.Read(shown, n, false, true);
+        exit = field.Handle(console, key, exits);
     }
-    frame.Leave(value);
-    value = field.Result();
-    return value;
+    frame.Leave(shown);
+    return {field.Result(), shown, exit};
 }
 
 } // namespace zorbix

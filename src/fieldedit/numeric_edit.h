@@ -9,11 +9,10 @@
 
 namespace zorbix {
 
-// Edits the number in `value` at the cursor under `format` (digits or "#" and one ".").
-// Returns the number as text ("5.37", ".00", "-.05"), also left in `value`; `Exk` tells
-// which exit key ended it. Esc first puts back the aligned starting value. F10 is not an
-// exit here.
-std::string NumericEdit(Console& console, const FieldLook& look, std::string& value,
-                        const std::string& format, int& Exk, const ExitKeys& exits);
+// Edits the number in `value` at the cursor under `format` (digits or "#" and one "."). The
+// entry's text is the number ("5.37", ".00", "-.05"). Esc first puts back the aligned
+// starting value. F10 is not an exit here.
+FieldEntry NumericEdit(Console& console, const FieldLook& look, const std::string& value,
+                       const std::string& format, const ExitKeys& exits);
 
 } // namespace zorbix

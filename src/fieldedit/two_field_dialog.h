@@ -8,11 +8,16 @@
 
 namespace zorbix {
 
-// Shows dg lines 1 and 2 above the two fields and lines 3 and 4 below them, edits
-// firstText, then secondText (a length of 0 leaves a field out), each as typed and trimmed;
-// Esc puts a field back to its starting value and moves on. The screen is restored. Lines
-// or fields wider than 72 characters would not fit: the dialog does nothing then.
-void TwoFieldDialog(Console& console, const std::array<std::string, 21>& dg, std::string& firstText,
-                    int firstLength, std::string& secondText, int secondLength);
+struct TwoTexts {
+    std::string first, second;
+};
+
+// Shows lines 1 and 2 above the two fields and lines 3 and 4 below them, edits the first
+// text, then the second (a length of 0 leaves a field out), each as typed and trimmed; Esc
+// puts a field back to its starting value and moves on. The screen is restored. Lines or
+// fields wider than 72 characters would not fit: the dialog then shows nothing and gives
+// the texts back as they came.
+TwoTexts TwoFieldDialog(Console& console, const std::array<std::string, 4>& lines,
+                        const TwoTexts& texts, int firstLength, int secondLength);
 
 } // namespace zorbix

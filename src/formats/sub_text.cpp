@@ -5,6 +5,23 @@
 #include "formats/text.h"
 
 namespace zorbix {
+namespace {
+
+// `text` as a BASIC string expression: "abc" as it stands, a"b as "a" + CHR$(34) + "b".
+std::string BasicString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto code = static_cast<uint8_t>(ch);
+        if (code == '"' || code < 32 || code == 127)
+            out += "\" + CHR$(" + std::to_string(code) + ") + \"";
+        else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+} // namespace
 
 std::string SubText(const DesignLines& lines, const std::string& name)
 {
@@ -16,11 +33,21 @@ std::string SubText(const DesignLines& lines, const std::string& name)
         if (text.empty())
             continue;
         const int col = static_cast<int>(line.find_first_not_of(' ')) + 1;
-        source.push_back("        pnc \"" + text + "\"," + std::to_string(row) + "," +
+        source.push_back("        pnc " + BasicString(text) + "," + std::to_string(row) + "," +
                          std::to_string(col) + ",fg,bg");
     }
     source.push_back("  end sub ' " + name);
     return CrlfText(source);
+}
+
+bool IsSubName(std::string_view name)
+{
+    if (name.empty() || name.size() > 8)
+        return false;
+    for (const char ch : name)
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')))
+            return false;
+    return true;
 }
 
 } // namespace zorbix

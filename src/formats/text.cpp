@@ -54,7 +54,11 @@ std::vector<std::string> WordWrap(std::string_view text, size_t width, size_t ma
 
 int Utf8SequenceLength(uint8_t lead)
 {
-    return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    return lead < 0x80         ? 1
+           : (lead >> 5) == 6  ? 2
+           : (lead >> 4) == 14 ? 3
+           : (lead >> 3) == 30 ? 4
+                               : 0;
 }
 
 std::optional<Utf8Char> DecodeUtf8(std::string_view text, size_t at)

@@ -13,6 +13,8 @@ IndexManager::IndexManager(Access access) : state_(std::make_unique<State>())
     state_->access = access;
 }
 IndexManager::~IndexManager() = default;
+IndexManager::IndexManager(IndexManager&&) noexcept = default;
+IndexManager& IndexManager::operator=(IndexManager&&) noexcept = default;
 
 void IndexManager::UseJournal(Journal* journal)
 {

@@ -19,6 +19,9 @@ class IndexManager {
     ~IndexManager();
     IndexManager(const IndexManager&) = delete;
     IndexManager& operator=(const IndexManager&) = delete;
+    // For swapping one database's open indexes for another's.
+    IndexManager(IndexManager&&) noexcept;
+    IndexManager& operator=(IndexManager&&) noexcept;
 
     // Opens index n of the directory file named after the base of `name`. Sets the error
     // flag (and ErrorText) instead of throwing; never creates the directory file.

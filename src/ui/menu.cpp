@@ -7,6 +7,7 @@
 #include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
+#include "ui/pick.h"
 #include "video/cells.h"
 #include "video/fatal.h"
 
@@ -19,11 +20,6 @@ struct BarItem {
     int position;     // screen column of its first character
     uint8_t key;      // the initial
     std::string text; // its characters without blanks, at most 40
-};
-
-struct PopItem {
-    int position; // screen row of its line
-    uint8_t key;  // the character read back from the screen
 };
 
 } // namespace
@@ -122,6 +118,12 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
         }
         return 0;
     };
+    auto move_to = [&](int i) {
+        if (i != sel) {
+            plain(sel);
+            sel = i;
+        }
+    };
     for (;;) {
         for (const BarItem& item : items)
             print_at(item.position, std::string(1, static_cast<char>(item.key)), hot, bg);
@@ -129,36 +131,20 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
         const Input input = console.ReadInput();
         Key key = input.key;
         if (input.is_mouse) {
-            const Mouse& mouse = input.mouse;
-            if (mouse.Wheel()) {
-                key = mouse.action == Mouse::Action::WheelUp ? kLeft : kRight; // along the bar
-            } else {
-                // a click highlights an item; a click on the highlighted one chooses it
-                const int i = mouse.LeftPress() ? item_at(mouse) : 0;
-                if (i == 0)
-                    continue;
-                const bool chosen = i == sel || mouse.double_click;
-                if (i != sel) {
-                    plain(sel);
-                    sel = i;
-                }
-                if (chosen) {
-                    highlight(sel);
-                    return sel;
-                }
-                continue;
-            }
+            const PickMouse pick =
+                MouseAsKey(input.mouse, {row, 1, row, kScreenCols}, sel, item_at, kLeft, kRight);
+            move_to(pick.current);
+            key = pick.key;
+        }
+        if (key == kEnter) {
+            highlight(sel);
+            return sel;
         }
         if (key.length == 2) {
-            if (key == kLeft || key == kRight) {
-                plain(sel);
-                sel = key == kLeft ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
-            }
+            move_to(WrapMove(sel, last, key, kLeft, kRight));
             continue;
         }
         const uint8_t ch = AsciiUpper(key.code);
-        if (ch == kEnter.code)
-            return sel;
         if (!IsCapital(ch))
             continue; // Escape and the rest mean nothing here
         for (int i = 1; i <= last; ++i) {
@@ -173,39 +159,34 @@ int BarMenu(Console& console, int row, int col, const std::string& menu, const M
 
 namespace {
 
-// A pop-up menu being shown: its items, its place and what its title needs.
+// A pop-up menu being shown: its place and what its title needs.
 struct PopLayout {
-    std::vector<std::string> texts;
+    MenuPlace place;
     int maxlen = 0;
     std::string name;       // the title without trailing blanks
     bool bracketed = false; // the title stands in the top border, in brackets
     std::string above;      // or on the row above the box, when it is too long for the border
 };
 
-PopLayout LayOutPopMenu(Tokenizer& tokenizer, const std::string& items, const std::string& title,
-                        int& row, int& col)
+PopLayout LayOutPopMenu(std::span<const MenuItem> items, const std::string& title, MenuPlace at)
 {
     PopLayout m;
-    for (std::string t = NextToken(tokenizer, items, "\\"); !t.empty();
-         t = NextToken(tokenizer, "", "\\"))
-        m.texts.push_back(t);
-    if (m.texts.empty())
-        return m; // nothing to show: the position stays as it was
-    const int n = static_cast<int>(m.texts.size());
-    for (const std::string& t : m.texts)
-        m.maxlen = std::max(m.maxlen, static_cast<int>(t.size()));
+    const int n = static_cast<int>(items.size());
+    for (const MenuItem& item : items)
+        m.maxlen = std::max(m.maxlen, static_cast<int>(item.label.size()));
 
     // Kept so that the frame, the shadow and the saved region stay on the screen as well as
     // the item text: right border col + maxlen + 2, shadow to col + maxlen + 4, last saved
     // row row + n + 2.
-    if (col > 76 - m.maxlen)
-        col = 76 - m.maxlen;
-    if (row > 23 - n)
-        row = 23 - n;
-    if (col <= 1)
-        col = Half(80 - m.maxlen);
-    if (row <= 1)
-        row = Half(24 - n);
+    if (at.col > 76 - m.maxlen)
+        at.col = 76 - m.maxlen;
+    if (at.row > 23 - n)
+        at.row = 23 - n;
+    if (at.col <= 1)
+        at.col = Half(80 - m.maxlen);
+    if (at.row <= 1)
+        at.row = Half(24 - n);
+    m.place = at;
 
     m.name = TrimEnd(title);
     const int bw = m.maxlen + 1;
@@ -213,20 +194,20 @@ PopLayout LayOutPopMenu(Tokenizer& tokenizer, const std::string& items, const st
     if (!m.name.empty() && !m.bracketed) {
         m.above = ("|" + m.name + "|").substr(0, static_cast<size_t>(m.maxlen + 4));
         // near the right edge it would run on into the next row, outside the saved region
-        m.above = m.above.substr(0, static_cast<size_t>(std::max(0, kScreenCols - (col + 2) + 1)));
+        m.above =
+            m.above.substr(0, static_cast<size_t>(std::max(0, kScreenCols - (at.col + 2) + 1)));
     }
     return m;
 }
 
-// Draws the menu and gives its hot keys: what the screen shows in the items' first column.
-std::vector<PopItem> DrawPopMenu(Console& console, const PopLayout& m, int row, int col,
-                                 const MenuLook& look)
+void DrawPopMenu(Screen& screen, std::span<const MenuItem> items, const PopLayout& m,
+                 const MenuLook& look)
 {
-    Screen& screen = console.screen;
-    const int n = static_cast<int>(m.texts.size());
+    const int n = static_cast<int>(items.size());
+    const int row = m.place.row, col = m.place.col;
     const int fg = look.colors.fg, bg = look.colors.bg;
     for (int i = 1; i <= n; ++i) { // one blank, the item, blanks up to maxlen + 2
-        std::string text = " " + m.texts[static_cast<size_t>(i - 1)];
+        std::string text = " " + items[static_cast<size_t>(i - 1)].label;
         text.resize(static_cast<size_t>(m.maxlen + 2), ' ');
         pnc(screen, text, row + i, col, fg, bg);
     }
@@ -239,95 +220,89 @@ std::vector<PopItem> DrawPopMenu(Console& console, const PopLayout& m, int row, 
     } else if (!m.above.empty()) {
         pnc(screen, m.above, row - 1, col + 2, fg, bg);
     }
-    std::vector<PopItem> records;
-    for (int r = row + 1; r <= row + n; ++r) {
-        const uint8_t ch = console.CharAt(r, col + 1);
-        if ((ch >= 47 && ch <= 58) || (ch >= 64 && ch <= 91))
-            records.push_back({r, ch});
-    }
-    return records;
+}
+
+// The first item whose hot key is `ch` (a capital letter or a digit), or 0.
+int HotItem(std::span<const MenuItem> items, uint8_t ch)
+{
+    if (!IsCapital(ch) && !(ch >= '0' && ch <= '9'))
+        return 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (AsciiUpper(static_cast<uint8_t>(items[i].hot)) == ch)
+            return static_cast<int>(i) + 1;
+    return 0;
 }
 
 } // namespace
 
-int PopMenu(Console& console, Tokenizer& tokenizer, int& row, int& col, const std::string& items,
-            const std::string& title, const MenuLook& look, int escape_allowed)
+MenuChoice PopMenu(Console& console, MenuPlace at, std::span<const MenuItem> items,
+                   const std::string& title, const MenuLook& look, MenuEscape escape)
 {
+    if (items.empty())
+        return {std::nullopt, at}; // nothing to choose from: the place stays as it was
     Screen& screen = console.screen;
-    const PopLayout m = LayOutPopMenu(tokenizer, items, title, row, col);
-    if (m.texts.empty())
-        return 0; // nothing to choose from
-    const int n = static_cast<int>(m.texts.size());
+    const PopLayout m = LayOutPopMenu(items, title, at);
+    const int row = m.place.row, col = m.place.col;
+    const int n = static_cast<int>(items.size());
     // The title above can reach one column past the shadow; save that column too.
     const int save_right =
         std::max(col + m.maxlen + 4, col + 2 + static_cast<int>(m.above.size()) - 1);
     HiddenCursor hidden(screen);
     SavedRegion saved(screen, row - 1, col - 1, row + n + 2, save_right);
-    const std::vector<PopItem> records = DrawPopMenu(console, m, row, col, look);
-    const int last = static_cast<int>(records.size());
+    DrawPopMenu(screen, items, m, look);
 
     const int fg = look.colors.fg, bg = look.colors.bg;
     auto bar = [&](int s, int f, int b) {
-        const std::string& item = m.texts[static_cast<size_t>(s - 1)];
+        const std::string& label = items[static_cast<size_t>(s - 1)].label;
         // without trailing blanks the bar is maxlen + 2 long; with them it is shorter
-        const int pad = m.maxlen - static_cast<int>(item.size()) + 1;
-        const std::string text = " " + TrimEnd(item) + std::string(static_cast<size_t>(pad), ' ');
-        pnc(screen, text, records[static_cast<size_t>(s - 1)].position, col, f, b);
+        const int pad = m.maxlen - static_cast<int>(label.size()) + 1;
+        const std::string text = " " + TrimEnd(label) + std::string(static_cast<size_t>(pad), ' ');
+        pnc(screen, text, row + s, col, f, b);
     };
+    auto item_at = [&](const Mouse& mouse) {
+        for (int i = 1; i <= n; ++i)
+            if (mouse.Inside(row + i, col, row + i, col + m.maxlen + 1))
+                return i;
+        return 0;
+    };
+    // the frame's inside and border; the shadow and the title above are outside
+    const PickArea frame{row, col - 1, row + n + 1, col + m.maxlen + 2};
+    const MenuChoice escaped{std::nullopt, m.place};
     int sel = 1;
     for (;;) {
-        for (const PopItem& item : records)
-            pnc(screen, std::string(1, static_cast<char>(item.key)), item.position, col + 1,
-                look.hot, bg);
-        if (last > 0)
-            bar(sel, 15, look.hot);
+        for (int i = 1; i <= n; ++i) {
+            const std::string& label = items[static_cast<size_t>(i - 1)].label;
+            pnc(screen, label.substr(0, 1), row + i, col + 1, look.hot, bg);
+        }
+        bar(sel, 15, look.hot);
         const Input input = console.ReadInput();
         Key key = input.key;
         if (input.is_mouse) {
-            const Mouse& mouse = input.mouse;
-            if (mouse.Wheel()) {
-                key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
-            } else {
-                if (!mouse.LeftPress())
-                    continue;
-                // the frame's inside and border; the shadow and the title above are outside
-                if (!mouse.Inside(row, col - 1, row + n + 1, col + m.maxlen + 2)) {
-                    if (escape_allowed == 1)
-                        return 0; // as Escape
-                    continue;
-                }
-                for (int i = 1; i <= last; ++i) {
-                    const int at = records[static_cast<size_t>(i - 1)].position;
-                    if (!mouse.Inside(at, col, at, col + m.maxlen + 1))
-                        continue;
-                    if (i == sel || mouse.double_click)
-                        return i;
-                    bar(sel, fg, bg);
-                    sel = i;
-                }
-                continue;
+            const PickMouse pick = MouseAsKey(input.mouse, frame, sel, item_at, kUp, kDown);
+            if (pick.current != sel) {
+                bar(sel, fg, bg);
+                sel = pick.current;
             }
+            key = pick.key;
         }
         if (key.length == 2) {
-            if ((key == kUp || key == kDown) && last > 0) {
+            const int next = WrapMove(sel, n, key, kUp, kDown);
+            if (next != sel) {
                 bar(sel, fg, bg);
-                sel = key == kUp ? (sel == 1 ? last : sel - 1) : (sel == last ? 1 : sel + 1);
+                sel = next;
             }
             continue;
         }
         const uint8_t ch = AsciiUpper(key.code);
-        if (ch == kEnter.code)
-            return sel;
-        if (ch == kEsc.code) {
-            if (escape_allowed == 1)
-                return 0;
+        if (key == kEnter)
+            return {static_cast<size_t>(sel - 1), m.place};
+        if (key == kEsc) {
+            if (escape == MenuEscape::Returns)
+                return escaped;
             continue;
         }
-        if (IsCapital(ch) || (ch >= '0' && ch <= '9')) {
-            for (int i = 1; i <= last; ++i)
-                if (records[static_cast<size_t>(i - 1)].key == ch)
-                    return i;
-        }
+        if (const int i = HotItem(items, ch); i > 0)
+            return {static_cast<size_t>(i - 1), m.place};
     }
 }
 

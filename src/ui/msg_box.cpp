@@ -1,81 +1,40 @@
 #include "ui/msg_box.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "ui/box.h"
 #include "ui/msg_line.h"
+#include "ui/pick.h"
 #include "video/cells.h"
 
 namespace zorbix {
 namespace {
 
-
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
-// Trims lines 1 ... n in place and gives the length of the longest.
-int TrimLines(std::span<std::string> lines, int n)
+std::vector<std::string> Trimmed(std::span<const std::string> lines)
+{
+    std::vector<std::string> trimmed(lines.begin(), lines.end());
+    for (std::string& line : trimmed)
+        trim(line);
+    return trimmed;
+}
+
+int Longest(const std::vector<std::string>& lines)
 {
     int longest = 0;
-    for (int i = 1; i <= n; ++i) {
-        trim(lines[i]);
-        longest = std::max(longest, Length(lines[i]));
-    }
+    for (const std::string& line : lines)
+        longest = std::max(longest, Length(line));
     return longest;
-}
-
-void PrintLines(Screen& screen, std::span<std::string> lines, int n, int top, int left, int w,
-                int fg, int bg)
-{
-    for (int i = 1; i <= n; ++i)
-        pnc(screen, lines[i], top + i + 1, left + Half(w - Length(lines[i])), fg, bg);
-}
-
-// Where a pick list stands: the first entry shown and the line of the highlight (1-based).
-struct ListPosition {
-    int first = 1, cur = 1;
-};
-
-// Up, Down, PgUp, PgDn, Home and End; whatever the key, the position is then kept inside the
-// window and the n entries.
-void MoveInList(ListPosition& at, Key key, int rows, int n)
-{
-    if (key == kUp) {
-        --at.cur;
-    } else if (key == kDown) {
-        ++at.cur;
-    } else if (key == kPgDn) {
-        at.first += rows;
-    } else if (key == kPgUp) {
-        at.first -= rows;
-    } else if (key == kEnd) {
-        at.first = n - rows + 1;
-        at.cur = rows;
-    } else if (key == kHome) {
-        at.first = 1;
-        at.cur = 1;
-    }
-    if (at.cur < 1) {
-        --at.first;
-        at.cur = 1;
-    }
-    if (at.cur > rows) {
-        ++at.first;
-        at.cur = rows;
-    }
-    if (at.first + rows - 1 > n)
-        at.first = n - rows + 1;
-    if (at.cur > n)
-        at.cur = n;
-    if (at.first < 1)
-        at.first = 1;
 }
 
 // A message box while it is open: the cursor hidden, the cells under the box and its shadow
 // saved, the lines shown in the box.
 class MessageWindow {
   public:
-    MessageWindow(Screen& screen, std::span<std::string> lines, int n, const BoxArea& box,
+    MessageWindow(Screen& screen, const std::vector<std::string>& lines, const BoxArea& box,
                   const MessageLook& look)
         : hidden_(screen),
           saved_(screen, box.row, box.col, box.row + box.height + 1, box.col + box.width + 1)
@@ -86,7 +45,10 @@ class MessageWindow {
                  .fill = 1,
                  .inside = look.text,
                  .shadow = true});
-        PrintLines(screen, lines, n, box.row, box.col, box.width, look.text.fg, look.text.bg);
+        int row = box.row + 2;
+        for (const std::string& line : lines)
+            pnc(screen, line, row++, box.col + Half(box.width - Length(line)), look.text.fg,
+                look.text.bg);
     }
 
   private:
@@ -96,11 +58,11 @@ class MessageWindow {
 
 } // namespace
 
-void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look)
+void MsgBox(Console& console, std::span<const std::string> lines, const MessageLook& look)
 {
-    if (n < 0 || n > static_cast<int>(lines.size()) - 1)
-        return; // the list has fewer lines than asked for
-    const int w = TrimLines(lines, n) + 4;
+    const std::vector<std::string> shown = Trimmed(lines);
+    const int n = static_cast<int>(shown.size());
+    const int w = Longest(shown) + 4;
     const int h = n + 4;
     if (w > 80 || h > 24)
         return;
@@ -108,7 +70,7 @@ void MsgBox(Console& console, std::span<std::string> lines, int n, const Message
     const int top = std::max(1, Half(24 - h));
     const int left = std::max(1, Half(80 - w));
 
-    const MessageWindow window(console.screen, lines, n,
+    const MessageWindow window(console.screen, shown,
                                {.row = top, .col = left, .width = w, .height = h}, look);
     WaitForKeyOrClick(console); // any key closes it, extended keys too
 }
@@ -122,27 +84,27 @@ void WaitForKeyOrClick(Console& console)
     }
 }
 
-void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
-            int placement, const std::string& prompt, std::string& keys)
+std::optional<char> AskBox(Console& console, std::span<const std::string> lines,
+                           const MessageLook& look, Placement placement, const std::string& prompt,
+                           const std::string& keys)
 {
-    const std::string accepted = keys;
-    n = std::clamp(n, 0, static_cast<int>(lines.size()) - 1);
-    const int w = std::max(Length(prompt), TrimLines(lines, n)) + 4;
+    const std::vector<std::string> shown = Trimmed(lines);
+    const int n = static_cast<int>(shown.size());
+    const int w = std::max(Length(prompt), Longest(shown)) + 4;
     const int h = n + 6;
     if (w > 80 || h > 24)
-        return;
+        return std::nullopt;
     const int left = std::max(1, Half(80 - w));
-    int top = 0;
+    int top = 1;
     switch (placement) {
-    case 0: top = 1; break;
-    case 1: top = Half(24 - h); break;
-    case 2: top = 24 - h; break;
-    default: return; // keys is left as it was
+    case Placement::Top: top = 1; break;
+    case Placement::Centre: top = Half(24 - h); break;
+    case Placement::Bottom: top = 24 - h; break;
     }
     top = std::max(1, top); // a box 23 or 24 high would start in row 0
 
     Screen& screen = console.screen;
-    const MessageWindow window(screen, lines, n, {.row = top, .col = left, .width = w, .height = h},
+    const MessageWindow window(screen, shown, {.row = top, .col = left, .width = w, .height = h},
                                look);
     pnc(screen, prompt, top + n + 3, left + Half(w - Length(prompt)), look.text.bg, look.text.fg);
     for (;;) {
@@ -150,20 +112,24 @@ void AskBox(Console& console, std::span<std::string> lines, int n, const Message
         if (key.length != 1)
             continue; // an extended key never matches
         const char ch = static_cast<char>(AsciiUpper(key.code));
-        if (accepted.find(ch) != std::string::npos) {
-            keys = std::string(1, ch);
-            return;
-        }
+        if (keys.find(ch) != std::string::npos)
+            return ch;
     }
 }
 
-int SelectFromList(Console& console, std::span<std::string> list, int n, int rows, int& width,
-                   int fg, int bg, int highlight_bg)
+bool AskYesNo(Console& console, std::span<const std::string> lines, const std::string& prompt)
+{
+    return AskBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, Placement::Centre,
+                  prompt, "YyNn") == 'Y';
+}
+
+std::optional<size_t> SelectFromList(Console& console, std::span<const std::string> entries,
+                                     int rows, int width, const ListLook& look, ListEscape escape)
 {
     Screen& screen = console.screen;
-    n = std::clamp(n, 0, static_cast<int>(list.size()) - 1);
-    ++width;
-    const int w = width;
+    const int n = static_cast<int>(entries.size());
+    const int w = width + 1;
+    const int fg = look.colors.fg, bg = look.colors.bg;
     console.Color(fg, bg);
 
     SavedRegion banner(screen, 21, 5, 23, 75);
@@ -173,18 +139,21 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
                 0, 7);
     console.ShowCursor(false); // left hidden: the callers decide when it comes back
 
-    for (int i = 1; i <= n; ++i)
-        if (Length(list[i]) < w)
-            list[i].resize(static_cast<size_t>(w), ' ');
-
     const int left = 40 - Half(w);
     const int top = Half(23 - rows);
     SavedRegion window(screen, top + 1, left, top + rows + 3, left + w + 3);
     DrawBox(screen, {.row = top + 1, .col = left, .width = w + 2, .height = rows + 2},
-            {.border = 2, .frame = {fg, bg}, .fill = 1, .inside = {fg, bg}, .shadow = true});
+            {.border = 2, .frame = look.colors, .fill = 1, .inside = look.colors, .shadow = true});
+    const PickArea frame{top + 1, left, top + rows + 2, left + w + 1};
 
     ListPosition at;
-    for (bool chosen = false; !chosen;) {
+    auto entry_at = [&](const Mouse& mouse) {
+        for (int i = 1; i <= rows && at.first + i - 1 <= n; ++i)
+            if (mouse.Inside(top + i + 1, left + 1, top + i + 1, left + w))
+                return i;
+        return 0;
+    };
+    for (;;) {
         for (int i = 1; i <= rows; ++i) {
             const int entry = at.first + i - 1;
             console.Locate(top + i + 1, left + 1);
@@ -194,32 +163,34 @@ int SelectFromList(Console& console, std::span<std::string> list, int n, int row
                 continue;
             }
             if (i == at.cur)
-                console.Color(bg + 8, highlight_bg);
+                console.Color(bg + 8, look.highlight_bg);
             else
                 console.Color(fg, bg);
-            // cut to the window so that a long entry cannot draw over the frame and beyond
-            console.Print(list[entry].substr(0, static_cast<size_t>(w)));
+            std::string text = entries[static_cast<size_t>(entry - 1)];
+            // padded to the window and cut to it, so that a long entry cannot draw over the
+            // frame and beyond
+            text.resize(static_cast<size_t>(w), ' ');
+            console.Print(text);
         }
         const Input input = console.ReadInput();
         Key key = input.key;
         if (input.is_mouse) {
-            const Mouse& mouse = input.mouse;
-            if (mouse.Wheel())
-                key = mouse.action == Mouse::Action::WheelUp ? kUp : kDown;
-            // a click on an entry highlights it; on the highlighted one it chooses, as Enter
-            for (int i = 1; mouse.LeftPress() && i <= rows && at.first + i - 1 <= n; ++i) {
-                if (!mouse.Inside(top + i + 1, left + 1, top + i + 1, left + w))
-                    continue;
-                chosen = i == at.cur || mouse.double_click;
-                at.cur = i;
-            }
+            const PickMouse pick = MouseAsKey(input.mouse, frame, at.cur, entry_at, kUp, kDown);
+            key = pick.key;
+            at.cur = pick.current;
         }
-        if (key.length != 2 && key.code == kEnter.code)
-            chosen = true;
-        MoveInList(at, key, rows, n);
+        if (key == kEnter)
+            break;
+        if (key == kEsc && escape == ListEscape::Cancels) {
+            console.Color(7, 0);
+            return std::nullopt;
+        }
+        at = MoveInList(at, key, rows, n);
     }
     console.Color(7, 0);
-    return at.first + at.cur - 1;
+    if (n == 0)
+        return std::nullopt;
+    return static_cast<size_t>(at.first + at.cur - 2);
 }
 
 } // namespace zorbix

@@ -1,8 +1,7 @@
 // The modal message box, question box and pick list; each leaves the screen as it found it.
-// Lines and list entries are indexed from 1 (index 0 is not used), as in `dg` and the list
-// items.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,21 +17,39 @@ struct MessageLook {
     Colors text{};
 };
 
-// Shows lines 1 ... n (trimmed in place) centred in a box and waits for any key or a click.
-void MsgBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look);
-// As MsgBox with `prompt` under the lines; waits for a key in `keys` and writes it back into
-// `keys` in upper case. Placement 0 top, 1 centred, 2 bottom; an unknown placement or a box
-// that does not fit shows nothing and leaves `keys` alone.
-void AskBox(Console& console, std::span<std::string> lines, int n, const MessageLook& look,
-            int placement, const std::string& prompt, std::string& keys);
+// Where a question box stands on the screen.
+enum class Placement { Top, Centre, Bottom };
+
+// Shows `lines` (each trimmed) centred in a box and waits for any key or a click. A box
+// wider than 80 or taller than 24 shows nothing and reads no key.
+void MsgBox(Console& console, std::span<const std::string> lines, const MessageLook& look);
+// As MsgBox with `prompt` under the lines; waits for a key in `keys` and returns it in upper
+// case. A box that does not fit shows nothing and returns nullopt.
+std::optional<char> AskBox(Console& console, std::span<const std::string> lines,
+                           const MessageLook& look, Placement placement, const std::string& prompt,
+                           const std::string& keys);
+// The yes/no question of the program: the lines and "(Y/N)" or "Y/N" in a centred box
+// black on white; true when the answer was Y.
+bool AskYesNo(Console& console, std::span<const std::string> lines, const std::string& prompt);
 // Waits for any key, or a click of any mouse button.
 void WaitForKeyOrClick(Console& console);
-// Scrolling list of entries 1 ... n, `rows` lines shown; widens `width` by 1 and pads shorter
-// entries with blanks to it in place. Returns the entry chosen with Enter (0 when n is 0).
-// A click on an entry highlights it, a click on the highlighted one (or a double click)
-// chooses it; the wheel moves as Up/Down.
+
+// How a pick list looks: entries in `colors`, the highlighted one in bright `colors.bg` on
+// `highlight_bg`.
+struct ListLook {
+    Colors colors{0, 7};
+    int highlight_bg = 4;
+};
+
+// Whether Esc (and a click outside the window) leaves a pick list with nothing chosen.
+enum class ListEscape { Ignored, Cancels };
+
+// Scrolling list of `entries`, `rows` lines shown, each entry padded with blanks to
+// width + 1. Returns the index (from 0) of the entry chosen with Enter or a click; nullopt
+// when the list is empty, or for Esc where it cancels.
 // Leaves the cursor hidden and the console colour 7 on 0.
-int SelectFromList(Console& console, std::span<std::string> list, int n, int rows, int& width,
-                   int fg, int bg, int highlight_bg);
+std::optional<size_t> SelectFromList(Console& console, std::span<const std::string> entries,
+                                     int rows, int width, const ListLook& look,
+                                     ListEscape escape = ListEscape::Ignored);
 
 } // namespace zorbix

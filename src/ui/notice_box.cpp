@@ -1,5 +1,7 @@
 #include "ui/notice_box.h"
 
+#include <vector>
+
 #include "formats/text.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"
@@ -7,19 +9,17 @@
 namespace zorbix {
 namespace {
 
-constexpr size_t kMaxLine = 76; // a message box line with its frame and margins fills 80 columns
-constexpr size_t kMaxLines = 17;   // with the two closing lines, as many as fit the screen
+constexpr size_t kMaxLine = 76;  // a message box line with its frame and margins fills 80 columns
+constexpr size_t kMaxLines = 17; // with the two closing lines, as many as fit the screen
 
 } // namespace
 
-void NoticeBox(Console& console, std::array<std::string, 21>& dg, const std::string& text)
+void NoticeBox(Console& console, const std::string& text)
 {
-    int n = 0;
-    for (const std::string& line : WordWrap(text, kMaxLine, kMaxLines))
-        dg[++n] = line;
-    dg[++n] = "";
-    dg[++n] = "Press any key to continue";
-    MsgBox(console, dg, n, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
+    std::vector<std::string> lines = WordWrap(text, kMaxLine, kMaxLines);
+    lines.emplace_back();
+    lines.emplace_back("Press any key to continue");
+    MsgBox(console, lines, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
 }
 
 } // namespace zorbix

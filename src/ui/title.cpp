@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include "ui/box.h"
 #include "ui/msg_box.h"
@@ -79,10 +80,8 @@ void ShowPage(Console& console, std::span<const PageLine> lines, int from_col)
 
 template <size_t N> void ShowNotice(Console& console, const std::array<const char*, N>& texts)
 {
-    std::array<std::string, N + 1> lines; // line 0 is not used
-    for (size_t i = 0; i < N; ++i)
-        lines[i + 1] = texts[i];
-    MsgBox(console, lines, static_cast<int>(N), {.border = 3, .frame = {0, 7}, .text = {0, 7}});
+    const std::vector<std::string> lines(texts.begin(), texts.end());
+    MsgBox(console, lines, {.border = 3, .frame = {0, 7}, .text = {0, 7}});
 }
 
 } // namespace

@@ -149,6 +149,20 @@ bool LineSetWorksWithUtf8()
     return on == "\x0e" && off == "\x0f" && TerminalString("enacs").find("\x1b)0") != std::string::npos;
 }
 
+// What the terminal sends for each letter of the line-drawing set, from its entry's pairs
+// (letter, character); 0 where the entry does not map the letter, whose glyph the terminal
+// may then not have (xterm shows a '0' for the block).
+std::array<char, 128> LineSetOf(const std::string& acsc)
+{
+    std::array<char, 128> map{};
+    for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(acsc[i]);
+        if (letter < map.size())
+            map[letter] = acsc[i + 1];
+    }
+    return map;
+}
+
 } // namespace
 
 std::vector<std::string> TooSmallNotice(int cols, int rows)
@@ -191,6 +205,8 @@ struct NcursesTerminal::Impl {
     void MakeGlyphs()
     {
         const bool line_set = LineSetWorksWithUtf8();
+        const std::array<char, 128> acsc = LineSetOf(TerminalString("acsc"));
+        const bool switches = !TerminalString("smacs").empty();
         for (int code = 0; code < 256; ++code) {
             const auto c = static_cast<uint8_t>(code);
             const char32_t u = Cp437ToUnicode(c);
@@ -198,12 +214,10 @@ struct NcursesTerminal::Impl {
             char bytes[MB_LEN_MAX];
             std::mbstate_t state{};
             const NarrowGlyph narrow = NarrowGlyphOf(c);
-            if (utf8 && line_set && SingleLineOf(narrow.acs) == u) {
-                const chtype acs = NCURSES_ACS(narrow.acs);
-                if ((acs & A_ALTCHARSET) != 0 && (acs & A_CHARTEXT) == static_cast<chtype>(narrow.acs)) {
-                    g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
-                    continue;
-                }
+            const char drawn = switches ? acsc[static_cast<unsigned char>(narrow.acs)] : 0;
+            if (utf8 && line_set && SingleLineOf(narrow.acs) == u && drawn == narrow.acs) {
+                g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
+                continue;
             }
             if (u < 0x80 ||
                 (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
@@ -212,11 +226,10 @@ struct NcursesTerminal::Impl {
                 g = {static_cast<wchar_t>(u), false};
                 continue;
             }
-            // ncurses' table gives the terminal's line-drawing glyph, or its own ASCII
-            // fallback where the terminal has none.
-            const chtype acs = narrow.acs != 0 ? NCURSES_ACS(narrow.acs) : 0;
-            if (acs != 0 && (acs & A_ALTCHARSET) != 0)
-                g = {static_cast<wchar_t>(acs & A_CHARTEXT), true};
+            // The terminal's line-drawing glyph where its entry has one, else a readable
+            // ASCII stand-in.
+            if (narrow.acs != 0 && drawn != 0)
+                g = {static_cast<wchar_t>(static_cast<unsigned char>(drawn)), true};
             else
                 g = {static_cast<wchar_t>(narrow.stand_in), false};
         }

@@ -92,6 +92,10 @@ struct Pen {
 
 bool Blank(const Glyph& g) { return !g.acs && g.ch == L' '; }
 
+// Erasing gives blanks in the pen's colours (or the terminal's default foreground), but never
+// bold or blinking ones: the Linux console drops the brightness.
+bool Erasable(const Pen& p) { return !p.bold && !p.blink; }
+
 } // namespace
 
 struct Painter::Impl {
@@ -101,10 +105,10 @@ struct Painter::Impl {
     Parametrised cup, hpa, vpa, cuf, cub, cuu, cud, ech, rep, setaf, setab;
     std::string cuf1, cub1, cud1, cr, home, ht, el, ed, clear;
     std::string smacs, rmacs, enacs, sgr0, bold, blink;
-    bool colours = false, many_colours = false, erase_ok = false, rep_wide = false;
+    bool colours = false, many_colours = false, erase_ok = false;
     int tab_stops = 0; // every so many columns, where a tab moves the cursor without writing
     bool ascii_in_acs = false; // the line-drawing set leaves the space, capitals and digits alone
-    bool wraps = false; // writing past the last column goes on at the next row's start
+    std::array<bool, 128> acs_listed{}; // but those its entry lists (arrows, the block)
     // What the terminal shows, as far as known.
     bool known = false;
     std::array<Cell, kScreenCells> shown{};
@@ -168,21 +172,27 @@ struct Painter::Impl {
         // REP repeats the character before it; its form must be that character, then the rest.
         if (!rep.empty() && rep('x', 5).rfind('x', 0) != 0)
             rep = Parametrised();
-        // The terminal repeats any character, as xterm does; tmux and screen, which may run
-        // under such a TERM, repeat only a one-byte one.
-        rep_wide = std::getenv("TMUX") == nullptr && std::getenv("STY") == nullptr;
-        wraps = Flag("am");
         for (int attr = 0; attr < 256; ++attr)
             pens[static_cast<size_t>(attr)] = MakePen(Cell{32, static_cast<uint8_t>(attr)});
         // The character-set switches (SCS or SO/SI) change letters, not the space.
         ascii_in_acs = smacs == "\x1b(0" || smacs == "\x0e";
+        const std::string acsc = TerminalString("acsc");
+        for (size_t i = 0; i + 1 < acsc.size(); i += 2)
+            if (static_cast<unsigned char>(acsc[i]) < acs_listed.size())
+                acs_listed[static_cast<unsigned char>(acsc[i])] = true;
     }
 
+    // Repeated by REP only after a one-byte character (the line-drawing set sends letters):
+    // tmux, mosh and others that claim an xterm entry repeat nothing else.
+    static bool Repeatable(const Glyph& g) { return g.acs || g.ch < 0x80; }
+
     // A glyph that shows the same in the line-drawing set: the space, capitals, digits and most
-    // punctuation, which the character-set switches leave alone.
+    // punctuation, which the character-set switches leave alone, unless the set draws them
+    // (arrows for + , - . and a block for 0 on the Linux console, screen and tmux).
     bool Neutral(const Glyph& g) const
     {
-        return ascii_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e;
+        return ascii_in_acs && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e &&
+               !acs_listed[static_cast<size_t>(g.ch)];
     }
 
     Pen PenOf(const Cell& cell) const { return pens[cell.attr]; }
@@ -217,22 +227,23 @@ struct Painter::Impl {
     };
 
     // How to change the pen `at` (not known where `at_known` is false) for a cell drawn in
-    // `to`; a blank needs only its background.
-    PenPlan PlanPen(const Pen& at, bool at_known, const Pen& to, bool blank) const
+    // `to`. A blank too gets its own pen: terminals draw the cursor in the colours of the cell
+    // under it.
+    PenPlan PlanPen(const Pen& at, bool at_known, const Pen& to) const
     {
         PenPlan plan;
         plan.next = at;
-        if (at_known && (at == to || (blank && at.bg == to.bg)))
+        if (at_known && at == to)
             return plan;
         Pen from = at;
-        if (!at_known || (from.bold && !to.bold && !blank) || (from.blink && !to.blink && !blank)) {
+        if (!at_known || (from.bold && !to.bold) || (from.blink && !to.blink)) {
             plan.seq = sgr0;
             plan.reset = true;
             from = Pen{};
         }
         Pen next = from;
         std::vector<std::string> parts;
-        if (colours && to.fg != from.fg && !blank) {
+        if (colours && to.fg != from.fg) {
             parts.push_back(setaf(to.fg));
             next.fg = to.fg;
         }
@@ -240,11 +251,11 @@ struct Painter::Impl {
             parts.push_back(setab(to.bg));
             next.bg = to.bg;
         }
-        if (to.bold && !from.bold && !blank) {
+        if (to.bold && !from.bold) {
             parts.push_back(bold);
             next.bold = true;
         }
-        if (to.blink && !from.blink && !blank) {
+        if (to.blink && !from.blink) {
             parts.push_back(blink);
             next.blink = true;
         }
@@ -264,39 +275,14 @@ struct Painter::Impl {
         return plan;
     }
 
-    void UsePen(const Pen& to, bool blank)
+    void UsePen(const Pen& to)
     {
-        const PenPlan plan = PlanPen(pen, pen_known, to, blank);
+        const PenPlan plan = PlanPen(pen, pen_known, to);
         buf += plan.seq;
         if (plan.reset)
             acs_on = false; // sgr0 gives the normal character set back too
         pen = plan.next;
         pen_known = true;
-    }
-
-    // The pen for the blank at (r, c), painted with the cells up to column `end`: where the pen
-    // must change anyway, it may as well become the one of the glyph that follows on the same
-    // background, which then needs no change of its own.
-    void UseBlankPen(int r, int c, int end)
-    {
-        const Pen& to = want_pen[Index(r, c)];
-        const PenPlan alone = PlanPen(pen, pen_known, to, true);
-        if (alone.seq.empty())
-            return;
-        for (int n = c + 1; n <= end; ++n) {
-            const Pen& next = want_pen[Index(r, n)];
-            if (next.bg != to.bg)
-                break;
-            if (Blank(want_glyph[Index(r, n)]))
-                continue;
-            const PenPlan ahead = PlanPen(pen, pen_known, next, false);
-            if (ahead.seq.size() <= alone.seq.size() + PlanPen(alone.next, true, next, false).seq.size()) {
-                UsePen(next, false);
-                return;
-            }
-            break;
-        }
-        UsePen(to, true);
     }
 
     std::string Move(int r, int c) const { return MoveFrom(row, col, r, c); }
@@ -382,17 +368,14 @@ struct Painter::Impl {
         col = c;
     }
 
-    // Writes the cell at (r, c), one of those up to column `end` painted in one go.
-    void Write(int r, int c, int end)
+    // Writes the cell at (r, c).
+    void Write(int r, int c)
     {
         const size_t i = static_cast<size_t>(Screen::Index(r, c));
         const Glyph& g = want_glyph[i];
         if (row != r || col != c)
             MoveTo(r, c);
-        if (Blank(g))
-            UseBlankPen(r, c, end);
-        else
-            UsePen(want_pen[i], false);
+        UsePen(want_pen[i]);
         if (g.acs != acs_on && !Neutral(g)) {
             buf += g.acs ? smacs : rmacs;
             acs_on = g.acs;
@@ -466,21 +449,24 @@ struct Painter::Impl {
                 acs_on = false;
                 buf += enacs;
             }
-            // Clear in the most common background where erasing gives it, and where that
+            // Clear in the pen of the most common blank where erasing gives it, and where that
             // colours no cell outside the surface.
             const bool fill_ok = erase_ok && colours && COLS == kScreenCols && LINES == kScreenRows;
             if (fill_ok) {
-                std::map<int, int> count;
-                for (const Pen& p : want_pen)
-                    ++count[p.bg];
+                std::map<std::pair<int, int>, int> count;
+                for (int i = 0; i < kScreenCells; ++i) {
+                    const Pen& p = want_pen[static_cast<size_t>(i)];
+                    if (Blank(want_glyph[static_cast<size_t>(i)]) && Erasable(p))
+                        ++count[{p.bg, p.fg}];
+                }
                 Pen fill = pen;
                 int most = 0;
-                for (const auto& [bg, n] : count)
+                for (const auto& [bg_fg, n] : count)
                     if (n > most) {
                         most = n;
-                        fill.bg = bg;
+                        fill = Pen{bg_fg.second, bg_fg.first};
                     }
-                UsePen(fill, true);
+                UsePen(fill);
             } else if (pen.bg != Pen{}.bg) {
                 buf += sgr0; // the default background, which only a reset gives
                 pen = Pen{};
@@ -492,8 +478,9 @@ struct Painter::Impl {
             row = col = 1;
             for (int i = 0; i < kScreenCells; ++i) {
                 const bool blank = Blank(want_glyph[static_cast<size_t>(i)]);
+                const Pen& p = want_pen[static_cast<size_t>(i)];
                 changed[static_cast<size_t>(i)] =
-                    !((fill_ok || !colours) && blank && want_pen[static_cast<size_t>(i)].bg == pen.bg);
+                    !((fill_ok || !colours) && blank && Erasable(p) && p == pen);
             }
         } else {
             for (int i = 0; i < kScreenCells; ++i) {
@@ -504,7 +491,7 @@ struct Painter::Impl {
                 const Glyph& g = want_glyph[static_cast<size_t>(i)];
                 const Glyph& old = glyphs[was.ch];
                 if (Blank(g) && Blank(old))
-                    changed[static_cast<size_t>(i)] = PenOf(was).bg != PenOf(now).bg;
+                    changed[static_cast<size_t>(i)] = !(PenOf(was) == PenOf(now));
                 else
                     changed[static_cast<size_t>(i)] = !(was == now);
             }
@@ -521,103 +508,19 @@ struct Painter::Impl {
 
     size_t Index(int r, int c) const { return static_cast<size_t>(Screen::Index(r, c)); }
 
-    // A stretch of blanks of one colour over two rows or more, changed here and there (a window
-    // closed over blank design): cells `first` to `last`, painted by one blank repeated on
-    // through the line ends (autowrap at the surface's own edge), where the terminal repeats as
-    // xterm does (tmux stops a repeat at the line's end). It may start as early as `area`, where
-    // the same blanks begin.
-    struct Stretch {
-        int area, first, last;
-    };
-
-    // Takes the stretches' cells out of `changed`.
-    std::vector<Stretch> FindStretches(std::array<bool, kScreenCells>& changed) const
+    // The changed cells in the order of the screen.
+    void PaintChanges(const std::array<bool, kScreenCells>& changed, const Cursor& cursor)
     {
-        std::vector<Stretch> found;
-        if (rep.empty() || !rep_wide || !wraps || COLS != kScreenCols)
-            return found;
-        for (int i = 0; i < kScreenCells;) {
-            const size_t at = static_cast<size_t>(i);
-            if (!changed[at] || !Blank(want_glyph[at])) {
-                ++i;
-                continue;
-            }
-            const int bg = want_pen[at].bg;
-            auto same = [&](int k) {
-                return Blank(want_glyph[static_cast<size_t>(k)]) && want_pen[static_cast<size_t>(k)].bg == bg;
-            };
-            int last = i, j = i;
-            while (j + 1 < kScreenCells && same(j + 1)) {
-                ++j;
-                if (changed[static_cast<size_t>(j)])
-                    last = j;
-            }
-            if (last / kScreenCols - i / kScreenCols >= 2) {
-                int area = i;
-                while (area > 0 && same(area - 1))
-                    --area;
-                found.push_back({area, i, last});
-                for (int k = i; k <= last; ++k)
-                    changed[static_cast<size_t>(k)] = false;
-            }
-            i = j + 1;
-        }
-        return found;
-    }
-
-    void PaintStretch(int first, int last)
-    {
-        const int r = first / kScreenCols + 1, c = first % kScreenCols + 1;
-        MoveTo(r, c);
-        UsePen(want_pen[static_cast<size_t>(first)], true);
-        if (acs_on && !ascii_in_acs) {
-            buf += rmacs;
-            acs_on = false;
-        }
-        buf += " " + rep('x', last - first + 1).substr(1);
-        if ((last + 1) % kScreenCols == 0) {
-            row = col = -1; // a pending wrap
-        } else {
-            row = (last + 1) / kScreenCols + 1;
-            col = (last + 1) % kScreenCols + 1;
-        }
-    }
-
-    // The changed cells in the order of the screen, each stretch in its place.
-    void PaintChanges(std::array<bool, kScreenCells>& changed, const Cursor& cursor)
-    {
-        const std::vector<Stretch> stretches = FindStretches(changed);
         // Where painting goes next after each cell, to weigh the cursor's place after a run.
         next_target.fill(-1);
         int next = cursor.visible ? Screen::Index(cursor.row, cursor.col) : -1;
-        size_t s = stretches.size();
         for (int i = kScreenCells - 1; i >= 0; --i) {
             next_target[static_cast<size_t>(i)] = next;
-            if (changed[static_cast<size_t>(i)] || (s > 0 && stretches[s - 1].first == i))
+            if (changed[static_cast<size_t>(i)])
                 next = i;
-            if (s > 0 && stretches[s - 1].first == i)
-                --s;
         }
-        size_t n = 0;
-        for (int r = 1; r <= kScreenRows; ++r) {
-            int from = 1;
-            while (from <= kScreenCols) {
-                if (n == stretches.size() || stretches[n].first / kScreenCols + 1 != r) {
-                    PaintRow(r, changed, from, kScreenCols);
-                    break;
-                }
-                const Stretch& stretch = stretches[n++];
-                PaintRow(r, changed, from, stretch.first % kScreenCols);
-                // From the cursor where it already stands on the same blanks: no move.
-                int first = stretch.first;
-                if (row > 0 && col > 0 && Screen::Index(row, col) >= stretch.area &&
-                    Screen::Index(row, col) < first)
-                    first = Screen::Index(row, col);
-                PaintStretch(first, stretch.last);
-                r = stretch.last / kScreenCols + 1;
-                from = stretch.last % kScreenCols + 2;
-            }
-        }
+        for (int r = 1; r <= kScreenRows; ++r)
+            PaintRow(r, changed, 1, kScreenCols);
     }
 
     // Bytes that rewriting the unchanged cells a..b (inclusive) would cost, pen changes
@@ -634,8 +537,7 @@ struct Painter::Impl {
                    want_glyph[Index(r, c + same)].ch == g.ch &&
                    want_glyph[Index(r, c + same)].acs == g.acs)
                 ++same;
-            const bool blank = Blank(g);
-            if (!(p == at || (blank && p.bg == at.bg))) {
+            if (!(p == at)) {
                 cost += 8;
                 at = p;
             }
@@ -644,7 +546,7 @@ struct Painter::Impl {
                 acs = g.acs;
             }
             const size_t bytes = GlyphBytes(g).size() * static_cast<size_t>(same);
-            const bool repeats = !rep.empty() && (g.ch < 0x80 || rep_wide);
+            const bool repeats = !rep.empty() && Repeatable(g);
             const Glyph& before = want_glyph[Index(r, c - 1)];
             if (repeats && c > 1 && before.ch == g.ch && before.acs == g.acs &&
                 want_pen[Index(r, c - 1)] == p)
@@ -667,14 +569,14 @@ struct Painter::Impl {
                 first = c;
         if (first == 0)
             return;
-        // The blank tail of the row, all in one background: erased in one go where it pays.
+        // The blank tail of the row, all in one pen: erased in one go where it pays.
         int limit = to + 1;
         // Erasing to the end of the line would colour the cells right of the surface too.
         if (erase_ok && !el.empty() && COLS == kScreenCols && to == kScreenCols) {
             int tail = kScreenCols + 1;
-            const int bg = want_pen[Index(r, kScreenCols)].bg;
-            while (tail > from && Blank(want_glyph[Index(r, tail - 1)]) &&
-                   want_pen[Index(r, tail - 1)].bg == bg)
+            const Pen& tail_pen = want_pen[Index(r, kScreenCols)];
+            while (Erasable(tail_pen) && tail > from && Blank(want_glyph[Index(r, tail - 1)]) &&
+                   want_pen[Index(r, tail - 1)] == tail_pen)
                 --tail;
             int start = 0, count = 0;
             for (int c = tail; c <= kScreenCols; ++c) {
@@ -712,7 +614,7 @@ struct Painter::Impl {
         }
         if (limit <= to) {
             MoveTo(r, limit);
-            UsePen(want_pen[Index(r, limit)], true);
+            UsePen(want_pen[Index(r, limit)]);
             buf += el;
         }
     }
@@ -740,34 +642,34 @@ struct Painter::Impl {
                    want_glyph[i + static_cast<size_t>(same)].ch == g.ch &&
                    want_glyph[i + static_cast<size_t>(same)].acs == g.acs)
                 ++same;
-            // A stretch of one glyph: erased (blanks, where erasing gives their colour; the
+            // A stretch of one glyph: erased (blanks, where erasing gives their colours; the
             // cursor stays at its start), or repeated, whichever is shorter than writing it out.
             const size_t plain = static_cast<size_t>(same - 1) * GlyphBytes(g).size();
             std::string repeat;
-            if (!rep.empty() && (g.ch < 0x80 || rep_wide) && same >= 3)
+            if (!rep.empty() && Repeatable(g) && same >= 3)
                 repeat = rep('x', same).substr(1);
             const size_t written = std::min(plain, repeat.empty() ? plain : repeat.size());
-            if (Blank(g) && erase_ok && !ech.empty() && same >= 4) {
+            if (Blank(g) && Erasable(p) && erase_ok && !ech.empty() && same >= 4) {
                 const int last = c + same - 1;
                 const size_t erase = ech(same).size() + MoveOnCost(r, c, r, last, b);
                 if (erase < GlyphBytes(g).size() + written + MoveOnCost(r, last + 1, r, last, b)) {
                     if (row != r || col != c)
                         MoveTo(r, c);
-                    UseBlankPen(r, c, b);
+                    UsePen(p);
                     buf += ech(same);
                     c += same;
                     continue;
                 }
             }
             if (!repeat.empty() && repeat.size() < plain) {
-                Write(r, c, b);
+                Write(r, c);
                 buf += repeat;
                 for (int k = 1; k < same; ++k)
                     Advance();
                 c += same;
                 continue;
             }
-            Write(r, c, b);
+            Write(r, c);
             ++c;
         }
     }

@@ -210,6 +210,38 @@ TEST(Render, AnsiIsCp437InWhiteOnBlueWithItsSauceRecord)
     EXPECT_GT(z_pixels, 10);
 }
 
+// ANSI viewers draw the control codes as the PC's glyphs, but for those a viewer or a
+// terminal acts on: those are blanks, every other glyph stays the design's byte.
+TEST(Render, AnsiKeepsThePcGlyphsButTheBytesAViewerActsOn)
+{
+    test::TempDir dir;
+    std::string glyphs;
+    for (int code = 1; code < 32; ++code)
+        glyphs += static_cast<char>(code);
+    glyphs += '\x7F';
+    glyphs += std::string("\0", 1) + "\x03\x10\x7F end"; // 0 too, and the hearts of a user
+    WriteFile("G.SCR", test::ScreenBytes({{2, glyphs}}, "G.FLD"));
+    const test::Ran ran = RunBinary(ZORBIX_PATH, {"render", "G.SCR", "--to", "ansi", "-o", "-"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+
+    // 1-6, 16-25, 28-31 and 127 as they are; 0, 7-15, 26 and 27 blanks.
+    const std::string shown = std::string("\x01\x02\x03\x04\x05\x06") + "         " +
+                              "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19" + "  " +
+                              "\x1C\x1D\x1E\x1F\x7F" + " \x03\x10\x7F end";
+    std::string line = shown;
+    line.resize(80, ' ');
+    const std::string blank(80, ' ');
+    const std::string expected = "\x1b[0;37;44m\x1b[s" + blank + "\x1b[u\r\n\x1b[s" + line +
+                                 "\x1b[u\r\n";
+    ASSERT_GE(ran.out.size(), expected.size());
+    EXPECT_EQ(ran.out.substr(0, expected.size()), expected);
+    for (int row = 3; row <= 25; ++row) {
+        const size_t at = expected.size() + static_cast<size_t>(row - 3) * 88;
+        EXPECT_EQ(ran.out.substr(at, 88), "\x1b[s" + blank + "\x1b[u\r\n") << row;
+    }
+    EXPECT_EQ(ran.out.substr(expected.size() + 23 * 88, 5), "\x1b[0m\x1a");
+}
+
 TEST(Render, HtmlIsOnePageWithTheFieldsNamed)
 {
     RenderFixture f;

@@ -393,8 +393,6 @@ TEST(CharacterChoice, ListShowsTheCharactersInTheDesignColours)
     EXPECT_EQ(open.At(11, 40), (Cell{175, Attribute(7, 1)}));
     EXPECT_EQ(open.At(17, 40), (Cell{181, Attribute(7, 1)}));
     EXPECT_NE(open.At(18, 40).ch, 182);
-    EXPECT_EQ(d.program.list_items[70].substr(0, 1), "\xF3");
-    EXPECT_EQ(d.program.list_items[1].substr(0, 1), "\xAE");
     const Screen& end = shown.at(1);
     EXPECT_EQ(end.At(17, 40), (Cell{243, Attribute(9, 4)}));
 }

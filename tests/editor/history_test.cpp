@@ -208,7 +208,6 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         {"F2 over another field", To(3, 10), {kF2, kEnter, kEnter}, false},
         {"F4 takes a field off", To(3, 8), {kF4}, true},
         {"default screen", {}, Menu('1', '5'), true},
-        {"load cancelled clears the design", {}, Keys({Menu('1', '1'), {Char('x')}}), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,10 +392,10 @@ TEST(History, AThousandWholeDesignStepsStayUnder16MiB)
     EXPECT_TRUE(state.design == a.design);
 }
 
-TEST(Undo, ALoadedScreenFileStartsANewHistory)
+TEST(Undo, ALoadOfTheSameDatabaseIsOneStepBack)
 {
     UndoEditor ed;
-    // Type, save as ABC, type again, load ABC.SCR: nothing to undo afterwards.
+    // Type, save as ABC, type again, load ABC.SCR: Ctrl-Z gives back the design before.
     ed.Run(Keys({Typed("ab"),
                  Menu('1', '2'),
                  {kEnter},
@@ -405,8 +404,8 @@ TEST(Undo, ALoadedScreenFileStartsANewHistory)
                  {kEnter},
                  {kCtrlZ}}),
            {});
-    EXPECT_EQ(ed.screen.bells, 1);
-    EXPECT_EQ(ed.program.design.Line(1).substr(0, 10), "abp line  ");
+    EXPECT_EQ(ed.screen.bells, 0);
+    EXPECT_EQ(ed.program.design.Line(1).substr(0, 10), "abcdline  ");
 }
 
 TEST(Undo, ChangeProgranStartsANewHistory)

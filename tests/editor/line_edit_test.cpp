@@ -16,13 +16,11 @@ using test::Harness;
 using test::SameCells;
 using test::Text;
 
-constexpr EditCommandId kCopyAbove = EditCommandId::CopyAboveLine,
-                        kCenter = EditCommandId::CenterLine,
-                        kInsertLine = EditCommandId::InsertBlankLine,
-                        kDeleteLine = EditCommandId::DeleteLine,
-                        kInsertColumn = EditCommandId::InsertColumn,
-                        kDeleteColumn = EditCommandId::DeleteColumn,
-                        kFindReplace = EditCommandId::FindAndReplace, kClear = EditCommandId::Clear;
+using EditCommandId = void (*)(Program&);
+constexpr EditCommandId kCopyAbove = CopyAboveLine, kCenter = CenterLine,
+                        kInsertLine = InsertBlankLine, kDeleteLine = DeleteLine,
+                        kInsertColumn = InsertColumn, kDeleteColumn = DeleteColumn,
+                        kFindReplace = FindAndReplace, kClear = EraseDesign;
 
 std::string Padded(const std::string& text)
 {
@@ -57,7 +55,7 @@ struct ShownDesign : Harness {
         before = screen;
         program.editor.row = row;
         program.editor.col = col;
-        EditCommand(program, command);
+        command(program);
     }
     // The design holds `expected` and the screen shows it where it showed the old lines.
     void Check(const std::array<std::string, 26>& expected)
@@ -101,7 +99,7 @@ TEST(CopyAboveLine, CopiesAndMovesDownWrappingFromRow25)
             ed.program.design.SetLine(c.row, Padded("old"));
         };
         std::vector<Key> keys = Moves(1, 1, c.row, 7);
-        ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kCopyAbove); };
+        ed.commands[static_cast<int>(keys.size())] = [&] { kCopyAbove(ed.program); };
         keys.push_back(kF5); // any key: the loop goes on after the command
         ed.Run(keys);
         EXPECT_EQ(ed.Line(c.row), Padded("above \xDB\xDB"));
@@ -362,7 +360,7 @@ TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
         SCOPED_TRACE(c.name);
         Fields ed;
         std::vector<Key> keys = Moves(1, 1, c.row, c.col);
-        ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, c.command); };
+        ed.commands[static_cast<int>(keys.size())] = [&] { c.command(ed.program); };
         for (Key k : Moves(c.row, c.col, c.amount_row, c.amount_col + 1))
             keys.push_back(k); // onto the second cell of AMOUNT where it is now
         ed.Run(keys);
@@ -387,7 +385,7 @@ TEST(MovingCommands, DeleteColumnThroughAPlaceholderKeepsItsRecordInPlace)
 {
     Fields ed;
     std::vector<Key> keys = Moves(1, 1, 7, 30);
-    ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kDeleteColumn); };
+    ed.commands[static_cast<int>(keys.size())] = [&] { kDeleteColumn(ed.program); };
     keys.push_back(kF5);
     ed.Run(keys);
     EXPECT_EQ(ed.Line(7).substr(28, 5), " \xDB\xDB\xDB ");
@@ -409,7 +407,7 @@ TEST(MovingCommands, DeleteLineTakesTheFieldsOfItsRowOffTheDesign)
         ReloadFieldTable(ed.program);
     };
     std::vector<Key> keys = Moves(1, 1, 5, 21);
-    ed.commands[static_cast<int>(keys.size())] = [&] { EditCommand(ed.program, kDeleteLine); };
+    ed.commands[static_cast<int>(keys.size())] = [&] { kDeleteLine(ed.program); };
     keys.push_back(kF5);
     ed.Run(keys);
     EXPECT_EQ(ed.Position(3), std::make_pair(0, 0));
@@ -420,14 +418,15 @@ TEST(MovingCommands, DeleteLineTakesTheFieldsOfItsRowOffTheDesign)
     EXPECT_EQ(Text(ed.screen, 5, 20, 15), "          \xDB\xDB\xDB\xDB ");
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col)
-            EXPECT_EQ(ed.program.design.FieldAt(row, col), row == 5 && col >= 30 && col <= 33 ? 4 : 0)
+            EXPECT_EQ(ed.program.design.FieldAt(row, col),
+                      row == 5 && col >= 30 && col <= 33 ? 4 : 0)
                 << row << "," << col;
 }
 
 TEST(Clear, KeepsTheRecordsPositions)
 {
     Fields ed;
-    ed.commands[1] = [&] { EditCommand(ed.program, kClear); };
+    ed.commands[1] = [&] { kClear(ed.program); };
     const std::string fld = test::ReadFile("T.FLD");
     ed.Run({kRight, kF5});
     EXPECT_EQ(test::ReadFile("T.FLD"), fld);

@@ -1,9 +1,15 @@
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "editor/edit_screen.h"
+#include "editor/history.h"
 #include "editor/screen_file.h"
 #include "platform/files.h"
+#include "platform/journal.h"
 #include "recfield/recfield_lib.h"
 #include "support/editor_harness.h"
 #include "support/file_size_limit.h"
@@ -189,22 +195,30 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
         ScreenFile f;
         WriteFile("X.SCR", ScreenBytes({"from X"}, c.record26));
         WriteFile("X.FLD", "");
+        const std::vector<std::string> design = f.Lines();
         f.program.fields.field_count = 0;
         if (c.message.empty())
             f.Run(LoadScreen, {kEnter});
         else
             f.Run(LoadScreen, {kEnter, Char(' ')});
-        EXPECT_EQ(f.program.design.Line(1), Padded("from X"));
+        // A database that is refused refuses the load: the design stays as it was.
+        const std::string line1 = c.message.empty() ? Padded("from X") : Padded("Hello");
+        EXPECT_EQ(f.program.design.Line(1), line1);
+        if (!c.message.empty()) {
+            EXPECT_EQ(f.Lines(), design);
+        }
         EXPECT_EQ(f.program.database_name, c.database);
-        EXPECT_EQ(f.program.fields.field_count, c.fields);
+        if (c.message.empty()) {
+            EXPECT_EQ(f.program.fields.field_count, c.fields);
+        }
         EXPECT_EQ(f.program.base_name, "ABC");
         EXPECT_FALSE(FileExists("GONE.FLD"));
         if (!c.message.empty()) {
             ASSERT_EQ(f.shown.size(), 2u);
             EXPECT_NE(RowOf(f.shown[1], c.message), 0) << test::ScreenDump(f.shown[1]);
         }
-        // the loaded design shows once the message has gone
-        EXPECT_EQ(RowText(f.screen, 1), Padded("from X"));
+        // the design shows once the message has gone
+        EXPECT_EQ(RowText(f.screen, 1), line1);
         EXPECT_EQ(RowText(f.screen, 2), Padded(""));
     }
 }
@@ -229,25 +243,122 @@ TEST(LoadScreen, AShortFileLoadsWhatItHas)
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
 }
 
-TEST(LoadScreen, WithoutAFieldFileOrAChoiceTheDesignStaysBlank)
+// Nothing read, nothing lost: a screen file without its field file, no screen file to
+// choose, one that cannot be read.
+TEST(LoadScreen, WithoutAFileReadTheDesignStays)
 {
-    ScreenFile f;
-    WriteFile("LONE.SCR", ScreenBytes({"lone"}, "DEF.FLD"));
-    f.Run(LoadScreen, {kEnter, Char(' ')});
-    ASSERT_EQ(f.shown.size(), 2u);
-    EXPECT_NE(RowOf(f.shown[1], "You have't created a data file"), 0);
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(f.program.design.Line(row), Padded("")) << row;
-    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::initializer_list<Key> keys;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no field file", [] { WriteFile("LONE.SCR", ScreenBytes({"lone"}, "DEF.FLD")); },
+         {kEnter, Char(' ')}, "You have't created a data file"},
+        {"no screen file", [] {}, {Char(' ')}, "No files could be found."},
+        {"a screen file that cannot be read",
+         [] {
+             WriteFile("LOCK.FLD", "");
+             WriteFile("LOCK.SCR", ScreenBytes({"locked"}, ""));
+             chmod("LOCK.SCR", 0);
+         },
+         {kEnter, Char(' ')}, "LOCK.SCR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "a screen file that cannot be read" && geteuid() == 0)
+            continue; // root reads it all the same
+        ScreenFile f;
+        c.make();
+        for (int row = 1; row <= 25; ++row)
+            RedrawLine(f.program, row);
+        const std::vector<std::string> design = f.Lines();
+        const FieldMap map = f.program.design.Map();
+        f.Run(LoadScreen, c.keys);
+        ASSERT_FALSE(f.shown.empty());
+        EXPECT_NE(RowOf(f.shown.back(), c.message), 0) << test::ScreenDump(f.shown.back());
+        EXPECT_EQ(f.Lines(), design);
+        EXPECT_TRUE(f.program.design.Map() == map);
+        EXPECT_EQ(f.program.database_name, "ABC.FLD");
+        EXPECT_EQ(RowText(f.screen, 1), Padded("Hello"));
+    }
+}
 
-    std::remove("LONE.SCR");
-    f.program.design.SetLine(1, "something");
-    f.shown.clear();
-    f.Run(LoadScreen, {Char(' ')});
-    ASSERT_EQ(f.shown.size(), 1u);
-    EXPECT_NE(RowOf(f.shown[0], "No files could be found."), 0);
-    EXPECT_EQ(f.program.design.Line(1), Padded(""));
-    EXPECT_EQ(RowText(f.screen, 1), Padded(""));
+// Ctrl-Z right after a Load that kept the program database gives back the design before
+// it, field map and all; a Load of another database starts a new history.
+TEST(LoadScreen, UndoAfterALoadGivesBackTheDesignBeforeIt)
+{
+    for (const char* record26 : {"ABC.FLD", "", "DEF.FLD"}) {
+        SCOPED_TRACE(record26);
+        ScreenFile f;
+        WriteFile("X.SCR", ScreenBytes({"from X"}, record26));
+        WriteFile("X.FLD", "");
+        f.program.design.Map().At(3, 7) = 1; // the placeholder of NAME as the design had it
+        StartHistory(f.program);
+        const Design before = f.program.design;
+        f.keys.Script({Char('1'), Char('1'), kEnter}); // F1, File, Load, X.SCR
+        HandleKey(f.program, kF1);
+        EXPECT_EQ(f.program.design.Line(1), Padded("from X"));
+        f.keys.Script({});
+        HandleKey(f.program, kCtrlZ);
+        if (std::string(record26) == "DEF.FLD") {
+            EXPECT_EQ(f.program.design.Line(1), Padded("from X")); // nothing to undo
+            EXPECT_EQ(f.program.database_name, "DEF.FLD");
+        } else {
+            EXPECT_TRUE(f.program.design == before);
+            EXPECT_EQ(RowText(f.screen, 1), Padded("Hello"));
+        }
+    }
+}
+
+// A screen file of another database opens it as the database choice does: its unfinished
+// change is rolled back and both of its key indexes take the place of the old ones. A
+// database that fails the opening checks leaves the current one and the design as they were.
+TEST(LoadScreen, AnotherDatabaseIsOpenedWithItsChecksAndIndexes)
+{
+    {
+        ScreenFile f;
+        f.program.files.indexes.IndexOpen(1, "ABC.FLD");
+        f.program.files.indexes.IndexOpen(2, "ABC.FLD");
+        const std::string def = ReadFile("DEF.FLD");
+        const pid_t child = fork();
+        if (child == 0) { // a change of DEF killed after its first write
+            auto* journal = new Journal("DEF.jnl");
+            RecordFile file = RecordFile::Open("DEF.FLD", 135, RecordFile::Mode::ReadWrite);
+            file.Attach(journal);
+            file.Write(1, std::string(135, 'U'));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_NE(ReadFile("DEF.FLD"), def);
+        WriteFile("X.SCR", ScreenBytes({"from X"}, "DEF.FLD"));
+        WriteFile("X.FLD", "");
+        f.Run(LoadScreen, {kEnter});
+        EXPECT_EQ(f.program.database_name, "DEF.FLD");
+        EXPECT_EQ(ReadFile("DEF.FLD"), def);
+        EXPECT_FALSE(FileExists("DEF.jnl"));
+        EXPECT_EQ(f.program.files.indexes.KeyCount(2), 2); // DEF's name index: CITY and ZIP
+        EXPECT_EQ(f.program.files.indexes.KeyCount(1), 2);
+        EXPECT_EQ(f.program.design.FieldAt(7, 3), 1);
+    }
+    {
+        ScreenFile f;
+        f.program.files.indexes.IndexOpen(2, "ABC.FLD");
+        std::string key = ReadFile("DEF.key");
+        WriteFile("DEF.key", key.substr(0, 100)); // cut short
+        WriteFile("X.SCR", ScreenBytes({"from X"}, "DEF.FLD"));
+        WriteFile("X.FLD", "");
+        const std::vector<std::string> design = f.Lines();
+        f.Run(LoadScreen, {kEnter, Char(' ')});
+        ASSERT_EQ(f.shown.size(), 2u);
+        EXPECT_NE(RowOf(f.shown[1], "DEF.key"), 0) << test::ScreenDump(f.shown[1]);
+        EXPECT_EQ(f.program.database_name, "ABC.FLD");
+        EXPECT_EQ(f.Lines(), design);
+        EXPECT_EQ(f.program.files.indexes.KeyCount(2), 1); // ABC's index is still open
+        EXPECT_TRUE(f.program.files.database.IsOpen());
+    }
 }
 
 } // namespace

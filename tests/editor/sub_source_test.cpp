@@ -76,7 +76,8 @@ TEST(GenSub, BodyLinesRunFromFirstToLastNonBlankByteForByte)
                   std::string(30, ' ') +
                   "fghijk\",2,5,fg,bg\r\n"
                   "        pnc \"z\",4,80,fg,bg\r\n"
-                  "        pnc \"Name: \xDB\xDB\xDB\xDB\xDB \"q\"\",6,20,fg,bg\r\n"
+                  "        pnc \"Name: \xDB\xDB\xDB\xDB\xDB \" + CHR$(34) + \"q\" + CHR$(34) + "
+                  "\"\",6,20,fg,bg\r\n"
                   "        pnc \"\xFF\",7,3,fg,bg\r\n"
                   "  end sub ' S\r\n");
 }
@@ -92,6 +93,23 @@ TEST(GenSub, TheTitleIsKeptAndAnExistingFileReplaced)
     GenSub(t.program);
     EXPECT_EQ(t.program.sub_title, "FIRST");
     EXPECT_NE(RowOf(t.shown.back(), "FIRST"), 0);
+}
+
+TEST(GenSub, ANameThatIsNoBasicNameWritesNothingAndSaysWhy)
+{
+    for (const std::string name : {"A B", "A:B", "X.Y"}) {
+        SCOPED_TRACE(name);
+        GenSubTest t;
+        t.Put(3, 1, "text");
+        t.before = t.screen;
+        t.keys.Type(name);
+        t.keys.Script({kEnter, kEnter});
+        GenSub(t.program);
+        EXPECT_EQ(ListFiles("*.bas"), std::vector<std::string>{});
+        ASSERT_FALSE(t.shown.empty());
+        EXPECT_NE(RowOf(t.shown.back(), "a SUB's name is letters and digits only"), 0);
+        EXPECT_TRUE(test::SameCells(t.before, t.screen)); // the notice is gone again
+    }
 }
 
 TEST(GenSub, AnEmptyNameWritesNothing)

@@ -1,5 +1,5 @@
-// The file chooser with the mouse: its pick list takes clicks and the wheel but cannot be left
-// by a click outside, and its message boxes close on a click.
+// The file chooser with the mouse: its pick list takes clicks and the wheel, a click outside
+// leaves it with nothing chosen, and its message boxes close on a click.
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -24,7 +24,10 @@ TEST(ChooseFileMouse, ClicksAndWheelChooseFromTheList)
         {"a click on the highlighted entry", {LeftClick(12, 40)}, "ADDR.FLD"},
         {"a click, then another", {LeftClick(13, 35), LeftClick(13, 47)}, "SAMPLE.FLD"},
         {"a double click", {DoubleClick(14, 36)}, "X.FLD"},
-        {"outside is no way out", {LeftClick(2, 2), LeftClick(13, 60), kEnter}, "ADDR.FLD"},
+        {"a click outside leaves with nothing chosen", {LeftClick(2, 2)}, ""},
+        {"so does one beside the list", {LeftClick(13, 60)}, ""},
+        {"the frame is no way out", {LeftClick(11, 40), LeftClick(13, 48), kEnter}, "ADDR.FLD"},
+        {"the banner below lies outside", {LeftClick(22, 40)}, ""},
         {"the wheel", {WheelDown(1, 1), WheelDown(1, 1), WheelUp(1, 1), kEnter}, "SAMPLE.FLD"},
     };
     for (const Case& c : cases) {
@@ -35,9 +38,7 @@ TEST(ChooseFileMouse, ClicksAndWheelChooseFromTheList)
         test::RecordingConsole r;
         for (const Input& input : c.script)
             r.keys.Push(input);
-        std::array<std::string, 21> dg;
-        std::string pattern = "*.FLD";
-        EXPECT_EQ(ChooseFile(r.console, dg, pattern), c.chosen);
+        EXPECT_EQ(ChooseFile(r.console, "*.FLD"), c.chosen);
         EXPECT_EQ(r.keys.Left(), 0u);
         ASSERT_FALSE(r.shown.empty());
         EXPECT_EQ(RowOf(r.shown[0], "ADDR    .FLD"), 12) << test::ScreenDump(r.shown[0]);
@@ -52,9 +53,7 @@ TEST(ChooseFileMouse, NoMatchMessageClosesOnAClick)
     r.keys.Push(WheelDown(10, 40));
     r.keys.Push(Mouse{Mouse::Action::Release, 1, 10, 40});
     r.keys.Push(LeftClick(10, 40));
-    std::array<std::string, 21> dg;
-    std::string pattern = "*.FLD";
-    EXPECT_EQ(ChooseFile(r.console, dg, pattern), "");
+    EXPECT_EQ(ChooseFile(r.console, "*.FLD"), "");
     EXPECT_EQ(r.keys.Left(), 0u);
     ASSERT_EQ(r.shown.size(), 3u);
     EXPECT_NE(RowOf(r.shown[2], "No files could be found."), 0);

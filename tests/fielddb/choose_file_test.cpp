@@ -21,16 +21,9 @@ using test::WriteFile;
 
 class ChooseFileTest : public test::WindowTest {
   protected:
-    std::string Choose(std::string pattern)
-    {
-        std::string result = ChooseFile(console, dg, pattern);
-        pattern_after = pattern;
-        return result;
-    }
+    std::string Choose(const std::string& pattern) { return ChooseFile(console, pattern); }
 
     TempDir dir;
-    std::array<std::string, 21> dg;
-    std::string pattern_after;
 };
 
 TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
@@ -58,7 +51,7 @@ TEST_F(ChooseFileTest, Utf8NamesShowReadablyAndCanBeChosen)
 {
     const std::string cafe = "CAF\xC3\x89.FLD";      // É: CP437 144
     const std::string snow = "\xE2\x98\x83.FLD";     // a snowman: not in CP437
-    const std::string latin1 = "R\xC9SUM\xC9.FLD";    // not UTF-8 at all
+    const std::string latin1 = "R\xC9SUM\xC9.FLD";   // not UTF-8 at all
     const std::string japanese = "\xE6\x97\xA5.FLD"; // not in CP437, shows as snow does
     for (const std::string& name : {cafe, snow, latin1, japanese})
         WriteFile(name, "");
@@ -146,18 +139,29 @@ TEST_F(ChooseFileTest, EmptySpecificationIsAskedForStartingFromStarDotStar)
     const int row = RowOf(shown[0], "Enter a file specification:");
     ASSERT_NE(row, 0) << test::ScreenDump(shown[0]);
     EXPECT_NE(RowOf(shown[0], "*.*"), 0);
-    EXPECT_EQ(pattern_after, "*.*");
     EXPECT_TRUE(SameCells(before, screen));
 }
 
-TEST_F(ChooseFileTest, TheTypedSpecificationIsWrittenBack)
+TEST_F(ChooseFileTest, TheTypedSpecificationIsTheOneListed)
 {
     WriteFile("ONE.SCR", "");
+    WriteFile("A.TXT", ""); // first under *.*
     keys.Script({kDel, kDel, kDel, kDel, kDel, kDel});
     keys.Type("*.SCR");
     keys.Script({kEnter, kEnter});
     EXPECT_EQ(Choose(""), "ONE.SCR");
-    EXPECT_EQ(pattern_after, "*.SCR");
+}
+
+TEST_F(ChooseFileTest, EscLeavesTheListWithNothingChosen)
+{
+    for (const char* name : {"SAMPLE.FLD", "X.FLD"})
+        WriteFile(name, "");
+    keys.Script({kDown, kEsc});
+    EXPECT_EQ(Choose("*.FLD"), "");
+    EXPECT_EQ(keys.Left(), 0u);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(RowOf(shown[1], "X       .FLD"), 0);
+    EXPECT_TRUE(SameCells(before, screen));
 }
 
 TEST(SortList, SortsByCharacterCodesEntriesOneToN)
@@ -211,18 +215,15 @@ TEST(RecFieldName, TakesTheChoosersAnswer)
 
 TEST_F(ChooseFileTest, SelectRecFieldSetsTheNameOrEmptiesIt)
 {
-    std::string name = "OLD.FLD";
     keys.Script({Char('x')}); // the no-files message
-    SelectRecField(console, dg, name);
-    EXPECT_EQ(name, "");
+    EXPECT_EQ(SelectRecField(console), "");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(RowOf(shown[0], "No files could be found."), 0);
 
     WriteFile("SAMPLE.FLD", "");
     shown.clear();
     keys.Script({kEnter});
-    SelectRecField(console, dg, name);
-    EXPECT_EQ(name, "SAMPLE.FLD");
+    EXPECT_EQ(SelectRecField(console), "SAMPLE.FLD");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(RowOf(screen, "Select RecField Database"), 22) << test::ScreenDump(screen);
     EXPECT_NE(RowText(shown[0], 25).find("Press  \x18 for last \x19 for next  ENTER to select"),

@@ -19,8 +19,17 @@ class AlphaEditTest : public FieldTest {
         for (Key key : k)
             keys.Push(key);
         console.Locate(kRow, kCol);
-        value = start;
-        return AlphaEdit(console, {.colors = {0, 7}}, value, format, caseMode, exk, kEveryExit);
+        return Alpha({.colors = {0, 7}}, start, format, caseMode, kEveryExit);
+    }
+    // The entry's text; the display string and the exit are kept in `value` and `exk`.
+    std::string Alpha(const FieldLook& look, const std::string& start, const std::string& format,
+                      int caseMode, const ExitKeys& exits)
+    {
+        const FieldEntry entry =
+            AlphaEdit(console, look, start, format, static_cast<CaseMode>(caseMode), exits);
+        value = entry.shown;
+        exk = entry.exit;
+        return entry.text;
     }
     std::vector<Key> Typed(const std::string& text, std::vector<Key> then = {kEnter})
     {
@@ -31,7 +40,7 @@ class AlphaEditTest : public FieldTest {
         return k;
     }
     std::string value; // the display string after the edit
-    int exk = -1;
+    FieldExit exk = FieldExit::None;
 };
 
 TEST_F(AlphaEditTest, KeySequencesPerFormat)
@@ -179,7 +188,7 @@ TEST_F(AlphaEditTest, KeySequencesPerFormat)
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(value, c.display);
         EXPECT_EQ(Text(screen, kRow, kCol, static_cast<int>(c.format.size())), c.display);
-        EXPECT_EQ(exk, kExitEnter);
+        EXPECT_EQ(exk, FieldExit::Enter);
         EXPECT_EQ(keys.Left(), 0u);
     }
 }
@@ -197,23 +206,22 @@ TEST_F(AlphaEditTest, InsertOnTheLastPositionBeeps)
 TEST_F(AlphaEditTest, EscRestoresTheStartingValue)
 {
     EXPECT_EQ(Edit("HELLO", "########", 0, {kCtrlE, Char('a'), Char('b'), kEsc}), "HELLO");
-    EXPECT_EQ(exk, kExitEsc);
+    EXPECT_EQ(exk, FieldExit::Esc);
     EXPECT_EQ(value, "HELLO   ");
 
     // Without its flag Esc restores and goes back to the first place.
     reads.clear();
     keys.Script({Char('a'), kEsc, Char('J'), kEnter});
     console.Locate(kRow, kCol);
-    value = "HELLO";
-    EXPECT_EQ(AlphaEdit(console, {.colors = {0, 7}}, value, "#####", 0, exk, {.enter = true}),
-              "JELLO");
-    EXPECT_EQ(exk, kExitEnter);
+    EXPECT_EQ(Alpha({.colors = {0, 7}}, "HELLO", "#####", 0, {.enter = true}), "JELLO");
+    EXPECT_EQ(exk, FieldExit::Enter);
 }
 
 TEST_F(AlphaEditTest, ExitKeysEndOnlyWithTheirFlag)
 {
     const Key exits[] = {kUp, kPgUp, kDown, kPgDn, kEnter, kTab, kEsc, kF10};
-    const int codes[] = {1, 2, 3, 4, 5, 6, 7, 9};
+    const FieldExit codes[] = {FieldExit::Up,    FieldExit::PgUp, FieldExit::Down, FieldExit::PgDn,
+                               FieldExit::Enter, FieldExit::Tab,  FieldExit::Esc,  FieldExit::F10};
     for (int set = 0; set < 8; ++set) {
         SCOPED_TRACE(testing::Message() << "flag " << set << " set");
         ExitKeys flags;
@@ -223,9 +231,7 @@ TEST_F(AlphaEditTest, ExitKeysEndOnlyWithTheirFlag)
                 keys.Push(exits[other]);
         keys.Push(exits[set]);
         console.Locate(kRow, kCol);
-        value = "AB";
-        const std::string result =
-            AlphaEdit(console, {.colors = {0, 7}}, value, "####", 0, exk, flags);
+        const std::string result = Alpha({.colors = {0, 7}}, "AB", "####", 0, flags);
         EXPECT_EQ(exk, codes[set]);
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_EQ(result, "AB");
@@ -256,7 +262,7 @@ TEST_F(AlphaEditTest, CursorSkipsLiteralsAndShowsTheMode)
 TEST_F(AlphaEditTest, TildeHidesTheCursorAndWaitsForAnExitKey)
 {
     EXPECT_EQ(Edit("", "~", 0, {Char('a'), kEnter}), "");
-    EXPECT_EQ(exk, kExitEnter);
+    EXPECT_EQ(exk, FieldExit::Enter);
     for (const Screen& s : reads)
         EXPECT_FALSE(s.cursor.visible);
     // Anywhere in a format, "~" hides the cursor.
@@ -279,9 +285,7 @@ TEST_F(AlphaEditTest, SaveFlagPutsBackTheCellsUnderTheField)
     const Screen before = screen;
     keys.Script({Char('Q'), kEnter});
     console.Locate(kRow, 75); // the saved cells reach past column 80
-    value = "abc";
-    EXPECT_EQ(AlphaEdit(console, {.colors = {0, 7}, .save_under = true}, value, "######", 0, exk,
-                        {.enter = true}),
+    EXPECT_EQ(Alpha({.colors = {0, 7}, .save_under = true}, "abc", "######", 0, {.enter = true}),
               "Q");
     EXPECT_EQ(value, "Q     ");
     EXPECT_TRUE(SameCells(before, screen));

@@ -19,18 +19,29 @@ class DialogBoxTest : public FieldTest {
             keys.Push(key);
         ans = start;
         format = "########";
-        DialogBox(console, dg,
-                  {.lines_above = 2,
-                   .lines_below = 0,
-                   .field_length = 8,
-                   .frame = {0, 7},
-                   .text = {0, 7},
-                   .placement = 1},
-                  ans, format, exk);
+        Dialog(2, 0,
+               {.field_length = 8, .frame = {0, 7}, .text = {0, 7}, .placement = Placement::Centre},
+               ans, format);
     }
-    std::array<std::string, 21> dg;
+    // Shows dg lines 1 ... above + below; the answer goes to `ans` and `exk`.
+    void Dialog(int above, int below, DialogLayout layout, const std::string& start,
+                const std::string& edit_format)
+    {
+        const std::vector<std::string> lines(dg.begin() + 1, dg.begin() + 1 + above + below);
+        layout.lines_above = above;
+        const DialogAnswer answer = DialogBox(console, layout, lines, start, edit_format);
+        ans = answer.text;
+        exk = answer.exit;
+    }
+    static Placement ToPlacement(int placement)
+    {
+        return placement == 0   ? Placement::Top
+               : placement == 1 ? Placement::Centre
+                                : Placement::Bottom;
+    }
+    std::array<std::string, 22> dg;
     std::string ans, format;
-    int exk = -1;
+    FieldExit exk = FieldExit::None;
 };
 
 TEST_F(DialogBoxTest, SaveDialogGeometry)
@@ -55,8 +66,7 @@ TEST_F(DialogBoxTest, SaveDialogGeometry)
     EXPECT_EQ(shown.At(13, 36).attr, Attribute(0, 7));
 
     EXPECT_EQ(ans, "ABC"); // upper-cased
-    EXPECT_EQ(exk, kExitEnter);
-    EXPECT_EQ(format, "########");
+    EXPECT_EQ(exk, FieldExit::Enter);
     EXPECT_TRUE(SameCells(before, screen));
     EXPECT_FALSE(screen.cursor.visible);
 }
@@ -66,7 +76,7 @@ TEST_F(DialogBoxTest, EscGivesBackTheStartingValue)
     const Screen before = screen;
     Save(" MYSCR ", {Char('x'), kEsc});
     EXPECT_EQ(ans, "MYSCR");
-    EXPECT_EQ(exk, kExitEsc);
+    EXPECT_EQ(exk, FieldExit::Esc);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
@@ -74,7 +84,7 @@ TEST_F(DialogBoxTest, TabEndsTheDialogToo)
 {
     Save("MYSCR", {kTab});
     EXPECT_EQ(ans, "MYSCR");
-    EXPECT_EQ(exk, kExitTab);
+    EXPECT_EQ(exk, FieldExit::Tab);
 }
 
 TEST_F(DialogBoxTest, EmptyFormatBecomesHashesAndLettersGoUpperCase)
@@ -86,18 +96,10 @@ TEST_F(DialogBoxTest, EmptyFormatBecomesHashesAndLettersGoUpperCase)
     keys.Push(kEnter);
     ans = "*.*";
     format = "";
-    DialogBox(console, dg,
-              {.lines_above = 1,
-               .lines_below = 1,
-               .field_length = 20,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              ans, format, exk);
-    EXPECT_EQ(format, std::string(20, '#'));
+    Dialog(1, 1,
+           {.field_length = 20, .frame = {0, 7}, .text = {0, 7}, .placement = Placement::Centre},
+           ans, format);
     EXPECT_EQ(ans, "ABC");
-    EXPECT_EQ(dg[1], "Enter a file specification:"); // trimmed in place
-    EXPECT_EQ(dg[2], "");
     // h = 7 from row 9; w = 27, box from column nearest(49 / 2) = 24.
     const Screen& shown = reads.at(0);
     EXPECT_EQ(Text(shown, 9, 24, 1), "\xDA");
@@ -115,19 +117,14 @@ TEST_F(DialogBoxTest, FormatWithPointIsEditedAsANumber)
     keys.Script({Char('7'), kEnter});
     ans = "5.3";
     format = "9999.99";
-    DialogBox(console, dg,
-              {.lines_above = 1,
-               .lines_below = 0,
-               .field_length = 7,
-               .frame = {0, 7},
-               .text = {0, 7},
-               .placement = 1},
-              ans, format, exk);
+    Dialog(1, 0,
+           {.field_length = 7, .frame = {0, 7}, .text = {0, 7}, .placement = Placement::Centre},
+           ans, format);
     // h = 6 from row nearest(19 / 2) = 10; field column nearest(73 / 2) = 36.
     EXPECT_EQ(Shown(0, 13, 36, 7), "   5.30");
     EXPECT_EQ(reads.at(0).cursor.col, 42);
     EXPECT_EQ(ans, ".07");
-    EXPECT_EQ(exk, kExitEnter);
+    EXPECT_EQ(exk, FieldExit::Enter);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
@@ -147,14 +144,12 @@ TEST_F(DialogBoxTest, PlacementTopAndBottom)
         keys.Script({kEnter});
         ans = "X";
         format = "";
-        DialogBox(console, dg,
-                  {.lines_above = 1,
-                   .lines_below = 1,
-                   .field_length = 8,
-                   .frame = {14, 0},
-                   .text = {0, 7},
-                   .placement = c.placement},
-                  ans, format, exk);
+        Dialog(1, 1,
+               {.field_length = 8,
+                .frame = {14, 0},
+                .text = {0, 7},
+                .placement = ToPlacement(c.placement)},
+               ans, format);
         const Screen& shown = reads.at(0);
         EXPECT_EQ(Text(shown, c.top, 34, 1), "\xDA");
         EXPECT_EQ(Text(shown, c.top + 6, 34, 1), "\xC0");
@@ -179,7 +174,6 @@ TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
         {"a centred box of 24 rows", 19, 0, 8, 1, "x"},
         {"a centred box of 25 rows", 10, 10, 8, 1, "x"},
         {"no field", 1, 0, 0, 1, "x"},
-        {"an unknown placement", 1, 0, 8, 3, "x"},
         {"a line wider than the screen", 1, 0, 8, 1, std::string(75, 'w')},
         {"a field wider than the screen", 1, 0, 76, 1, "x"},
     };
@@ -190,17 +184,15 @@ TEST_F(DialogBoxTest, RefusesBoxesThatDoNotFit)
         keys.Script({kEnter});
         ans = "start";
         format = "";
-        exk = -1;
-        DialogBox(console, dg,
-                  {.lines_above = c.above,
-                   .lines_below = c.below,
-                   .field_length = c.length,
-                   .frame = {0, 7},
-                   .text = {0, 7},
-                   .placement = c.placement},
-                  ans, format, exk);
+        exk = FieldExit::Tab;
+        Dialog(c.above, c.below,
+               {.field_length = c.length,
+                .frame = {0, 7},
+                .text = {0, 7},
+                .placement = ToPlacement(c.placement)},
+               ans, format);
         EXPECT_EQ(ans, "start");
-        EXPECT_EQ(exk, -1);
+        EXPECT_EQ(exk, FieldExit::None);
         EXPECT_EQ(keys.Left(), 1u) << "no key read";
         EXPECT_TRUE(SameCells(before, screen));
         keys.Read(screen);
@@ -228,16 +220,14 @@ TEST_F(DialogBoxTest, LargestBoxesThatFit)
         keys.Script({Char('q'), kEnter});
         ans = "start";
         format = "";
-        DialogBox(console, dg,
-                  {.lines_above = c.above,
-                   .lines_below = 0,
-                   .field_length = c.length,
-                   .frame = {0, 7},
-                   .text = {0, 7},
-                   .placement = c.placement},
-                  ans, format, exk);
+        Dialog(c.above, 0,
+               {.field_length = c.length,
+                .frame = {0, 7},
+                .text = {0, 7},
+                .placement = ToPlacement(c.placement)},
+               ans, format);
         EXPECT_EQ(ans, "Q");
-        EXPECT_EQ(exk, kExitEnter);
+        EXPECT_EQ(exk, FieldExit::Enter);
         EXPECT_FALSE(SameCells(before, reads.at(0)));
         EXPECT_TRUE(SameCells(before, screen));
     }

@@ -22,24 +22,23 @@ struct SaveDialog {
         keys.on_read = [this](const Screen& s) { reads.push_back(s); };
         for (const Input& input : script)
             keys.Push(input);
-        dg[1] = "Save this Screen as ...";
-        std::string format = "########";
-        DialogBox(console, dg,
-                  {.lines_above = 2,
-                   .lines_below = 0,
-                   .field_length = 8,
-                   .frame = {0, 7},
-                   .text = {0, 7},
-                   .placement = 1},
-                  ans, format, exk);
+        const std::string lines[] = {"Save this Screen as ...", ""};
+        const DialogAnswer answer = DialogBox(console,
+                                              {.lines_above = 2,
+                                               .field_length = 8,
+                                               .frame = {0, 7},
+                                               .text = {0, 7},
+                                               .placement = Placement::Centre},
+                                              lines, "MYSCR", "########");
+        ans = answer.text;
+        exk = answer.exit;
     }
     Screen screen, before;
     ScriptedKeyboard keys;
     Console console{screen, keys};
     std::vector<Screen> reads;
-    std::array<std::string, 21> dg;
-    std::string ans = "MYSCR";
-    int exk = -1;
+    std::string ans;
+    FieldExit exk = FieldExit::None;
 };
 
 TEST(DialogMouse, ClicksAmongTheKeysChangeNothing)
@@ -51,7 +50,7 @@ TEST(DialogMouse, ClicksAmongTheKeysChangeNothing)
     EXPECT_EQ(mouse.keys.Left(), 0u);
     EXPECT_EQ(mouse.ans, plain.ans);
     EXPECT_EQ(mouse.ans, "B C"); // the first key empties the field, b types over a
-    EXPECT_EQ(mouse.exk, kExitEnter);
+    EXPECT_EQ(mouse.exk, FieldExit::Enter);
     EXPECT_TRUE(SameCells(mouse.before, mouse.screen));
     // each key found the screen and the cursor as it does without the mouse
     const size_t key_reads[] = {1, 3, 6, 8, 10, 11};

@@ -17,13 +17,21 @@ class NumericEditTest : public FieldTest {
     {
         keys.Script(k);
         console.Locate(kRow, kCol);
-        value = start;
         ExitKeys exits = kEveryExit;
         exits.esc = esc_exit;
-        return NumericEdit(console, {.colors = {15, 1}}, value, format, exk, exits);
+        return Numeric({.colors = {15, 1}}, start, format, exits);
+    }
+    // The entry's text, also kept in `value`, with the exit in `exk`.
+    std::string Numeric(const FieldLook& look, const std::string& start, const std::string& format,
+                        const ExitKeys& exits)
+    {
+        const FieldEntry entry = NumericEdit(console, look, start, format, exits);
+        value = entry.text;
+        exk = entry.exit;
+        return entry.text;
     }
     std::string value;
-    int exk = -1;
+    FieldExit exk = FieldExit::None;
 };
 
 TEST_F(NumericEditTest, DigitsEnterAtTheRightAndPushTheNumberLeft)
@@ -119,7 +127,7 @@ TEST_F(NumericEditTest, DigitsEnterAtTheRightAndPushTheNumberLeft)
         const std::string result = Edit(c.start, c.format, {});
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(value, c.result);
-        EXPECT_EQ(exk, kExitEnter);
+        EXPECT_EQ(exk, FieldExit::Enter);
         ASSERT_EQ(reads.size(), c.shown.size()) << "one read per key";
         for (size_t i = 0; i < c.shown.size(); ++i)
             EXPECT_EQ(Shown(i, kRow, kCol, static_cast<int>(c.format.size())), c.shown[i])
@@ -149,12 +157,12 @@ TEST_F(NumericEditTest, StartingValueIsCutAndAlignedOnThePoint)
 TEST_F(NumericEditTest, EscPutsBackTheAlignedStart)
 {
     EXPECT_EQ(Edit("5.3", "9999.99", {Char('7'), Char('1'), kEsc}), "5.30");
-    EXPECT_EQ(exk, kExitEsc);
+    EXPECT_EQ(exk, FieldExit::Esc);
 
     // Without its flag Esc only restores; digits then append to the restored number.
     reads.clear();
     EXPECT_EQ(Edit("5.3", "9999.99", {Char('7'), kEsc, Char('1'), kEnter}, false), "53.01");
-    EXPECT_EQ(exk, kExitEnter);
+    EXPECT_EQ(exk, FieldExit::Enter);
 }
 
 TEST_F(NumericEditTest, ExitKeysEndOnlyWithTheirFlag)
@@ -170,9 +178,8 @@ TEST_F(NumericEditTest, ExitKeysEndOnlyWithTheirFlag)
         keys.Push(kF10);
         keys.Push(exits[set]);
         console.Locate(kRow, kCol);
-        value = "1.5";
-        NumericEdit(console, {.colors = {15, 1}}, value, "99.99", exk, flags);
-        EXPECT_EQ(exk, set + 1);
+        Numeric({.colors = {15, 1}}, "1.5", "99.99", flags);
+        EXPECT_EQ(static_cast<int>(exk), set + 1);
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_EQ(value, "1.50");
     }
@@ -207,9 +214,7 @@ TEST_F(NumericEditTest, SaveFlagPutsBackTheCellsUnderTheField)
     const Screen before = screen;
     keys.Script({Char('4'), kEnter});
     console.Locate(kRow, kCol);
-    value = "";
-    EXPECT_EQ(NumericEdit(console, {.colors = {15, 1}, .save_under = true}, value, "9999.99", exk,
-                          {.enter = true}),
+    EXPECT_EQ(Numeric({.colors = {15, 1}, .save_under = true}, "", "9999.99", {.enter = true}),
               ".04");
     Screen after = screen;
     after.cursor = before.cursor;

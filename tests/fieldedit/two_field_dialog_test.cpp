@@ -14,7 +14,15 @@ class TwoFieldDialogTest : public FieldTest {
         dg[1] = "Find...";
         dg[2] = "and replace it with...";
     }
-    std::array<std::string, 21> dg;
+    std::array<std::string, 5> dg; // lines 1 to 4
+    // Runs the dialog on dg lines 1-4; the texts come back in `find` and `replace`.
+    void Run(std::string& find, int find_length, std::string& replace, int replace_length)
+    {
+        const TwoTexts texts = TwoFieldDialog(console, {dg[1], dg[2], dg[3], dg[4]},
+                                              {find, replace}, find_length, replace_length);
+        find = texts.first;
+        replace = texts.second;
+    }
     std::string find = std::string(8, ' '), replace = std::string(8, ' ');
 };
 
@@ -25,7 +33,7 @@ TEST_F(TwoFieldDialogTest, FindAndReplaceGeometry)
     keys.Push(kEnter);
     keys.Type("xYz");
     keys.Push(kTab);
-    TwoFieldDialog(console, dg, find, 8, replace, 8);
+    Run(find, 8, replace, 8);
     EXPECT_EQ(find, "abc"); // as typed, trimmed
     EXPECT_EQ(replace, "xYz");
 
@@ -66,7 +74,7 @@ TEST_F(TwoFieldDialogTest, EscRestoresTheFieldAndMovesOn)
 {
     find = "  old   ";
     keys.Script({Char('x'), kEsc, Char('y'), kEnter});
-    TwoFieldDialog(console, dg, find, 8, replace, 8);
+    Run(find, 8, replace, 8);
     EXPECT_EQ(find, "old");
     EXPECT_EQ(replace, "y");
 }
@@ -75,7 +83,7 @@ TEST_F(TwoFieldDialogTest, LengthZeroLeavesAFieldOut)
 {
     const Screen before = screen;
     keys.Script({Char('q'), kEnter});
-    TwoFieldDialog(console, dg, find, 0, replace, 8);
+    Run(find, 0, replace, 8);
     EXPECT_EQ(find, std::string(8, ' ')); // untouched
     EXPECT_EQ(replace, "q");
     const Screen& shown = reads.at(0);
@@ -88,7 +96,7 @@ TEST_F(TwoFieldDialogTest, BothLengthsZeroOnlyShowTheLines)
 {
     const Screen before = screen;
     keys.Script({kEnter});
-    TwoFieldDialog(console, dg, find, 0, replace, 0);
+    Run(find, 0, replace, 0);
     EXPECT_EQ(keys.Left(), 1u);
     EXPECT_TRUE(SameCells(before, screen));
 }
@@ -98,13 +106,13 @@ TEST_F(TwoFieldDialogTest, TooWideDoesNothing)
     const Screen before = screen;
     dg[3] = std::string(73, 'w');
     keys.Script({kEnter});
-    TwoFieldDialog(console, dg, find, 8, replace, 8);
+    Run(find, 8, replace, 8);
     EXPECT_EQ(keys.Left(), 1u);
     EXPECT_TRUE(SameCells(before, screen));
 
     dg[3] = std::string(72, 'w'); // the widest that fits: columns 1 to 78
     keys.Script({kEnter});
-    TwoFieldDialog(console, dg, find, 8, replace, 8);
+    Run(find, 8, replace, 8);
     EXPECT_EQ(Text(reads.at(0), 16, 5, 72), dg[3]);
     EXPECT_TRUE(SameCells(before, screen));
 }

@@ -26,8 +26,8 @@ TEST(Word, SixteenBitsSigned)
         const char* bytes;
     };
     const Case cases[] = {
-        {0, 0, "\x00\x00"},           {1, 1, "\x01\x00"},           {300, 300, "\x2C\x01"},
-        {-1, -1, "\xFF\xFF"},         {32767, 32767, "\xFF\x7F"},   {-32768, -32768, "\x00\x80"},
+        {0, 0, "\x00\x00"},      {1, 1, "\x01\x00"},         {300, 300, "\x2C\x01"},
+        {-1, -1, "\xFF\xFF"},    {32767, 32767, "\xFF\x7F"}, {-32768, -32768, "\x00\x80"},
         {65535, -1, "\xFF\xFF"}, // what does not fit wraps as the PC's did
     };
     for (const Case& c : cases) {

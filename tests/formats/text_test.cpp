@@ -14,7 +14,9 @@ TEST(Stripped, OnlyBlanksGo)
         {"", "", ""},
         {"   ", "", ""},
         {"  a b  ", "a b", "  a b"},
-        {"\xFF" " x \xFF", "\xFF x \xFF", "\xFF x \xFF"}, // 255 shows as a blank but stays
+        {"\xFF"
+         " x \xFF",
+         "\xFF x \xFF", "\xFF x \xFF"}, // 255 shows as a blank but stays
         {"\tx\t ", "\tx\t", "\tx\t"},
     };
     for (const Case& c : cases) {
@@ -43,7 +45,7 @@ TEST(WordWrap, BreaksAtTheLastBlankThatFits)
         {"", 10, 5, {}},
         {"short", 10, 5, {"short"}},
         {"one two three", 7, 5, {"one two", "three"}},
-        {"one   two", 4, 5, {"one ", "two"}},          // the next line starts with no blank
+        {"one   two", 4, 5, {"one ", "two"}},         // the next line starts with no blank
         {"abcdefghij", 4, 5, {"abcd", "efgh", "ij"}}, // a word longer than a line is cut
         {"a b c d e f", 1, 3, {"a", "b", "c"}},       // no more lines than asked for
         {"text   ", 4, 5, {"text"}},                  // blanks alone make no line
@@ -67,7 +69,7 @@ TEST(Utf8, DecodesWellFormedCharactersOnly)
         {"\xC3\xA9", U'é', 2},
         {"\xE2\x96\x88", U'█', 3},
         {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
-        {"\xC3", std::nullopt, 0},             // cut short
+        {"\xC3", std::nullopt, 0}, // cut short
         {"\xE2\x96", std::nullopt, 0},
         {"\xC3\x41", std::nullopt, 0},         // no continuation
         {"\x80", std::nullopt, 0},             // a continuation alone

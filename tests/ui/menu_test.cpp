@@ -1,9 +1,10 @@
+#include "support/menu_items.h"
 #include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
-#include "video/fatal.h"
 #include "support/recording_console.h"
+#include "video/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -166,27 +167,31 @@ TEST_F(BarMenuTest, TooLongIsFatal)
                  ScriptEnd);
 }
 
-const std::string kMainMenu = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
-const std::string kFileMenu =
-    "1 - Load\\2 - Save\\3 - Change Progran\\4 - Gen Sub\\5 - Default Screen\\";
-const std::string kStartMenu = "SAMPLE PROGRAM\\USER   PROGRAM\\NEW    PROGRAM\\";
+const std::vector<MenuItem> kFileMenu = test::Items(
+    {"1 - Load", "2 - Save", "3 - Change Progran", "4 - Gen Sub", "5 - Default Screen"});
+const std::vector<MenuItem> kStartMenu =
+    test::Items({"SAMPLE PROGRAM", "USER   PROGRAM", "NEW    PROGRAM"});
+using test::kMainMenu;
+using test::Number;
 
 class PopMenuTest : public test::WindowTest {
   protected:
-    Tokenizer tokenizer;
     int row = 0, col = 0;
 
-    int Run(const std::string& items, const std::string& title, int escape_allowed)
+    int Run(const std::vector<MenuItem>& items, const std::string& title, MenuEscape escape)
     {
-        return PopMenu(console, tokenizer, row, col, items, title, {.colors = {0, 7}, .hot = 4},
-                       escape_allowed);
+        const MenuChoice choice =
+            PopMenu(console, {row, col}, items, title, {.colors = {0, 7}, .hot = 4}, escape);
+        row = choice.place.row;
+        col = choice.place.col;
+        return Number(choice);
     }
 };
 
 TEST_F(PopMenuTest, MainMenuCentredGeometry)
 {
     keys.Script({kEnter});
-    EXPECT_EQ(Run(kMainMenu, "Main Menu", 0), 1);
+    EXPECT_EQ(Run(kMainMenu, "Main Menu", MenuEscape::Ignored), 1);
     EXPECT_EQ(row, 10);
     EXPECT_EQ(col, 32);
     EXPECT_TRUE(SameCells(before, screen));
@@ -233,7 +238,7 @@ TEST_F(PopMenuTest, MainMenuCentredGeometry)
 TEST_F(PopMenuTest, DownMovesTheBarAndKeepsTheHotKeyRed)
 {
     keys.Script({kDown, kEnter});
-    EXPECT_EQ(Run(kMainMenu, "Main Menu", 0), 2);
+    EXPECT_EQ(Run(kMainMenu, "Main Menu", MenuEscape::Ignored), 2);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].At(11, 32).attr, 0x70);
     EXPECT_EQ(shown[1].At(11, 33).attr, 0x74);
@@ -245,7 +250,7 @@ TEST_F(PopMenuTest, SubmenuOpensWhereTheMainMenuWas)
 {
     row = 10, col = 32;
     keys.Script({kEsc});
-    EXPECT_EQ(Run(kFileMenu, "Menu", 1), 0);
+    EXPECT_EQ(Run(kFileMenu, "Menu", MenuEscape::Returns), 0);
     EXPECT_EQ(row, 10);
     EXPECT_EQ(col, 32);
     ASSERT_EQ(shown.size(), 1u);
@@ -258,7 +263,7 @@ TEST_F(PopMenuTest, SubmenuOpensWhereTheMainMenuWas)
 TEST_F(PopMenuTest, StartUpMenu)
 {
     keys.Script({kEsc, Char('u')});
-    EXPECT_EQ(Run(kStartMenu, "SELECT ", 0), 2);
+    EXPECT_EQ(Run(kStartMenu, "SELECT ", MenuEscape::Ignored), 2);
     EXPECT_EQ(row, 10);
     EXPECT_EQ(col, 33);
     EXPECT_EQ(keys.reads, 2); // Escape was ignored
@@ -273,16 +278,20 @@ TEST_F(PopMenuTest, Keys)
     struct Case {
         const char* name;
         std::vector<Key> script;
-        int escape_allowed, result;
+        MenuEscape escape;
+        int result;
     };
+    constexpr MenuEscape kNo = MenuEscape::Ignored, kYes = MenuEscape::Returns;
     const Case cases[] = {
-        {"Up on the first wraps to the last", {kUp, kEnter}, 0, 5},
-        {"Down on the last wraps to the first", {kDown, kDown, kDown, kDown, kDown, kEnter}, 0, 1},
-        {"a digit chooses at once", {Char('3')}, 0, 3},
-        {"a key no item has", {Char('9'), Char('x'), kLeft, kF1, kEnter}, 0, 1},
-        {"Escape not allowed", {kEsc, kDown, kEnter}, 0, 2},
-        {"Escape allowed", {kDown, kEsc}, 1, 0},
-        {"Escape allowed only as 1", {kEsc, kEnter}, 2, 1},
+        {"Up on the first wraps to the last", {kUp, kEnter}, kNo, 5},
+        {"Down on the last wraps to the first",
+         {kDown, kDown, kDown, kDown, kDown, kEnter},
+         kNo,
+         1},
+        {"a digit chooses at once", {Char('3')}, kNo, 3},
+        {"a key no item has", {Char('9'), Char('x'), kLeft, kF1, kEnter}, kNo, 1},
+        {"Escape not allowed", {kEsc, kDown, kEnter}, kNo, 2},
+        {"Escape allowed", {kDown, kEsc}, kYes, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,9 +299,8 @@ TEST_F(PopMenuTest, Keys)
         Console con{screen, k};
         for (Key key : c.script)
             k.Push(key);
-        int r = 0, cl = 0;
-        EXPECT_EQ(PopMenu(con, tokenizer, r, cl, kMainMenu, "Main Menu",
-                          {.colors = {0, 7}, .hot = 4}, c.escape_allowed),
+        EXPECT_EQ(Number(PopMenu(con, {}, kMainMenu, "Main Menu", {.colors = {0, 7}, .hot = 4},
+                                 c.escape)),
                   c.result);
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));
@@ -302,14 +310,20 @@ TEST_F(PopMenuTest, Keys)
 TEST_F(PopMenuTest, FirstOfTwoEqualHotKeysWins)
 {
     keys.Script({kDown, Char('a')});
-    EXPECT_EQ(Run("Add\\Also\\Back\\", "", 0), 1);
+    EXPECT_EQ(Run(test::Items({"Add", "Also", "Back"}), "", MenuEscape::Ignored), 1);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
-TEST_F(PopMenuTest, EmptyItemsAreSkipped)
+TEST_F(PopMenuTest, HotKeysNeedNotBeTheFirstCharacter)
+{
+    keys.Script({Char('b')});
+    EXPECT_EQ(Run({{"1 - A", 'A'}, {"2 - B", 'B'}}, "", MenuEscape::Ignored), 2);
+}
+
+TEST_F(PopMenuTest, TwoItemsAreCentredAsTwo)
 {
     keys.Script({kUp, kEnter});
-    EXPECT_EQ(Run("\\1 - A\\\\\\2 - B", "", 0), 2);
+    EXPECT_EQ(Run(test::Items({"1 - A", "2 - B"}), "", MenuEscape::Ignored), 2);
     EXPECT_EQ(row, 11); // two items: (24 - 2) / 2
     EXPECT_EQ(shown[0].At(row + 3, col - 1).ch, 200);
 }
@@ -317,7 +331,7 @@ TEST_F(PopMenuTest, EmptyItemsAreSkipped)
 TEST_F(PopMenuTest, LongTitleStandsAboveTheBox)
 {
     keys.Script({kEnter});
-    EXPECT_EQ(Run("1 - X\\", "Long Title", 0), 1);
+    EXPECT_EQ(Run(test::Items({"1 - X"}), "Long Title", MenuEscape::Ignored), 1);
     EXPECT_EQ(row, 12);
     EXPECT_EQ(col, 38);
     EXPECT_EQ(Text(shown[0], 11, 40, 9), "|Long Tit"); // cut to maxlen + 4
@@ -329,7 +343,7 @@ TEST_F(PopMenuTest, NearTheEdgesTheWholeWindowStaysOnTheScreen)
 {
     row = 24, col = 80;
     keys.Script({kEnter});
-    EXPECT_EQ(Run(kMainMenu, "Main Menu", 0), 1);
+    EXPECT_EQ(Run(kMainMenu, "Main Menu", MenuEscape::Ignored), 1);
     EXPECT_EQ(col, 61); // the right border in 78, the shadow in 79-80
     EXPECT_EQ(row, 18); // the bottom border on 24, the shadow on 25
     EXPECT_EQ(shown[0].At(24, 78).ch, 188);
@@ -341,7 +355,7 @@ TEST_F(PopMenuTest, LongTitleAtTheRightEdgeDoesNotWrapOntoTheNextRow)
 {
     row = 10, col = 80;
     keys.Script({kEnter});
-    EXPECT_EQ(Run("1 - X\\", "Long Title Here", 0), 1);
+    EXPECT_EQ(Run(test::Items({"1 - X"}), "Long Title Here", MenuEscape::Ignored), 1);
     EXPECT_EQ(col, 71);
     EXPECT_EQ(Text(shown[0], 9, 73, 8), "|Long Ti"); // cut at column 80
     EXPECT_EQ(shown[0].At(10, 1), before.At(10, 1));
@@ -350,7 +364,7 @@ TEST_F(PopMenuTest, LongTitleAtTheRightEdgeDoesNotWrapOntoTheNextRow)
 
 TEST_F(PopMenuTest, RestoresTheScreenWhenTheKeysRunOut)
 {
-    EXPECT_THROW(Run(kMainMenu, "Main Menu", 0), ScriptEnd);
+    EXPECT_THROW(Run(kMainMenu, "Main Menu", MenuEscape::Ignored), ScriptEnd);
     EXPECT_TRUE(SameCells(before, screen));
 }
 

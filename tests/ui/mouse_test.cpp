@@ -2,8 +2,10 @@
 // wheel choose, and what the window shows meanwhile.
 #include <array>
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
+#include "support/menu_items.h"
 #include "support/recording_console.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
@@ -19,7 +21,9 @@ const Mouse kRightPress{Mouse::Action::Press, 3, 13, 40, false};
 
 const MenuLook kMenuLook{.colors = {0, 7}, .hot = 4};
 
-const std::string kMainMenu = "1 - File\\2 - Edit\\3 - Draw\\4 - Color Setup\\5 - Exit\\";
+using test::kMainMenu;
+using test::Number;
+constexpr MenuEscape kNo = MenuEscape::Ignored, kYes = MenuEscape::Returns;
 
 // The main menu centred: frame rows 10-16 and columns 31-49, item i on row 10 + i, its bar
 // from column 32 to 48; the shadow on columns 50-51 and row 17.
@@ -28,32 +32,36 @@ TEST(PopMenuMouse, ClicksWheelAndOutside)
     struct Case {
         const char* name;
         std::vector<Input> script;
-        int escape_allowed, result;
+        MenuEscape escape;
+        int result;
     };
     const Case cases[] = {
-        {"a click on the highlighted item chooses it", {LeftClick(11, 40)}, 0, 1},
-        {"a click on another item only highlights it", {LeftClick(13, 40), kEnter}, 0, 3},
-        {"a second click chooses it", {LeftClick(13, 40), LeftClick(13, 41)}, 0, 3},
-        {"a double click chooses at once", {DoubleClick(14, 33)}, 0, 4},
-        {"the bar's first and last columns", {LeftClick(12, 32), LeftClick(15, 48), kEnter}, 0, 5},
+        {"a click on the highlighted item chooses it", {LeftClick(11, 40)}, kNo, 1},
+        {"a click on another item only highlights it", {LeftClick(13, 40), kEnter}, kNo, 3},
+        {"a second click chooses it", {LeftClick(13, 40), LeftClick(13, 41)}, kNo, 3},
+        {"a double click chooses at once", {DoubleClick(14, 33)}, kNo, 4},
+        {"the bar's first and last columns",
+         {LeftClick(12, 32), LeftClick(15, 48), kEnter},
+         kNo,
+         5},
         {"the frame is no item",
          {LeftClick(10, 40), LeftClick(13, 31), LeftClick(13, 49), LeftClick(16, 40), kEnter},
-         1,
+         kYes,
          1},
-        {"outside is Escape where it is allowed", {LeftClick(5, 5)}, 1, 0},
-        {"the shadow is outside", {LeftClick(17, 45)}, 1, 0},
-        {"beyond column 95 is outside", {LeftClick(11, 120)}, 1, 0},
+        {"outside is Escape where it is allowed", {LeftClick(5, 5)}, kYes, 0},
+        {"the shadow is outside", {LeftClick(17, 45)}, kYes, 0},
+        {"beyond column 95 is outside", {LeftClick(11, 120)}, kYes, 0},
         {"outside does nothing where Escape is not allowed",
          {LeftClick(5, 5), LeftClick(25, 80), kDown, kEnter},
-         0,
+         kNo,
          2},
-        {"other buttons and releases do nothing", {kRightPress, kRelease, kEnter}, 1, 1},
+        {"other buttons and releases do nothing", {kRightPress, kRelease, kEnter}, kYes, 1},
         {"a right press outside is no Escape",
          {Mouse{Mouse::Action::Press, 3, 2, 2}, kEnter},
-         1,
+         kYes,
          1},
-        {"the wheel moves as Down", {WheelDown(13, 40), WheelDown(1, 1), kEnter}, 0, 3},
-        {"the wheel wraps as Up", {WheelUp(13, 40), kEnter}, 0, 5},
+        {"the wheel moves as Down", {WheelDown(13, 40), WheelDown(1, 1), kEnter}, kNo, 3},
+        {"the wheel wraps as Up", {WheelUp(13, 40), kEnter}, kNo, 5},
     };
     Screen screen;
     test::Paint(screen);
@@ -64,10 +72,7 @@ TEST(PopMenuMouse, ClicksWheelAndOutside)
         Console console{screen, keys};
         for (const Input& input : c.script)
             keys.Push(input);
-        Tokenizer tokenizer;
-        int row = 0, col = 0;
-        EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", kMenuLook,
-                          c.escape_allowed),
+        EXPECT_EQ(Number(PopMenu(console, {}, kMainMenu, "Main Menu", kMenuLook, c.escape)),
                   c.result);
         EXPECT_EQ(keys.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));
@@ -80,9 +85,7 @@ TEST_F(MouseWindowTest, PopMenuClickMovesTheBar)
 {
     keys.Push(LeftClick(13, 45));
     keys.Push(kEnter);
-    Tokenizer tokenizer;
-    int row = 0, col = 0;
-    EXPECT_EQ(PopMenu(console, tokenizer, row, col, kMainMenu, "Main Menu", kMenuLook, 0), 3);
+    EXPECT_EQ(Number(PopMenu(console, {}, kMainMenu, "Main Menu", kMenuLook, kNo)), 3);
     ASSERT_EQ(shown.size(), 2u);
     for (int c = 32; c <= 48; ++c) {
         SCOPED_TRACE(c);
@@ -166,7 +169,8 @@ TEST_F(MouseBoxTest, MsgBoxClosesOnAClickOfAnyButton)
         k.Push(WheelDown(10, 30));
         k.Push(WheelUp(10, 30));
         k.Push(Mouse{Mouse::Action::Press, static_cast<uint8_t>(button), 2, 2});
-        MsgBox(con, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
+        MsgBox(con, std::span<const std::string>(dg).subspan(1, 3),
+               {.border = 3, .frame = {0, 15}, .text = {0, 7}});
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));
     }
@@ -177,7 +181,8 @@ TEST_F(MouseBoxTest, MsgBoxStaysForReleasesAndTheWheel)
     Lines();
     keys.Push(Mouse{Mouse::Action::Release, 1, 10, 30});
     keys.Push(WheelDown(10, 30));
-    EXPECT_THROW(MsgBox(console, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}}),
+    EXPECT_THROW(MsgBox(console, std::span<const std::string>(dg).subspan(1, 3),
+                        {.border = 3, .frame = {0, 15}, .text = {0, 7}}),
                  ScriptEnd);
     EXPECT_EQ(shown.size(), 3u); // still open at every read
     for (const Screen& s : shown)
@@ -187,14 +192,12 @@ TEST_F(MouseBoxTest, MsgBoxStaysForReleasesAndTheWheel)
 
 TEST_F(MouseBoxTest, AskBoxIgnoresClicks)
 {
-    dg[1] = "To draw a box, move to the opposite";
-    dg[2] = "corner and press return, continue?";
-    std::string answer = "YyNn";
+    const std::string lines[] = {"To draw a box, move to the opposite",
+                                 "corner and press return, continue?"};
     keys.Push(LeftClick(13, 39)); // on the prompt
     keys.Push(DoubleClick(1, 1));
     keys.Push(Char('n'));
-    AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", answer);
-    EXPECT_EQ(answer, "N");
+    EXPECT_TRUE(!AskYesNo(console, lines, "Y/N"));
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_TRUE(SameCells(before, screen));
 }
@@ -233,30 +236,28 @@ TEST(SelectFromListMouse, ClicksAndWheel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::array<std::string, 71> list{};
+        std::vector<std::string> list;
         for (int i = 1; i <= 70; ++i)
-            list[i] = std::string(1, static_cast<char>(173 + i));
+            list.emplace_back(1, static_cast<char>(173 + i));
         Screen screen;
         ScriptedKeyboard keys;
         Console console{screen, keys};
         for (const Input& input : c.script)
             keys.Push(input);
-        int width = 1;
-        EXPECT_EQ(SelectFromList(console, list, 70, 8, width, 7, 1, 4), c.result);
+        EXPECT_EQ(SelectFromList(console, list, 8, 1, {.colors = {7, 1}, .highlight_bg = 4}),
+                  static_cast<size_t>(c.result - 1));
         EXPECT_EQ(keys.Left(), 0u);
     }
 }
 
 TEST_F(MouseWindowTest, SelectFromListBlankLinesAreNoEntries)
 {
-    std::array<std::string, 71> list{};
-    list[1] = "a", list[2] = "b", list[3] = "c";
-    int width = 3;
+    const std::vector<std::string> list = {"a", "b", "c"};
     // rows 8-17 from column 39: entries on rows 8-10, blank lines below
     keys.Push(LeftClick(9, 40));
     keys.Push(LeftClick(14, 40));
     keys.Push(kEnter);
-    EXPECT_EQ(SelectFromList(console, list, 3, 10, width, 0, 7, 4), 2);
+    EXPECT_EQ(SelectFromList(console, list, 10, 3, {.colors = {0, 7}, .highlight_bg = 4}), 1u);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].At(9, 39).attr, 0x4F);
     EXPECT_EQ(shown[1].At(8, 39).attr, 0x70);

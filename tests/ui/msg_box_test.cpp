@@ -2,6 +2,9 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "support/recording_console.h"
 
@@ -13,7 +16,11 @@ using test::Text;
 
 class MsgBoxTest : public test::WindowTest {
   protected:
-    std::array<std::string, 21> dg{};
+    std::array<std::string, 22> dg{}; // lines 1 ... n are shown
+    std::span<const std::string> Lines(int n) const
+    {
+        return std::span<const std::string>(dg).subspan(1, static_cast<size_t>(n));
+    }
 };
 
 TEST_F(MsgBoxTest, NoFilesFoundGeometry)
@@ -22,8 +29,7 @@ TEST_F(MsgBoxTest, NoFilesFoundGeometry)
     dg[2] = "";
     dg[3] = "Press any key to continue";
     keys.Script({kF1}); // any key, extended ones too
-    MsgBox(console, dg, 3, {.border = 3, .frame = {0, 15}, .text = {0, 7}});
-    EXPECT_EQ(dg[1], "No files could be found."); // trimmed in place
+    MsgBox(console, Lines(3), {.border = 3, .frame = {0, 15}, .text = {0, 7}});
     EXPECT_TRUE(SameCells(before, screen));
     EXPECT_EQ(keys.Left(), 0u);
 
@@ -60,13 +66,13 @@ TEST_F(MsgBoxTest, RefusalsShowNothingAndReadNoKey)
         std::string line;
     };
     const Case cases[] = {
-        {"more lines than the list has", 21, "x"},
+        {"taller than 24", 21, "x"},
         {"wider than 80", 1, std::string(77, 'w')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dg.fill(c.line);
-        MsgBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+        MsgBox(console, Lines(c.n), {.border = 2, .frame = {0, 7}, .text = {0, 7}});
         EXPECT_EQ(keys.reads, 0);
         EXPECT_TRUE(SameCells(before, screen));
     }
@@ -88,7 +94,7 @@ TEST_F(MsgBoxTest, LargestBoxesStayOnTheScreenAndAreRestored)
         dg.fill(c.line);
         shown.clear();
         keys.Script({kEnter});
-        MsgBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+        MsgBox(console, Lines(c.n), {.border = 2, .frame = {0, 7}, .text = {0, 7}});
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].At(c.top, c.left).ch, 201);
         EXPECT_TRUE(SameCells(before, screen));
@@ -98,7 +104,8 @@ TEST_F(MsgBoxTest, LargestBoxesStayOnTheScreenAndAreRestored)
 TEST_F(MsgBoxTest, RestoresTheScreenWhenTheKeysRunOut)
 {
     dg[1] = "Hello";
-    EXPECT_THROW(MsgBox(console, dg, 1, {.border = 2, .frame = {0, 7}, .text = {0, 7}}), ScriptEnd);
+    EXPECT_THROW(MsgBox(console, Lines(1), {.border = 2, .frame = {0, 7}, .text = {0, 7}}),
+                 ScriptEnd);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
@@ -106,12 +113,11 @@ TEST_F(MsgBoxTest, AskBoxCentredGeometryAndKeys)
 {
     dg[1] = "To draw a box, move to the opposite";
     dg[2] = " corner and press return, continue? ";
-    std::string keys_arg = "YyNn";
     keys.Script({Char('x'), kLeft, Scan('Y'), Char('y')});
-    AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, 1, "Y/N", keys_arg);
-    EXPECT_EQ(keys_arg, "Y");
+    EXPECT_EQ(AskBox(console, Lines(2), {.border = 2, .frame = {0, 7}, .text = {0, 7}},
+                     Placement::Centre, "Y/N", "YyNn"),
+              'Y');
     EXPECT_EQ(keys.reads, 4);
-    EXPECT_EQ(dg[2], "corner and press return, continue?");
     EXPECT_TRUE(SameCells(before, screen));
 
     const Screen& s = shown[0];
@@ -131,40 +137,38 @@ TEST_F(MsgBoxTest, AskBoxPlacements)
 {
     dg[1] = "To draw a box, move to the opposite";
     dg[2] = "corner and press return, continue?";
-    const int tops[][2] = {{0, 1}, {1, 8}, {2, 16}};
-    for (const auto& t : tops) {
-        SCOPED_TRACE(testing::Message() << "placement " << t[0]);
+    const std::pair<Placement, int> tops[] = {
+        {Placement::Top, 1}, {Placement::Centre, 8}, {Placement::Bottom, 16}};
+    for (const auto& [placement, top] : tops) {
+        SCOPED_TRACE(top);
         shown.clear();
-        std::string answer = "YyNn";
         keys.Script({Char('n')});
-        AskBox(console, dg, 2, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, t[0], "Y/N", answer);
-        EXPECT_EQ(answer, "N");
+        EXPECT_EQ(AskBox(console, Lines(2), {.border = 2, .frame = {0, 7}, .text = {0, 7}},
+                         placement, "Y/N", "YyNn"),
+                  'N');
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].At(t[1], 20).ch, 201);
+        EXPECT_EQ(shown[0].At(top, 20).ch, 201);
         EXPECT_TRUE(SameCells(before, screen));
     }
 }
 
-TEST_F(MsgBoxTest, AskBoxRefusalsLeaveKeys)
+TEST_F(MsgBoxTest, AskBoxRefusalsAnswerNothing)
 {
     dg[1] = "Question";
     struct Case {
         const char* name;
-        int n, placement;
+        int n;
         std::string prompt;
     };
     const Case cases[] = {
-        {"placement 3", 1, 3, "Y/N"},
-        {"placement -1", 1, -1, "Y/N"},
-        {"wider than 80", 1, 1, std::string(77, 'p')},
-        {"taller than 24", 19, 0, "Y/N"},
+        {"wider than 80", 1, std::string(77, 'p')},
+        {"taller than 24", 19, "Y/N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string answer = "YyNn";
-        AskBox(console, dg, c.n, {.border = 2, .frame = {0, 7}, .text = {0, 7}}, c.placement,
-               c.prompt, answer);
-        EXPECT_EQ(answer, "YyNn");
+        EXPECT_EQ(AskBox(console, Lines(c.n), {.border = 2, .frame = {0, 7}, .text = {0, 7}},
+                         Placement::Top, c.prompt, "YyNn"),
+                  std::nullopt);
         EXPECT_EQ(keys.reads, 0);
         EXPECT_TRUE(SameCells(before, screen));
     }
@@ -172,23 +176,23 @@ TEST_F(MsgBoxTest, AskBoxRefusalsLeaveKeys)
 
 class SelectFromListTest : public test::WindowTest {
   protected:
-    std::array<std::string, 71> list{};
+    std::vector<std::string> list;
 
     void Characters() // the F8 list: codes 174 to 243
     {
+        list.clear();
         for (int i = 1; i <= 70; ++i)
-            list[i] = std::string(1, static_cast<char>(173 + i));
+            list.emplace_back(1, static_cast<char>(173 + i));
     }
+    static constexpr ListLook kF8Look{.colors = {7, 1}, .highlight_bg = 4};
+    static constexpr ListLook kChooserLook{.colors = {0, 7}, .highlight_bg = 4};
 };
 
 TEST_F(SelectFromListTest, CharacterListGeometry)
 {
     Characters();
-    int width = 1;
     keys.Script({kEnd, kEnter});
-    EXPECT_EQ(SelectFromList(console, list, 70, 8, width, 7, 1, 4), 70);
-    EXPECT_EQ(width, 2);
-    EXPECT_EQ(list[1], "\xAE ");
+    EXPECT_EQ(SelectFromList(console, list, 8, 1, kF8Look), 69u);
     EXPECT_TRUE(SameCells(before, screen));
     EXPECT_FALSE(screen.cursor.visible);
     EXPECT_EQ(console.fg(), 7);
@@ -200,9 +204,9 @@ TEST_F(SelectFromListTest, CharacterListGeometry)
     EXPECT_EQ(s.At(19, 44).attr, 0x07); // shadow
     for (int i = 1; i <= 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Text(s, 9 + i, 40, 2), list[i]);
+        EXPECT_EQ(Text(s, 9 + i, 40, 2), list[i - 1] + " ");   // padded to width + 1
         EXPECT_EQ(s.At(9 + i, 40).attr, i == 1 ? 0x49 : 0x17); // bg + 8 on highlight
-        EXPECT_EQ(Text(shown[1], 9 + i, 40, 2), list[62 + i]);
+        EXPECT_EQ(Text(shown[1], 9 + i, 40, 2), list[61 + i] + " ");
         EXPECT_EQ(shown[1].At(9 + i, 41).attr, i == 8 ? 0x49 : 0x17);
     }
     // the banner
@@ -246,21 +250,28 @@ TEST_F(SelectFromListTest, Keys)
         Console con{screen, k};
         for (Key key : c.script)
             k.Push(key);
-        int width = 1;
-        EXPECT_EQ(SelectFromList(con, list, 70, 8, width, 7, 1, 4), c.result);
+        EXPECT_EQ(SelectFromList(con, list, 8, 1, kF8Look), static_cast<size_t>(c.result - 1));
         EXPECT_EQ(k.Left(), 0u);
         EXPECT_TRUE(SameCells(before, screen));
     }
 }
 
+TEST_F(SelectFromListTest, EscCancelsOnlyWhereAsked)
+{
+    list = {"a", "b", "c"};
+    keys.Script({kDown, kEsc});
+    EXPECT_EQ(SelectFromList(console, list, 3, 3, kChooserLook, ListEscape::Cancels), std::nullopt);
+    EXPECT_EQ(keys.Left(), 0u);
+    EXPECT_TRUE(SameCells(before, screen));
+    EXPECT_EQ(console.fg(), 7);
+    EXPECT_EQ(console.bg(), 0);
+}
+
 TEST_F(SelectFromListTest, ShortListShowsBlankLines)
 {
-    list[1] = "a", list[2] = "b", list[3] = "c";
-    int width = 3;
+    list = {"a", "b", "c"};
     keys.Script({kEnd, kEnter});
-    EXPECT_EQ(SelectFromList(console, list, 3, 10, width, 0, 7, 4), 3);
-    EXPECT_EQ(width, 4);
-    EXPECT_EQ(list[3], "c   ");
+    EXPECT_EQ(SelectFromList(console, list, 10, 3, kChooserLook), 2u);
     EXPECT_TRUE(SameCells(before, screen));
     // left 40 - 2 = 38, top (23 - 10) / 2 = 6: window lines on rows 8-17 from column 39
     for (const Screen& s : shown) {
@@ -274,22 +285,18 @@ TEST_F(SelectFromListTest, ShortListShowsBlankLines)
     EXPECT_EQ(shown[1].At(8, 39).attr, 0x70);
 }
 
-TEST_F(SelectFromListTest, EmptyListReturnsZero)
+TEST_F(SelectFromListTest, EmptyListChoosesNothing)
 {
-    int width = 5;
     keys.Script({kDown, kEnter});
-    EXPECT_EQ(SelectFromList(console, list, 0, 4, width, 0, 7, 4), 0);
+    EXPECT_EQ(SelectFromList(console, list, 4, 5, kChooserLook), std::nullopt);
     EXPECT_TRUE(SameCells(before, screen));
 }
 
 TEST_F(SelectFromListTest, LongEntryIsCutToTheWindow)
 {
-    list[1] = "a much longer entry than the window";
-    list[2] = "b";
-    int width = 3;
+    list = {"a much longer entry than the window", "b"};
     keys.Script({kEnter});
-    EXPECT_EQ(SelectFromList(console, list, 2, 2, width, 0, 7, 4), 1);
-    EXPECT_EQ(list[1], "a much longer entry than the window"); // stays as it was
+    EXPECT_EQ(SelectFromList(console, list, 2, 3, kChooserLook), 0u);
     // left 38, window columns 39-42, right border 43
     EXPECT_EQ(Text(shown[0], 12, 38, 6), "\xBA"
                                          "a mu\xBA");
@@ -299,8 +306,7 @@ TEST_F(SelectFromListTest, LongEntryIsCutToTheWindow)
 TEST_F(SelectFromListTest, RestoresTheScreenWhenTheKeysRunOut)
 {
     Characters();
-    int width = 1;
-    EXPECT_THROW(SelectFromList(console, list, 70, 8, width, 7, 1, 4), ScriptEnd);
+    EXPECT_THROW(SelectFromList(console, list, 8, 1, kF8Look), ScriptEnd);
     EXPECT_TRUE(SameCells(before, screen));
 }
 

@@ -1,7 +1,8 @@
 // The terminal backend's own output stage on a pseudo-terminal: random frames, one after the
 // other, are replayed in a small model of xterm (the sequences of its terminfo entry, autowrap,
 // back-colour erase, the line-drawing set); after every frame the model must show the cells and
-// the cursor. The journeys check the same on real terminals; this reaches the corners they miss.
+// the cursor, a blank in its own colours. The journeys check the same on real terminals; this
+// reaches the corners they miss.
 #include "video/ncurses_terminal.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "formats/cp437.h"
 #include "recording_pty.h"
+#include "video/narrow_glyph.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
@@ -23,6 +25,24 @@
 
 namespace zorbix {
 namespace {
+
+// What a character sent in the line-drawing set shows: the VT100 set from 0x5f on, and where
+// `arrows` (the Linux console, screen) also the arrows and the block; anything else as itself.
+char32_t LineSetGlyph(char32_t u, bool arrows)
+{
+    static const std::u32string kDec = U"\u00a0\u25c6\u2592\u2409\u240c\u240d\u240a\u00b0"
+                                       U"\u00b1\u2424\u240b\u2518\u2510\u250c\u2514\u253c"
+                                       U"\u23ba\u23bb\u2500\u23bc\u23bd\u251c\u2524\u2534"
+                                       U"\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7";
+    static const std::u32string kArrows = U"\u2192\u2190\u2191\u2193"; // + , - .
+    if (u >= 0x5f && u <= 0x7e)
+        return kDec[u - 0x5f];
+    if (arrows && u >= U'+' && u <= U'.')
+        return kArrows[u - U'+'];
+    if (arrows && u == U'0')
+        return U'\u2588';
+    return u;
+}
 
 struct VtCell {
     char32_t ch = U' ';
@@ -37,7 +57,11 @@ class Vt {
     int row = 0, col = 0; // 0-based
     bool wrap_pending = false;
     bool bce = true; // erased cells take the current background, else the default one
-    std::string fault; // a sequence the model does not know, or a scroll
+    // Erased cells keep the pen's foreground too, as on the Linux console; else they take the
+    // default foreground, as in xterm and tmux.
+    bool console = false;
+    bool arrows = false; // the line-drawing set has the arrows and the block
+    std::string fault; // a sequence the model does not know, a scroll, a repeat tmux would not do
 
     void Feed(const std::string& bytes)
     {
@@ -70,13 +94,9 @@ class Vt {
 
     void Print(char32_t u)
     {
-        if (g_line[shift] && u >= 0x5f && u <= 0x7e) {
-            static const std::u32string kDec = U"\u00a0\u25c6\u2592\u2409\u240c\u240d\u240a\u00b0"
-                                               U"\u00b1\u2424\u240b\u2518\u2510\u250c\u2514\u253c"
-                                               U"\u23ba\u23bb\u2500\u23bc\u23bd\u251c\u2524\u2534"
-                                               U"\u252c\u2502\u2264\u2265\u03c0\u2260\u00a3\u00b7";
-            u = kDec[u - 0x5f];
-        }
+        last = u; // the character sent: a letter where the line-drawing set shows a line
+        if (g_line[shift])
+            u = LineSetGlyph(u, arrows);
         if (wrap_pending) {
             if (row == kScreenRows - 1)
                 fault = "scrolled";
@@ -87,7 +107,6 @@ class Vt {
         VtCell& cell = At(row, col);
         cell = pen;
         cell.ch = u;
-        last = u;
         if (col == kScreenCols - 1)
             wrap_pending = true;
         else
@@ -99,6 +118,10 @@ class Vt {
         for (int k = from; k <= to; ++k) {
             VtCell blank;
             blank.bg = bce ? pen.bg : -1;
+            if (console) { // the console's erase keeps colours and blink, not brightness
+                blank.fg = pen.fg;
+                blank.blink = pen.blink;
+            }
             cells[static_cast<size_t>(k)] = blank;
         }
     }
@@ -178,6 +201,16 @@ class Vt {
                 Erase(here, kScreenCells - 1);
             break;
         case 'b':
+            // As tmux does, which may run under any TERM: only a one-byte character, and
+            // not past the line's end.
+            if (last >= 0x80) {
+                fault = "a repeat after a character that is not ASCII";
+                break;
+            }
+            if (arg(0, 1) > kScreenCols - col - (wrap_pending ? 1 : 0)) {
+                fault = "a repeat past the line's end";
+                break;
+            }
             for (int n = arg(0, 1); n > 0 && last != 0; --n)
                 Print(last);
             break;
@@ -221,7 +254,11 @@ std::string Difference(const Screen& screen, const Vt& vt, int colours)
         const int fg = colours == 0 ? -1 : kAnsi[want.attr & 7] + (bright && colours >= 16 ? 8 : 0);
         const int bg = colours == 0 ? -1 : kAnsi[(want.attr >> 4) & 7];
         const bool bold = bright && colours < 16;
-        const bool same = ch == U' ' ? got.ch == U' ' && got.bg == bg
+        // A blank in its own colours; where the terminal erases in its default foreground, an
+        // erased blank in that one.
+        const bool own = got.fg == fg && got.bold == bold;
+        const bool erased = !vt.console && got.fg == -1 && !got.bold;
+        const bool same = ch == U' ' ? got.ch == U' ' && got.bg == bg && (own || erased)
                                      : got.ch == ch && got.fg == fg && got.bg == bg &&
                                            got.bold == bold && got.blink == ((want.attr & 0x80) != 0);
         if (!same && ++shown <= 5)
@@ -246,7 +283,9 @@ void Change(Screen& screen, std::mt19937& random)
 {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     static const uint8_t kSingle[] = {0xda, 0xc4, 0xbf, 0xb3, 0xc0, 0xd9, 0xc3, 0xb4, 0xc2, 0xc1, 0xc5};
-    static const uint8_t kOthers[] = {0xc9, 0xcd, 0xbb, 0xba, 0xb0, 0xb1, 0xdb, 0x82, 0x9c, 0xf8, 0xfa};
+    // Digits and signs among them: some line-drawing sets draw arrows and a block for them.
+    static const uint8_t kOthers[] = {0xc9, 0xcd, 0xbb, 0xba, 0xb0, 0xb1, 0xdb, 0x82,
+                                      0x9c, 0xf8, 0xfa, '0', '-', '.', 'A'};
     const int r = 1 + pick(kScreenRows), c = 1 + pick(kScreenCols);
     const int h = 1 + pick(kScreenRows - r + 1), w = 1 + pick(kScreenCols - c + 1);
     const uint8_t attr = static_cast<uint8_t>(pick(8) << 4 | pick(16) | (pick(8) == 0 ? 0x80 : 0));
@@ -270,12 +309,15 @@ void Change(Screen& screen, std::mt19937& random)
         break;
     case 3: // box pieces and other graphics mixed
         for (int x = c; x < c + w; ++x)
-            put(r, x, pick(2) ? kSingle[pick(11)] : kOthers[pick(11)]);
+            put(r, x, pick(2) ? kSingle[pick(11)] : kOthers[pick(15)]);
         break;
-    case 4: // a run of one character
+    case 4: { // a run of one character: a line piece, a double line, a block or a letter
+        static const uint8_t kRuns[] = {0xc4, 0xcd, 0xdb, 'a', 'b', 'c'};
+        const uint8_t ch = kRuns[pick(6)];
         for (int x = c; x < c + w; ++x)
-            put(r, x, pick(2) ? 0xc4 : static_cast<uint8_t>('a' + pick(3)));
+            put(r, x, ch);
         break;
+    }
     default: // single cells
         for (int k = 0; k < 1 + pick(6); ++k)
             put(1 + pick(kScreenRows), 1 + pick(kScreenCols), static_cast<uint8_t>(pick(2) ? ' ' : 0xc4));
@@ -288,15 +330,21 @@ void Change(Screen& screen, std::mt19937& random)
 // Each terminal type takes other paths: repeat and erase-characters or none, erasing in the
 // current or the default background, the line-drawing set by designation or by SO/SI, 256, 8
 // or no colours.
-class Painter : public testing::TestWithParam<const char*> {};
+struct TermType {
+    const char* name;
+    bool console; // erased cells keep the pen's foreground
+    bool arrows;  // the line-drawing set has the arrows and the block
+    friend void PrintTo(const TermType& type, std::ostream* out) { *out << type.name; }
+};
 
-TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
+class Painter : public testing::TestWithParam<TermType> {};
+
+// Paints 600 random frames on `type`, each checked in the model; `sent` gets every byte.
+void PaintRandomFrames(const TermType& type, std::string& sent)
 {
-    setenv("TERM", GetParam(), 1);
+    setenv("TERM", type.name, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("NCURSES_NO_UTF8_ACS");
-    unsetenv("TMUX"); // the repeat across line ends is a choice made for these
-    unsetenv("STY");
     RecordingPty pty;
     ASSERT_TRUE(pty.Open());
     FILE* tty = fdopen(pty.Slave(), "r+");
@@ -306,6 +354,8 @@ TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
         char bce[] = "bce", colors[] = "colors";
         Vt vt;
         vt.bce = tigetflag(bce) > 0;
+        vt.console = type.console;
+        vt.arrows = type.arrows;
         const int colours = std::max(tigetnum(colors), 0);
         vt.Feed(pty.Take());
         vt.fault.clear(); // the set-up's own sequences
@@ -317,6 +367,7 @@ TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
                     Change(screen, random);
                 terminal.Present(screen);
                 const std::string bytes = pty.Take();
+                sent += bytes;
                 vt.Feed(bytes);
                 const std::string difference = Difference(screen, vt, colours);
                 ASSERT_EQ(difference, "") << "seed " << seed << ", frame " << frame << "\n"
@@ -329,9 +380,104 @@ TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
     unsetenv("LC_ALL");
 }
 
-std::string TypeName(const testing::TestParamInfo<const char*>& type)
+// Whether a multiplexer's variables are there or not (over ssh, sudo or mosh they are not),
+// the terminal gets the same bytes.
+TEST_P(Painter, RandomFramesLeaveTheTerminalShowingTheCells)
 {
-    std::string name = type.param;
+    unsetenv("TMUX");
+    unsetenv("STY");
+    std::string plain, multiplexed;
+    PaintRandomFrames(GetParam(), plain);
+    setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
+    setenv("STY", "1.pts-0.host", 1);
+    PaintRandomFrames(GetParam(), multiplexed);
+    unsetenv("TMUX");
+    unsetenv("STY");
+    EXPECT_TRUE(plain == multiplexed);
+}
+
+// Without a Unicode locale, every PC character shows as itself (the line-drawing set's own
+// glyph, double lines as single ones) or as its readable stand-in: never as the letter of a
+// line-drawing glyph that the terminal's entry does not list (xterm has no arrows or block).
+struct LineSetType {
+    const char* name;
+    bool arrows; // the entry lists the arrows and the block
+    friend void PrintTo(const LineSetType& type, std::ostream* out) { *out << type.name; }
+};
+
+class NarrowLocale : public testing::TestWithParam<LineSetType> {};
+
+TEST_P(NarrowLocale, EveryCharacterShowsAsItselfOrItsStandIn)
+{
+    setenv("TERM", GetParam().name, 1);
+    setenv("LC_ALL", "C", 1);
+    unsetenv("NCURSES_NO_UTF8_ACS");
+    RecordingPty pty;
+    ASSERT_TRUE(pty.Open());
+    FILE* tty = fdopen(pty.Slave(), "r+");
+    ASSERT_NE(tty, nullptr);
+    Vt vt;
+    {
+        NcursesTerminal terminal(tty, tty, false);
+        vt.arrows = GetParam().arrows;
+        vt.Feed(pty.Take());
+        vt.fault.clear(); // the set-up's own sequences
+        Screen screen;
+        for (int code = 0; code < 256; ++code)
+            screen.cells[static_cast<size_t>(code)] = Cell{static_cast<uint8_t>(code), 0x17};
+        screen.cursor.visible = false;
+        terminal.Present(screen);
+        vt.Feed(pty.Take());
+        terminal.Restore();
+    }
+    std::fclose(tty);
+    unsetenv("LC_ALL");
+    auto shown = [&](int code) { return vt.cells[static_cast<size_t>(code)].ch; };
+    for (int code = 0; code < 256; ++code) {
+        const auto c = static_cast<uint8_t>(code);
+        const NarrowGlyph narrow = NarrowGlyphOf(c);
+        const char32_t own = Cp437ToUnicode(c);
+        const char32_t line = narrow.acs != 0 ? LineSetGlyph(static_cast<char32_t>(narrow.acs), true) : own;
+        const char32_t got = shown(code);
+        EXPECT_TRUE(got == own || got == line || got == static_cast<char32_t>(narrow.stand_in))
+            << "code " << code << " shows as U+" << std::hex << static_cast<uint32_t>(got);
+    }
+    const bool arrows = GetParam().arrows;
+    struct Case {
+        int code;
+        char32_t with_arrows, without;
+    };
+    const Case cases[] = {
+        {219, U'\u2588', U'#'}, // a placeholder's block
+        {220, U'\u2588', U'#'}, {24, U'\u2191', U'^'}, {25, U'\u2193', U'v'},
+        {26, U'\u2192', U'>'},  {27, U'\u2190', U'<'},  {16, U'\u2192', U'>'},
+        {196, U'\u2500', U'\u2500'}, {205, U'\u2500', U'\u2500'}, {201, U'\u250c', U'\u250c'},
+        {179, U'\u2502', U'\u2502'}, {176, U'\u2592', U'\u2592'}, {248, U'\u00b0', U'\u00b0'},
+        {'A', U'A', U'A'},        {'0', U'0', U'0'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(static_cast<uint32_t>(shown(c.code)),
+                  static_cast<uint32_t>(arrows ? c.with_arrows : c.without));
+    }
+    EXPECT_EQ(vt.fault, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NarrowLocale,
+                         testing::Values(LineSetType{"xterm", false},
+                                         LineSetType{"xterm-256color", false},
+                                         LineSetType{"screen", true}, LineSetType{"linux", true}),
+                         [](const testing::TestParamInfo<LineSetType>& type) {
+                             std::string name = type.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+std::string TypeName(const testing::TestParamInfo<TermType>& type)
+{
+    std::string name = type.param.name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
@@ -339,8 +485,12 @@ std::string TypeName(const testing::TestParamInfo<const char*>& type)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, Painter,
-                         testing::Values("xterm-256color", "xterm", "tmux-256color", "screen",
-                                         "vt220", "linux"),
+                         testing::Values(TermType{"xterm-256color", false, false},
+                                         TermType{"xterm", false, false},
+                                         TermType{"tmux-256color", false, true},
+                                         TermType{"screen", false, true},
+                                         TermType{"vt220", false, false},
+                                         TermType{"linux", true, true}),
                          TypeName);
 
 } // namespace
