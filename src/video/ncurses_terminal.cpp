@@ -25,6 +25,7 @@
 #include "formats/text.h"
 #include "video/key_decoder.h"
 #include "video/narrow_glyph.h"
+#include "video/osc52.h"
 #include "video/painter.h"
 
 namespace zorbix {
@@ -50,11 +51,12 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // How long the rest of a key's or a mouse report's sequence may take to come.
 constexpr int kSequenceRestMs = 500;
 
-// xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
-// has no limit on the column. A terminal without the SGR form ignores it and reports in the
-// legacy form; the decoder reads both.
-constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
-constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+// xterm's mouse protocol: presses, releases and moves with a button held (1002), reported in
+// the SGR form (1006), which has no limit on the column. A terminal without the SGR form
+// ignores it and reports in the legacy form; the decoder reads both. One without 1002 still
+// reports presses and releases (1000).
+constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1002l\033[?1000l";
 
 TermKey TermKeyOf(int code)
 {
@@ -73,6 +75,10 @@ TermKey TermKeyOf(int code)
     case KEY_DC: return TermKey::Del;
     case KEY_ENTER: return TermKey::Enter;
     case KEY_BACKSPACE: return TermKey::Backspace;
+    case KEY_SR: return TermKey::ShiftUp;
+    case KEY_SF: return TermKey::ShiftDown;
+    case KEY_SLEFT: return TermKey::ShiftLeft;
+    case KEY_SRIGHT: return TermKey::ShiftRight;
     default: return TermKey::Other;
     }
 }
@@ -419,6 +425,14 @@ void NcursesTerminal::Present(const Screen& screen) { impl_->Present(screen); }
 
 void NcursesTerminal::Suspend() { impl_->Stop(); }
 
+void NcursesTerminal::SendToClipboard(const std::string& text)
+{
+    if (!impl_->active || !impl_->painter)
+        return;
+    if (Osc52Wanted(HasString("Ms"), std::getenv("ZORBIX_OSC52")))
+        impl_->painter->Add(Osc52Sequence(text));
+}
+
 void NcursesTerminal::Resume()
 {
     if (impl_->active)
@@ -459,9 +473,12 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
-        if (auto input = d.decoder.NextInput()) {
+        if (auto decoded = d.decoder.NextInput()) {
             if (d.TooSmall())
                 continue; // keys typed over the notice are dropped
+            std::optional<Input> input = ForReader(*decoded);
+            if (!input)
+                continue;
             if (!input->is_mouse)
                 return *input;
             if (!take_mouse)
