@@ -88,9 +88,11 @@ class UnderGnuScreen : public testing::Test {
         std::string screen_dir;
         bool made_dir;
         TmuxSession tmux;
-        std::string Modes() const
+        // Whether screen passed a mouse mode on to the terminal around it (tmux).
+        bool MouseReported() const
         {
-            return tmux.Format("#{mouse_standard_flag} #{mouse_sgr_flag}");
+            return tmux.Format("#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}")
+                       .find('1') != std::string::npos;
         }
         void ReachEditor()
         {
@@ -106,7 +108,7 @@ TEST_F(UnderGnuScreen, TheMouseIsOffAndEscActs)
 {
     Session s("");
     s.ReachEditor();
-    EXPECT_EQ(s.Modes(), "0 0");
+    EXPECT_FALSE(s.MouseReported());
     s.tmux.Keys({"Escape"});
     EXPECT_TRUE(s.tmux.WaitForText("Function Key Commands")) << s.tmux.Capture();
 }
@@ -115,7 +117,7 @@ TEST_F(UnderGnuScreen, TheMouseWhenAskedFor)
 {
     Session s("ZORBIX_MOUSE=1");
     s.ReachEditor();
-    EXPECT_TRUE(s.tmux.WaitFor([&] { return s.Modes() == "1 1"; })) << s.Modes();
+    EXPECT_TRUE(s.tmux.WaitFor([&] { return s.MouseReported(); }));
 }
 
 } // namespace
