@@ -41,8 +41,9 @@ build-all: deps-test $(BUILD)/CMakeCache.txt
 demo: build
 	@bash scripts/make_demo.sh $(BUILD)
 
+# Ctrl-C at the start-up choice is a way to end, not a failure: make stays quiet about its 130.
 run: demo
-	@cd demo && exec ../$(BUILD)/src/app/zorbix
+	@cd demo && { ../$(BUILD)/src/app/zorbix || { status=$$?; [ $$status -eq 130 ] || exit $$status; }; }
 
 # Every test, then the whole suite again under AddressSanitizer and UBSan (but the terminal
 # matrix, which checks what the terminal shows, not memory: once is enough), then each fuzz
