@@ -1,7 +1,7 @@
 # make run: build zorbix and recfield and start zorbix in demo/ with the sample database.
 # make test: build everything and run every test (plain, then under sanitizers, then fuzzing).
 # make install PREFIX=DIR: install zorbix, recfield, their manual pages and documentation.
-# make package: build/zorbix_X.Y.Z_ARCH.deb.
+# make package: build/zorbix_X.Y.Z_ARCH.deb, checked by lintian.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The end-to-end tests mostly wait for the terminal: twice as many run at once as compile.
@@ -77,6 +77,8 @@ package: deps-package build
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
 	@cd $(BUILD) && cpack -G DEB
+	@lintian --fail-on error,warning $(BUILD)/zorbix_$$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$$/\1/p' \
+		$(BUILD)/CPackConfig.cmake)_$$(dpkg --print-architecture).deb
 
 # The terminal output against the fewest bytes possible, by the shared independent recorder.
 bench-terminal: build

@@ -41,6 +41,7 @@ PACKAGE_NEEDS=(
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
     'file|command -v file|file'
+    'lintian|command -v lintian|lintian'
 )
 
 level=${1:-run}
