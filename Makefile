@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
 .PHONY: all deps deps-test deps-package build build-all run test test-plain test-sanitize \
-	test-fuzz fuzz demo demo-reset bench-terminal install package clean
+	test-fuzz fuzz demo demo-reset bench bench-terminal bench-startup install package clean
 
 all: build
 
@@ -81,6 +81,14 @@ package: deps-package build
 bench-terminal: build
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses >/dev/null
 	@bash bench/terminal/bench_terminal.sh $(BUILD)
+
+# Start-up time against plain ncurses and recfield, and the editing sessions' peak RSS.
+bench-startup: build
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses zorbix_startup_bench >/dev/null
+	@bash bench/startup/bench_startup.sh $(BUILD)
+
+# Every goal measured by a benchmark run: the terminal output, then start-up and memory.
+bench: bench-terminal bench-startup
 
 # Build output only: demo/ holds the user's designs and databases.
 clean:

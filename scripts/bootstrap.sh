@@ -32,6 +32,8 @@ TEST_NEEDS=(
     'libpng|pkg-config --exists libpng|libpng-dev'
     'mandoc|command -v mandoc|mandoc'
     'strace|command -v strace|strace'
+    'Chromium|command -v chromium|chromium' # the HTML picture's browser test
+    'DejaVu Sans Mono|test -e /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|fonts-dejavu-core'
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # PNG output and its tests
 )
 PACKAGE_NEEDS=(

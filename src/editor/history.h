@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/design.h"
+#include "formats/recovery_file.h"
 #include "platform/journal.h"
 
 namespace zorbix {
@@ -74,12 +76,18 @@ class History {
 // Unsaved work kept for the next start.
 struct RecoveryState {
     std::string folder; // the state folder; "" keeps nothing
+    bool off = false;   // the state folder was refused: nothing is kept this run
     bool due = false;   // a change not yet in the recovery file
     int64_t first_change_ms = 0, last_change_ms = 0;
-    std::string written; // the recovery file this editor run last wrote
-    bool failed = false; // told once; no more tries this run
-    bool has_lines = false;
-    std::array<std::string, 26> lines; // the recovered design the editor starts with
+    bool told = false; // a failed write was told; the next change tries again quietly
+    // The recovery file this run keeps its work in, whose lock it holds: one per working
+    // folder and database, and one more for each other program on the same design.
+    std::string slot, slot_for;
+    int lock_fd = -1;
+    bool has_lines = false; // the recovered design the editor starts with
+    std::array<std::string, 26> lines;
+    bool with_positions = false;
+    std::vector<RecoveredPosition> positions;
 };
 
 // The change of field records under way (FieldChange): its journal, made at the first write.

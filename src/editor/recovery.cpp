@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <unistd.h>
 
 #include "editor/edit_screen.h"
+#include "editor/field_positions.h"
 #include "editor/history.h"
 #include "editor/program.h"
 #include "editor/program_database.h"
@@ -28,12 +30,110 @@ int64_t NowMs()
         .count();
 }
 
+constexpr int kSlots = 9;              // programs on one design at once, each with its own file
+constexpr size_t kPositionOffset = 77; // Row Pos, then Col Pos
+
 bool SameLines(const Design& a, const Design& b)
 {
     for (int row = 1; row <= kDesignRows; ++row)
         if (a.Line(row) != b.Line(row))
             return false;
     return true;
+}
+
+std::string SlotKey(const std::string& here, const std::string& database)
+{
+    return here + '\0' + AsciiUpper(database);
+}
+
+// Slot 1 is the file every start looks for; slots 2 and on, NAME-2.unsaved and so on, hold
+// the work of programs that found the design open elsewhere.
+std::string SlotName(const std::string& here, const std::string& database, int k)
+{
+    std::string name = RecoveryFileName(here, database);
+    if (k > 1)
+        name.insert(name.size() - std::string(".unsaved").size(), "-" + std::to_string(k));
+    return name;
+}
+
+// The lock beside a recovery file: held while a program keeps its work there.
+std::string LockName(const std::string& slot)
+{
+    return slot.substr(0, slot.size() - std::string(".unsaved").size()) + ".lock";
+}
+
+void ReleaseSlot(RecoveryState& r)
+{
+    if (r.lock_fd >= 0)
+        ::close(r.lock_fd);
+    r.lock_fd = -1;
+    r.slot.clear();
+    r.slot_for.clear();
+}
+
+// The recovery file of this run for the current folder and database: the one whose lock it
+// holds, or the first free one.
+std::string OwnSlot(Program& p, const StateFolder& folder, const std::string& here)
+{
+    RecoveryState& r = p.changes.recovery;
+    const std::string key = SlotKey(here, p.database_name);
+    if (r.lock_fd >= 0 && r.slot_for == key)
+        return r.slot;
+    ReleaseSlot(r);
+    for (int k = 1; k <= kSlots; ++k) {
+        const std::string name = SlotName(here, p.database_name, k);
+        const int fd = folder.Lock(LockName(name));
+        if (fd >= 0) {
+            r.lock_fd = fd;
+            r.slot = name;
+            r.slot_for = key;
+            return name;
+        }
+    }
+    throw FileError("Cannot keep unsaved work in " + folder.Path() + ": the design of " +
+                    p.database_name + " is open in " + std::to_string(kSlots) + " other programs");
+}
+
+// Row Pos and Col Pos of every field in use, as the recovery file keeps them.
+std::vector<RecoveredPosition> Positions(Program& p)
+{
+    std::vector<RecoveredPosition> positions;
+    const RecordFile& database = p.files.database;
+    if (!database.IsOpen())
+        return positions;
+    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
+    for (int64_t n = 1; n <= count; ++n) {
+        const std::string record = database.Read(n);
+        if (record[0] == 'U')
+            positions.push_back({static_cast<int16_t>(n), record.substr(kPositionOffset, 4)});
+    }
+    return positions;
+}
+
+// The design kept in the slot `name`, if there is one. One that cannot be read or is
+// damaged is set aside with a message.
+std::optional<RecoveredDesign> ReadSlot(Program& p, const StateFolder& folder,
+                                        const std::string& here, const std::string& name)
+{
+    std::optional<std::string> bytes;
+    std::string why;
+    try {
+        bytes = folder.Read(name, kRecoveryLimit);
+    } catch (const FileError& error) {
+        why = error.what();
+    }
+    std::optional<RecoveredDesign> design;
+    if (bytes) {
+        design = DecodeRecovery(*bytes);
+        if (!design || design->folder != here ||
+            !SameIgnoringCase(design->database, p.database_name))
+            why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
+    }
+    if (why.empty())
+        return design;
+    const std::string aside = folder.SetAside(name);
+    NoticeBox(p.console, why + "; it was set aside as " + folder.Path() + "/" + aside);
+    return std::nullopt;
 }
 
 } // namespace
@@ -77,7 +177,7 @@ Input WaitForInput(Program& p)
 void NoteUnsavedChange(Program& p)
 {
     RecoveryState& r = p.changes.recovery;
-    if (r.folder.empty() || r.failed)
+    if (r.folder.empty() || r.off)
         return;
     const int64_t now = NowMs();
     if (!r.due)
@@ -90,28 +190,28 @@ void KeepRecovery(Program& p, bool quiet)
 {
     RecoveryState& r = p.changes.recovery;
     r.due = false;
-    if (r.folder.empty() || r.failed)
+    if (r.folder.empty() || r.off)
         return;
     try {
         const std::string here = CurrentFolder();
         if (here.empty())
             return; // the working folder is gone: nothing could be offered back in it
         const StateFolder folder(r.folder);
-        const std::string name = RecoveryFileName(here, p.database_name);
-        if (!r.written.empty() && r.written != name)
-            folder.Remove(r.written); // a screen file of another database was loaded
+        // After a Load of another database the old one's file stays: it is offered with
+        // that database, and no design is lost.
+        const std::string name = OwnSlot(p, folder, here);
         if (SameLines(p.design, p.changes.saved)) {
             folder.Remove(name);
-            r.written.clear();
         } else {
-            RecoveredDesign design{here, p.database_name, p.design.Lines()};
+            RecoveredDesign design{here, p.database_name, p.design.Lines(), true, Positions(p)};
             folder.Write(name, EncodeRecovery(design));
-            r.written = name;
         }
+        r.told = false;
     } catch (const FileError& error) {
-        r.failed = true;
-        if (!quiet)
+        // Not kept this time: the next change tries again.
+        if (!quiet && !r.told)
             NoticeBox(p.console, error.what());
+        r.told = true;
     }
 }
 
@@ -119,46 +219,68 @@ void OfferRecovery(Program& p)
 {
     RecoveryState& r = p.changes.recovery;
     r.has_lines = false;
-    if (r.folder.empty() || r.failed)
+    if (r.folder.empty() || r.off)
         return;
     try {
         const std::string here = CurrentFolder();
         if (here.empty())
             return;
-        const StateFolder folder(r.folder);
-        const std::string name = RecoveryFileName(here, p.database_name);
-        std::optional<std::string> bytes;
-        std::string why;
+        std::optional<StateFolder> opened;
         try {
-            bytes = folder.Read(name, kRecoveryLimit);
-        } catch (const FileError& error) {
-            why = error.what();
+            opened.emplace(r.folder);
+        } catch (const FileError&) {
+            r.off = true; // a link, or another user's: not used at all this run
+            throw;
         }
-        std::optional<RecoveredDesign> design;
-        if (bytes) {
-            design = DecodeRecovery(*bytes);
-            if (!design || design->folder != here ||
-                !SameIgnoringCase(design->database, p.database_name))
-                why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
-        }
-        if (!why.empty()) {
-            const std::string aside = folder.SetAside(name);
-            NoticeBox(p.console, why + "; it was set aside as " + folder.Path() + "/" + aside);
-            return;
-        }
-        if (!design)
-            return;
-        p.console.ShowCursor(false);
-        const std::string lines[] = {"A design of " + p.database_name + " was not saved"};
-        if (AskBox(p.console, lines, {.border = 2, .frame = {7, 1}, .text = {7, 1}},
-                   Placement::Centre, "Recover it? (Y/N)", "YyNn") == 'Y') {
-            r.lines = design->lines;
-            r.has_lines = true;
-        } else {
-            folder.Remove(name);
+        const StateFolder& folder = *opened;
+        ReleaseSlot(r);
+        const std::string key = SlotKey(here, p.database_name);
+        // Every file of this folder and database that no running program holds is offered
+        // in turn, until one is taken; this run keeps its work in that one, or in the first
+        // free slot.
+        for (int k = 1; k <= kSlots && !r.has_lines; ++k) {
+            const std::string name = SlotName(here, p.database_name, k);
+            const int fd = folder.Lock(LockName(name));
+            if (fd < 0) {
+                if (k == 1)
+                    NoticeBox(p.console,
+                              "The design of " + p.database_name +
+                                  " in this folder is open in another ZORBIX; the unsaved "
+                                  "work of this one is kept in a file of its own");
+                continue;
+            }
+            std::optional<RecoveredDesign> design;
+            try {
+                design = ReadSlot(p, folder, here, name);
+            } catch (const FileError&) {
+                ::close(fd);
+                throw;
+            }
+            bool take = false;
+            if (design) {
+                p.console.ShowCursor(false);
+                const std::string lines[] = {"A design of " + p.database_name + " was not saved"};
+                take = AskBox(p.console, lines, {.border = 2, .frame = {7, 1}, .text = {7, 1}},
+                              Placement::Centre, "Recover it? (Y/N)", "YyNn") == 'Y';
+                if (!take)
+                    folder.Remove(name);
+            }
+            if (take || r.lock_fd < 0) {
+                ReleaseSlot(r);
+                r.lock_fd = fd;
+                r.slot = name;
+                r.slot_for = key;
+            } else {
+                ::close(fd);
+            }
+            if (take) {
+                r.lines = design->lines;
+                r.with_positions = design->with_positions;
+                r.positions = design->positions;
+                r.has_lines = true;
+            }
         }
     } catch (const FileError& error) {
-        r.failed = true;
         NoticeBox(p.console, error.what());
     }
 }
@@ -168,15 +290,36 @@ void StartChanges(Program& p)
     StartHistory(p);
     RecoveryState& r = p.changes.recovery;
     r.due = false;
-    r.written.clear();
     if (!r.has_lines)
         return;
     r.has_lines = false;
+    // The fields go back to the places the design had them, all of them or none: a design
+    // whose records could not follow is not taken, and its file stays for another start.
+    try {
+        FieldChange change(p);
+        if (r.with_positions)
+            for (const RecoveredPosition& position : r.positions) {
+                if (position.record > p.files.database.Records())
+                    continue; // the file no longer holds it
+                FieldRecord record = ReadFieldRecord(p.files.database, position.record);
+                if (!record.InUse() || record.Bytes().substr(kPositionOffset, 4) == position.bytes)
+                    continue;
+                std::string bytes = record.Bytes();
+                bytes.replace(kPositionOffset, 4, position.bytes);
+                WriteFieldBytes(p, position.record, bytes);
+            }
+        change.Commit();
+    } catch (const FileError& error) {
+        ReleaseSlot(r); // its file stays as it is
+        NoticeBox(p.console,
+                  std::string(error.what()) + "; the unsaved design is kept for another start");
+        RedrawDesign(p);
+        return;
+    }
     for (int row = 1; row <= kDesignRows; ++row)
         p.design.SetLine(row, r.lines[static_cast<size_t>(row)]);
     ReloadFieldTable(p); // the placeholders' cells come from their records
     RedrawDesign(p);
-    r.written = RecoveryFileName(CurrentFolder(), p.database_name); // it holds this design
 }
 
 KeepUnsavedWork::~KeepUnsavedWork()

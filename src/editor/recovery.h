@@ -25,7 +25,8 @@ Input WaitForInput(Program& p);
 // A change of the design: the recovery file is due.
 void NoteUnsavedChange(Program& p);
 // Writes the recovery file now, or removes it when the design equals the one last saved or
-// loaded. A failure is told once (unless `quiet`) and ends keeping for this run.
+// loaded, with the places of the fields in use. A failure is told (unless `quiet`) and the
+// next change tries again.
 void KeepRecovery(Program& p, bool quiet);
 // At start-up, once the database is open: offers a design left unsaved for this folder and
 // database ("Recover it? (Y/N)"); a damaged or unreadable file is set aside with a message.

@@ -135,8 +135,14 @@ std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,
     HtmlEscaped(html, title);
     html += "</title>\n"
             "<style>\n"
-            "pre.screen { display: inline-block; margin: 0; padding: 0; line-height: 1.2;\n"
-            "  font-family: monospace; color: #AAAAAA; background: #0000AA; }\n"
+            // A cell of whole pixels, 10 x 19 in DejaVu Sans Mono, and the font's own height
+            // for a line: box lines and blocks then meet without seams.
+            "pre.screen { display: inline-block; margin: 0; padding: 0;\n"
+            "  font-family: \"DejaVu Sans Mono\", Menlo, \"Noto Sans Mono\", Consolas, \"Liberation Mono\",\n"
+            "    monospace;\n"
+            "  font-size: 16.61px; line-height: 19px; letter-spacing: 0; word-spacing: 0;\n"
+            "  font-kerning: none; font-variant-ligatures: none;\n"
+            "  color: #AAAAAA; background: #0000AA; }\n"
             "pre.screen span.field { text-decoration: underline; }\n"
             "table.fields { border-collapse: collapse; margin-top: 1em; font-family: monospace; }\n"
             "table.fields th, table.fields td { padding: 0 1em 0 0; text-align: left; }\n"

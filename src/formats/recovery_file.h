@@ -3,18 +3,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/layout.h"
 
 namespace zorbix {
 
-constexpr size_t kRecoveryLimit = 65536; // larger files are not ours
+// The design with the positions of 32,767 fields fits; larger files are not ours.
+constexpr size_t kRecoveryLimit = 262144;
+
+// A field record's Row Pos and Col Pos as the design being kept had them: 4 bytes as stored.
+struct RecoveredPosition {
+    int16_t record = 0;
+    std::string bytes;
+    bool operator==(const RecoveredPosition&) const = default;
+};
 
 struct RecoveredDesign {
     std::string folder, database;
     DesignLines lines; // 1-25 of 80 characters; 0 empty
+    // The fields' places that go with the lines; files of the first version hold none.
+    bool with_positions = false;
+    std::vector<RecoveredPosition> positions;
 };
 std::string EncodeRecovery(const RecoveredDesign& design);
 // Nothing when the bytes are not a whole, unchanged recovery file.

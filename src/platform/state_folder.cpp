@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +183,31 @@ std::string StateFolder::SetAside(const std::string& name) const
     if (::renameat(fd_, name.c_str(), fd_, aside.c_str()) != 0)
         throw FileErrorFor("rename", path_ + "/" + name, errno);
     return aside;
+}
+
+int StateFolder::Lock(const std::string& name) const
+{
+    const std::string shown = path_ + "/" + name;
+    const int fd = ::openat(fd_, name.c_str(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            throw FileError("Cannot lock " + shown + ": it is a symbolic link");
+        throw FileErrorFor("lock", shown, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw FileError("Cannot lock " + shown + ": not a regular file of this user");
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error_number = errno;
+        ::close(fd);
+        if (error_number == EWOULDBLOCK)
+            return -1;
+        throw FileErrorFor("lock", shown, error_number);
+    }
+    return fd;
 }
 
 } // namespace zorbix

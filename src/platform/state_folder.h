@@ -35,6 +35,10 @@ class StateFolder {
     void Remove(const std::string& name) const;
     // Renames the entry to `name` + ".damaged" (a link stays a link); returns that name.
     std::string SetAside(const std::string& name) const;
+    // Takes the lock of the file `name` (made empty when missing): its descriptor, to be
+    // closed to let go, or -1 while another program holds it. A link or a file that is not
+    // a regular file of this user: FileError.
+    int Lock(const std::string& name) const;
 
   private:
     std::string path_;

@@ -14,7 +14,8 @@ struct Key {
 constexpr Key Char(uint8_t code) { return {1, code}; }
 constexpr Key Scan(uint8_t code) { return {2, code}; }
 
-constexpr Key kCtrlE = Char(5);
+constexpr Key kCtrlB = Char(2), kCtrlC = Char(3), kCtrlE = Char(5);
+constexpr Key kCtrlV = Char(22), kCtrlX = Char(24); // block paste and cut on the design surface
 constexpr Key kCtrlY = Char(25), kCtrlZ = Char(26); // redo and undo on the design surface
 constexpr Key kBackspace = Char(8);
 constexpr Key kTab = Char(9);
@@ -27,5 +28,8 @@ constexpr Key kF6 = Scan(64), kF7 = Scan(65), kF8 = Scan(66), kF9 = Scan(67), kF
 constexpr Key kHome = Scan(71), kUp = Scan(72), kPgUp = Scan(73), kLeft = Scan(75);
 constexpr Key kRight = Scan(77), kEnd = Scan(79), kDown = Scan(80), kPgDn = Scan(81);
 constexpr Key kIns = Scan(82), kDel = Scan(83);
+// Shift with an arrow: no PC scan code tells them from the arrows, so these codes are ours.
+constexpr Key kShiftUp = Scan(200), kShiftDown = Scan(201), kShiftLeft = Scan(202);
+constexpr Key kShiftRight = Scan(203);
 
 } // namespace zorbix

@@ -10,9 +10,11 @@
 namespace zorbix {
 namespace {
 
-constexpr std::array<Key, 23> kTermKeys = {
-    kF1,   kF2,   kF3,    kF4,  kF5,   kF6,   kF7,  kF8,  kF9,    kF10,       kHome, kUp,
-    kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel, kEnter, kBackspace, Key{},
+constexpr std::array<Key, 27> kTermKeys = {
+    kF1,       kF2,         kF3,        kF4,         kF5,   kF6,   kF7,  kF8,  kF9,
+    kF10,      kHome,       kUp,        kPgUp,       kLeft, kRight, kEnd, kDown, kPgDn,
+    kIns,      kDel,        kEnter,     kBackspace,  kShiftUp, kShiftDown, kShiftLeft,
+    kShiftRight, Key{},
 };
 
 // The table is indexed by TermKey: one entry per enumerator, each the key it names.
@@ -28,6 +30,10 @@ static_assert(TermKeyEntry(TermKey::Home) == kHome && TermKeyEntry(TermKey::Up) 
               TermKeyEntry(TermKey::Right) == kRight && TermKeyEntry(TermKey::End) == kEnd &&
               TermKeyEntry(TermKey::Down) == kDown && TermKeyEntry(TermKey::PgDn) == kPgDn &&
               TermKeyEntry(TermKey::Ins) == kIns && TermKeyEntry(TermKey::Del) == kDel);
+static_assert(TermKeyEntry(TermKey::ShiftUp) == kShiftUp &&
+              TermKeyEntry(TermKey::ShiftDown) == kShiftDown &&
+              TermKeyEntry(TermKey::ShiftLeft) == kShiftLeft &&
+              TermKeyEntry(TermKey::ShiftRight) == kShiftRight);
 static_assert(TermKeyEntry(TermKey::Enter) == kEnter &&
               TermKeyEntry(TermKey::Backspace) == kBackspace &&
               TermKeyEntry(TermKey::Other) == Key{}); // not delivered
@@ -77,6 +83,17 @@ std::optional<Key> LetterKey(uint8_t final_byte)
     }
 }
 
+std::optional<Key> ShiftArrow(uint8_t final_byte)
+{
+    switch (final_byte) {
+    case 'A': return kShiftUp;
+    case 'B': return kShiftDown;
+    case 'C': return kShiftRight;
+    case 'D': return kShiftLeft;
+    default: return std::nullopt;
+    }
+}
+
 // A number of a mouse report: one to six digits, nothing else.
 std::optional<int> ReportNumber(const std::string& text)
 {
@@ -91,16 +108,22 @@ std::optional<int> ReportNumber(const std::string& text)
     return n;
 }
 
-// The button code of a report (legacy offset taken off) at a cell. Motion, the horizontal
-// wheel and the extra buttons are not reported on.
+// The button code of a report (legacy offset taken off) at a cell. Of the motion only a drag
+// with the left button is reported on; the horizontal wheel and the extra buttons are not.
 std::optional<Mouse> MouseOf(int b, int col, int row, bool release)
 {
-    if (col < 1 || row < 1 || b < 0 || (b & (32 | 128)) != 0)
+    if (col < 1 || row < 1 || b < 0 || (b & 128) != 0)
         return std::nullopt;
     Mouse m;
     m.row = row;
     m.col = col;
     const int low = b & 3; // the modifier bits 4, 8 and 16 do not matter
+    if (b & 32) {
+        if (release || (b & 64) || low != 0)
+            return std::nullopt;
+        m.action = Mouse::Action::Drag;
+        return m;
+    }
     if (b & 64) {
         if (release || low > 1)
             return std::nullopt;
@@ -218,8 +241,12 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
         // Modifiers come after a ';' and are ignored.
         const int n = std::atoi(params_.substr(0, params_.find(';')).c_str());
         key = TildeKey(n);
+    } else if (csi && params_ == "1;2" && final_byte >= 'A' && final_byte <= 'D') {
+        key = ShiftArrow(final_byte); // xterm's Shift: modifier 2
+    } else if (csi && params_.empty() && final_byte >= 'a' && final_byte <= 'd') {
+        key = ShiftArrow(static_cast<uint8_t>(final_byte - 'a' + 'A')); // rxvt's Shift
     } else {
-        key = LetterKey(final_byte);
+        key = LetterKey(final_byte); // other modifiers are ignored
     }
     if (key)
         Emit(*key);
@@ -328,6 +355,10 @@ void KeyDecoder::Ground(uint8_t byte)
     case 9: Emit(kTab); break;
     case 127: Emit(kBackspace); break;   // the Backspace key sends DEL
     case 8: Emit(kCtrlBackspace); break; // terminals send Ctrl-H for Ctrl-Backspace
+    case 2: Emit(kCtrlB); break;
+    case 3: Emit(kCtrlC); break; // a key only where the reader takes it (SurfaceKeys)
+    case 22: Emit(kCtrlV); break;
+    case 24: Emit(kCtrlX); break;
     case 5: Emit(kCtrlE); break;
     case 25: Emit(kCtrlY); break;
     case 26: Emit(kCtrlZ); break;

@@ -37,6 +37,10 @@ enum class TermKey {
     Del,
     Enter,
     Backspace,
+    ShiftUp,
+    ShiftDown,
+    ShiftLeft,
+    ShiftRight,
     Other,
 };
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "video/key.h"
 #include "video/mouse.h"
@@ -27,8 +28,6 @@ struct TerminalSignal : std::runtime_error {
     int signo;
 };
 
-// Ctrl-C as a key: ends the program only where a way out is wanted (`CtrlCEnds`).
-constexpr Key kCtrlC = Char(3);
 
 class Keyboard {
   public:
@@ -55,9 +54,34 @@ class Keyboard {
     // While on, Ctrl-C throws TerminalSignal(SIGINT) from Read; elsewhere it is no key.
     void CtrlCEnds(bool on) { ctrl_c_ends_ = on; }
     bool CtrlCEndsNow() const { return ctrl_c_ends_; }
+    // While on (the design surface's own reads) the block keys come through: Ctrl-B, Ctrl-C,
+    // Ctrl-V, Ctrl-X and Shift with an arrow. Elsewhere those control keys are no keys and
+    // Shift with an arrow is the arrow, as they always were.
+    void SurfaceKeys(bool on) { surface_keys_ = on; }
+    // What a reader gets of a decoded input; nullopt when it is no key for this reader.
+    std::optional<Input> ForReader(const Input& input) const
+    {
+        if (input.is_mouse || surface_keys_)
+            return input;
+        const Key k = input.key;
+        if (k == kCtrlB || k == kCtrlC || k == kCtrlV || k == kCtrlX)
+            return std::nullopt;
+        if (k == kShiftUp)
+            return Input(kUp);
+        if (k == kShiftDown)
+            return Input(kDown);
+        if (k == kShiftLeft)
+            return Input(kLeft);
+        if (k == kShiftRight)
+            return Input(kRight);
+        return input;
+    }
+    // A copied block's text (UTF-8) for the terminal's own clipboard, where it has one.
+    virtual void SendToClipboard(const std::string& text) { (void)text; }
 
   private:
     bool ctrl_c_ends_ = false;
+    bool surface_keys_ = false;
 };
 
 // Thrown by the scripted keyboard when its keys have run out.
@@ -86,6 +110,8 @@ class ScriptedKeyboard : public Keyboard {
     int reads = 0;
     int pauses = 0; // pauses a timed wait gave up on
     int suspends = 0, resumes = 0;
+    std::vector<std::string> clipboard; // each text sent to the terminal's clipboard
+    void SendToClipboard(const std::string& text) override { clipboard.push_back(text); }
     // Called with the screen as shown at each read, before the key is taken.
     std::function<void(const Screen&)> on_read;
 
@@ -109,11 +135,10 @@ class ScriptedKeyboard : public Keyboard {
             ++reads;
             const Input input = keys_.front();
             keys_.pop_front();
-            if (input.is_mouse || input.key != kCtrlC)
-                return input;
-            if (CtrlCEndsNow())
+            if (!input.is_mouse && input.key == kCtrlC && CtrlCEndsNow())
                 throw TerminalSignal(SIGINT);
-            // as on the terminal: elsewhere Ctrl-C is no key
+            if (auto taken = ForReader(input))
+                return *taken; // as on the terminal: elsewhere Ctrl-C is no key
         }
     }
     std::optional<Key> ReadWithin(const Screen& screen, int) override

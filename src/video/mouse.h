@@ -10,7 +10,8 @@
 namespace zorbix {
 
 struct Mouse {
-    enum class Action : uint8_t { Press, Release, WheelUp, WheelDown };
+    // Drag: the pointer moved with the left button held (where the terminal reports it).
+    enum class Action : uint8_t { Press, Release, WheelUp, WheelDown, Drag };
     Action action = Action::Press;
     uint8_t button = 1;        // 1 left, 2 middle, 3 right; 0 when the terminal does not say
     int row = 0, col = 0;      // the terminal's cell, from 1; may lie beyond row 25 or column 80

@@ -4,9 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
-#include <cwchar>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -21,11 +19,11 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include "formats/cp437.h"
 #include "formats/text.h"
 #include "video/key_decoder.h"
-#include "video/narrow_glyph.h"
+#include "video/osc52.h"
 #include "video/painter.h"
+#include "video/read_term_caps.h"
 
 namespace zorbix {
 namespace {
@@ -50,11 +48,12 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // How long the rest of a key's or a mouse report's sequence may take to come.
 constexpr int kSequenceRestMs = 500;
 
-// xterm's mouse protocol: presses and releases (1000), reported in the SGR form (1006), which
-// has no limit on the column. A terminal without the SGR form ignores it and reports in the
-// legacy form; the decoder reads both.
-constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
-constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+// xterm's mouse protocol: presses, releases and moves with a button held (1002), reported in
+// the SGR form (1006), which has no limit on the column. A terminal without the SGR form
+// ignores it and reports in the legacy form; the decoder reads both. One without 1002 still
+// reports presses and releases (1000).
+constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1002l\033[?1000l";
 
 TermKey TermKeyOf(int code)
 {
@@ -73,6 +72,10 @@ TermKey TermKeyOf(int code)
     case KEY_DC: return TermKey::Del;
     case KEY_ENTER: return TermKey::Enter;
     case KEY_BACKSPACE: return TermKey::Backspace;
+    case KEY_SR: return TermKey::ShiftUp;
+    case KEY_SF: return TermKey::ShiftDown;
+    case KEY_SLEFT: return TermKey::ShiftLeft;
+    case KEY_SRIGHT: return TermKey::ShiftRight;
     default: return TermKey::Other;
     }
 }
@@ -110,59 +113,6 @@ bool HasString(const char* cap)
     return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
-// The single-line box pieces of the terminal's line-drawing set, as Unicode shows them.
-char32_t SingleLineOf(char letter)
-{
-    switch (letter) {
-    case 'q': return U'\u2500';
-    case 'x': return U'\u2502';
-    case 'l': return U'\u250c';
-    case 'k': return U'\u2510';
-    case 'm': return U'\u2514';
-    case 'j': return U'\u2518';
-    case 't': return U'\u251c';
-    case 'u': return U'\u2524';
-    case 'w': return U'\u252c';
-    case 'v': return U'\u2534';
-    case 'n': return U'\u253c';
-    default: return 0;
-    }
-}
-
-// Whether the line-drawing set may stand in for the box pieces in a UTF-8 locale: switched by
-// a character-set designation or SO/SI, and not where the curses library itself holds it broken
-// under UTF-8 (NCURSES_NO_UTF8_ACS, the U8 capability, the Linux console).
-bool LineSetWorksWithUtf8()
-{
-    if (const char* no = std::getenv("NCURSES_NO_UTF8_ACS"); no != nullptr)
-        return std::atoi(no) == 0;
-    char u8[] = "U8";
-    if (tigetnum(u8) > 0)
-        return false;
-    const char* term = std::getenv("TERM");
-    if (term != nullptr && std::strstr(term, "linux") != nullptr)
-        return false;
-    const std::string on = TerminalString("smacs"), off = TerminalString("rmacs");
-    if (on == "\x1b(0" && off == "\x1b(B")
-        return true;
-    // SO/SI switch to the set that the enabling string designates.
-    return on == "\x0e" && off == "\x0f" && TerminalString("enacs").find("\x1b)0") != std::string::npos;
-}
-
-// What the terminal sends for each letter of the line-drawing set, from its entry's pairs
-// (letter, character); 0 where the entry does not map the letter, whose glyph the terminal
-// may then not have (xterm shows a '0' for the block).
-std::array<char, 128> LineSetOf(const std::string& acsc)
-{
-    std::array<char, 128> map{};
-    for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
-        const auto letter = static_cast<unsigned char>(acsc[i]);
-        if (letter < map.size())
-            map[letter] = acsc[i + 1];
-    }
-    return map;
-}
-
 } // namespace
 
 struct NcursesTerminal::Impl {
@@ -177,47 +127,12 @@ struct NcursesTerminal::Impl {
     int shape_set = -1;   // DECSCUSR value last sent, -1 none
     int visible_set = -1; // curs_set value last given, -1 not known
     bool has_shape = false;
-    std::array<Glyph, 256> glyphs{};
 
     bool mouse_wanted = true;
     bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
     bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
     DoubleClicks clicks;
     struct sigaction old_actions[4];
-
-    // What each code shows as on this terminal in this locale.
-    void MakeGlyphs()
-    {
-        const bool line_set = LineSetWorksWithUtf8();
-        const std::array<char, 128> acsc = LineSetOf(TerminalString("acsc"));
-        const bool switches = !TerminalString("smacs").empty();
-        for (int code = 0; code < 256; ++code) {
-            const auto c = static_cast<uint8_t>(code);
-            const char32_t u = Cp437ToUnicode(c);
-            Glyph& g = glyphs[static_cast<size_t>(code)];
-            char bytes[MB_LEN_MAX];
-            std::mbstate_t state{};
-            const NarrowGlyph narrow = NarrowGlyphOf(c);
-            const char drawn = switches ? acsc[static_cast<unsigned char>(narrow.acs)] : 0;
-            if (utf8 && line_set && SingleLineOf(narrow.acs) == u && drawn == narrow.acs) {
-                g = {static_cast<wchar_t>(narrow.acs), true}; // one byte where UTF-8 takes three
-                continue;
-            }
-            if (u < 0x80 ||
-                (utf8 || (std::wcrtomb(bytes, static_cast<wchar_t>(u), &state) !=
-                              static_cast<size_t>(-1) &&
-                          wcwidth(static_cast<wchar_t>(u)) == 1))) {
-                g = {static_cast<wchar_t>(u), false};
-                continue;
-            }
-            // The terminal's line-drawing glyph where its entry has one, else a readable
-            // ASCII stand-in.
-            if (narrow.acs != 0 && drawn != 0)
-                g = {static_cast<wchar_t>(static_cast<unsigned char>(drawn)), true};
-            else
-                g = {static_cast<wchar_t>(narrow.stand_in), false};
-        }
-    }
 
     void Start()
     {
@@ -241,11 +156,10 @@ struct NcursesTerminal::Impl {
         shape_set = -1;
         visible_set = -1;
         has_shape = HasString("Ss");
-        MakeGlyphs();
         // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
         // the cells are ours from then on.
         refresh();
-        painter = std::make_unique<Painter>(out);
+        painter = std::make_unique<Painter>(out, ReadTermCaps(out, utf8));
     }
 
     // Visibility only when it changes: the normal-visibility string shows the cursor in every
@@ -351,7 +265,7 @@ struct NcursesTerminal::Impl {
             ShowTooSmall();
             return;
         }
-        painter->Paint(screen, glyphs);
+        painter->Paint(screen);
         const Cursor& c = screen.cursor;
         const bool block = c.first <= 1 && c.last >= 7;
         SetVisible(c.visible);
@@ -408,6 +322,14 @@ void NcursesTerminal::Present(const Screen& screen) { impl_->Present(screen); }
 
 void NcursesTerminal::Suspend() { impl_->Stop(); }
 
+void NcursesTerminal::SendToClipboard(const std::string& text)
+{
+    if (!impl_->active || !impl_->painter)
+        return;
+    if (Osc52Wanted(HasString("Ms"), std::getenv("ZORBIX_OSC52")))
+        impl_->painter->Add(Osc52Sequence(text));
+}
+
 void NcursesTerminal::Resume()
 {
     if (impl_->active)
@@ -419,6 +341,7 @@ void NcursesTerminal::Resume()
     impl_->shape_set = -1;
     impl_->visible_set = -1;
     refresh();
+    impl_->painter->Resize(COLS, LINES);
     impl_->painter->Invalidate();
 }
 
@@ -448,9 +371,12 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
     for (;;) {
         if (g_signal != 0)
             throw TerminalSignal(g_signal);
-        if (auto input = d.decoder.NextInput()) {
+        if (auto decoded = d.decoder.NextInput()) {
             if (d.TooSmall())
                 continue; // keys typed over the notice are dropped
+            std::optional<Input> input = ForReader(*decoded);
+            if (!input)
+                continue;
             if (!input->is_mouse)
                 return *input;
             if (!take_mouse)
@@ -514,6 +440,7 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
         if (code == KEY_RESIZE) {
             // ncurses would show its own (resized) window at the next read; the cells are ours.
             untouchwin(stdscr);
+            d.painter->Resize(COLS, LINES);
             d.painter->Invalidate();
             shown = false;           // show again at the new size
             continue;

@@ -34,6 +34,9 @@ class NcursesTerminal : public Keyboard {
     std::optional<Input> ReadInputWithin(const Screen& screen, int milliseconds) override;
     void Suspend() override;
     void Resume() override;
+    // Through OSC 52 with the next frame, where the terminal names the clipboard string and
+    // ZORBIX_OSC52 is not 0; elsewhere nothing is sent.
+    void SendToClipboard(const std::string& text) override;
     // Shows the cells and the cursor now, without waiting for a key.
     void Present(const Screen& screen);
     // Ends curses and resets the cursor; safe to call more than once.

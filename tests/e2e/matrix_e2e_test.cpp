@@ -22,6 +22,9 @@ namespace {
 struct TypeCase {
     TermType type;
     bool through_tmux;
+    // Started with only PATH, HOME, LANG and TERM, as over ssh or sudo: no TMUX or STY tells
+    // the program where it runs.
+    bool cleared_env = false;
 };
 
 const std::vector<TypeCase>& Types()
@@ -36,6 +39,7 @@ const std::vector<TypeCase>& Types()
         {{"xterm-256color", 256, true, "C.UTF-8", false, true}, false},
         // Characters and cursor in tmux too: programs often run there with this TERM.
         {{"xterm-256color", 256, true, "C.UTF-8", true}, true},
+        {{"xterm-256color", 256, true, "C.UTF-8", true}, true, true},
         {{"xterm", 8, true, "C.UTF-8", false, true}, false},
         {{"linux", 8, true, "C.UTF-8"}, false},
     };
@@ -70,12 +74,16 @@ std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const T
     return difference;
 }
 
-void ThroughTmux(const Journey& journey, const TermType& type)
+void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
 {
     const ModelRun model = RunModel(KeysOf(journey));
     TempDir dir;
     ASSERT_TRUE(MakeSample());
-    TmuxSession tmux(dir.Path(), ZORBIX_BIN, 80, 25, type.term, type.locale);
+    const std::string command =
+        cleared_env ? "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + dir.Path() +
+                          " LANG=" + type.locale + " TERM=" + type.term + " " + ZORBIX_BIN
+                    : std::string(ZORBIX_BIN);
+    TmuxSession tmux(dir.Path(), command, 80, 25, type.term, type.locale);
     size_t typed = 0;
     const Screen* screen = ScreenAfter(model, 0);
     ASSERT_NE(screen, nullptr);
@@ -211,7 +219,7 @@ TEST_P(Matrix, EveryStepShowsTheProgramsScreen)
     const Journey journey = Journeys()[std::get<0>(GetParam())];
     const TypeCase& type = Types()[std::get<1>(GetParam())];
     if (type.through_tmux)
-        ThroughTmux(journey, type.type);
+        ThroughTmux(journey, type.type, type.cleared_env);
     else
         ThroughHeadlessTerminal(journey, type.type);
 }
@@ -220,7 +228,8 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<size_t, size_t>>& i
 {
     const TypeCase& type = Types()[std::get<1>(info.param)];
     std::string name = Journeys()[std::get<0>(info.param)].name + "_" + type.type.term + "_" +
-                       type.type.locale + (type.through_tmux ? "_tmux" : "_headless");
+                       type.type.locale + (type.through_tmux ? "_tmux" : "_headless") +
+                       (type.cleared_env ? "_cleared_env" : "");
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';

@@ -44,8 +44,9 @@ struct MouseZorbix : Zorbix {
         : Zorbix(term, args, env)
     {
     }
-    // "standard sgr": the pane's mouse modes as tmux keeps them.
-    std::string Modes() const { return tmux.Format("#{mouse_standard_flag} #{mouse_sgr_flag}"); }
+    // "button sgr": the pane's mouse modes as tmux keeps them (presses, releases and drags,
+    // which replace the plain presses in tmux; the SGR form).
+    std::string Modes() const { return tmux.Format("#{mouse_button_flag} #{mouse_sgr_flag}"); }
     std::string Cursor() const { return tmux.Format("#{cursor_y} #{cursor_x} #{cursor_flag}"); }
     bool WaitForCursor(int row, int col) const
     {

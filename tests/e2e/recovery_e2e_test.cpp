@@ -30,13 +30,14 @@ struct Folder {
             dir.Path(), "sh -c 'TERM=" + term + " XDG_STATE_HOME=" + state + " " + ZORBIX_BIN +
                             "; echo \"[zorbix exited $?]\"; exec sleep 600'");
     }
-    // The recovery files in the state folder.
+    // The recovery files in the state folder (not the locks beside them).
     std::vector<std::string> Kept() const
     {
         std::vector<std::string> files;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(state + "/zorbix", ec))
-            files.push_back(entry.path().string());
+            if (entry.path().extension() != ".lock")
+                files.push_back(entry.path().string());
         return files;
     }
     std::string KeptBytes() const

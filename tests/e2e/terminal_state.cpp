@@ -242,10 +242,14 @@ std::string Difference(const TermState& expected, const TermState& actual, bool 
         for (int col = 1; col <= kScreenCols; ++col) {
             const TermCell e = Look(expected.cells[static_cast<size_t>(Screen::Index(row, col))]);
             const TermCell a = Look(actual.cells[static_cast<size_t>(Screen::Index(row, col))]);
-            // A blank shows only its background.
+            // A blank shows its background, and its foreground where the cursor stands on it
+            // (many terminals draw the cursor in the cell's colours); blink shows nothing.
             const bool blank = e.ch == " " && !e.acs;
+            const bool erased_fg = a.fg == -1 && !a.bold;
             const bool same =
-                a.known ? (blank ? a.ch == " " && !a.acs && !a.other && a.bg == e.bg : a == e)
+                a.known ? (blank ? a.ch == " " && !a.acs && !a.other && a.bg == e.bg &&
+                                       ((a.fg == e.fg && a.bold == e.bold) || erased_fg)
+                                 : a == e)
                         : blank && (bce || e.bg == -1);
             if (same)
                 continue;

@@ -51,8 +51,11 @@ TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool
 // The screens that the headless terminal dumped, in the text form of xterm_replay.mjs.
 std::vector<TermState> ParseScreensText(const std::string& text);
 
-// "" when `actual` shows `expected`, else a list of the first differences. An erased cell
-// that tmux left out is a blank in the default colours, or with `bce` a blank of any colour.
+// "" when `actual` shows `expected`, else a list of the first differences. A blank must have
+// the background and the foreground (bold too, where bold is the bright colours) of the
+// program's cell; only the default foreground is accepted in its place, since terminals that
+// erase that way give it to every erased cell. An erased cell that tmux left out is a blank
+// in the default colours, or with `bce` a blank of any colour.
 std::string Difference(const TermState& expected, const TermState& actual, bool bce = false);
 
 } // namespace zorbix::test

@@ -1,8 +1,11 @@
 // Unsaved work kept in the state folder: when it is written and removed, what the start-up
 // question shows, and damaged, linked and hostile recovery files.
 #include <filesystem>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/state_folder.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace zorbix {
@@ -136,13 +140,53 @@ TEST(RecoveryFile, RoundTripAndEveryDamageIsSeen)
         {"one byte changed", flipped},
         {"a length past the end", long_name},
         {"more bytes after it", bytes + "x"},
-        {"another magic", "ZORBIX UNSAVED DESIGN 2\n" + bytes.substr(24)},
+        {"another magic", "ZORBIX UNSAVED DESIGN 9\n" + bytes.substr(24)},
         {"text of a screen file", std::string(2080, ' ')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DecodeRecovery(c.bytes), std::nullopt);
     }
+}
+
+// The places of the fields go with the lines; a count that does not match the entries, or a
+// record number 0, is damage.
+TEST(RecoveryFile, PositionsRoundTripAndTheirDamageIsSeen)
+{
+    Keeping k;
+    RecoveredDesign design = k.Design();
+    design.with_positions = true;
+    design.positions = {{1, "2 10"}, {2, "0 0 "}, {32767, "25 1"}};
+    const auto back = DecodeRecovery(EncodeRecovery(design));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->with_positions);
+    EXPECT_EQ(back->positions, design.positions);
+    EXPECT_EQ(back->lines, design.lines);
+    // A file of the first version: lines only.
+    const auto old = DecodeRecovery(EncodeRecovery(k.Design()));
+    ASSERT_TRUE(old.has_value());
+    EXPECT_FALSE(old->with_positions);
+
+    auto resealed = [](std::string body) { // a valid checksum over changed bytes
+        uint32_t hash = 2166136261u;
+        for (char ch : body) {
+            hash ^= static_cast<uint8_t>(ch);
+            hash *= 16777619u;
+        }
+        for (int i = 0; i < 4; ++i)
+            body += static_cast<char>((hash >> (8 * i)) & 0xFF);
+        return body;
+    };
+    const std::string bytes = EncodeRecovery(design);
+    const std::string body = bytes.substr(0, bytes.size() - 4);
+    const size_t count_at = body.size() - 3 * 6 - 4;
+    std::string more = body, zero = body;
+    more[count_at] = 4;            // says four places, holds three
+    zero[count_at + 4] = zero[count_at + 5] = 0; // record 0
+    EXPECT_EQ(DecodeRecovery(resealed(more)), std::nullopt);
+    EXPECT_EQ(DecodeRecovery(resealed(zero)), std::nullopt);
+    EXPECT_EQ(DecodeRecovery(resealed(body.substr(0, body.size() - 1))), std::nullopt);
+    EXPECT_NE(DecodeRecovery(resealed(body)), std::nullopt);
 }
 
 TEST(RecoveryFile, OneNameForEachFolderAndDatabase)
@@ -359,6 +403,120 @@ TEST(Recovery, ALinkedStateFolderIsRefusedAndNothingIsWrittenThrough)
         1);
     EXPECT_EQ(ReadFile(k.decoy), kDecoyBytes);
     EXPECT_EQ(k.program.design.Line(1), Line("abc")); // editing goes on
+}
+
+std::string LockPath(const Keeping& k, int slot)
+{
+    std::string name = k.FileName();
+    name.resize(name.size() - std::string(".unsaved").size());
+    return k.state + "/" + name + (slot > 1 ? "-" + std::to_string(slot) : "") + ".lock";
+}
+
+std::string SlotPath(const Keeping& k, int slot)
+{
+    std::string name = k.FileName();
+    name.resize(name.size() - std::string(".unsaved").size());
+    return k.state + "/" + name + (slot > 1 ? "-" + std::to_string(slot) : "") + ".unsaved";
+}
+
+// A command that writes field records writes the recovery file too, before it returns and
+// without waiting for the keyboard to rest, with the places of the fields.
+TEST(Recovery, ACommandThatMovesFieldsKeepsTheDesignAndThePlacesAtOnce)
+{
+    Keeping k;
+    StartChanges(k.program);
+    k.program.editor.row = 5;
+    k.program.editor.col = 20;
+    k.keys.Script({kEnter, kEnter}); // F2: CODE (record 2), Insert
+    HandleKey(k.program, kF2);
+    ASSERT_TRUE(k.Kept());
+    const auto kept = DecodeRecovery(ReadFile(k.FilePath()));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->lines[5].substr(19, 4), std::string(3, kBlock) + " ");
+    EXPECT_TRUE(kept->with_positions);
+    const std::vector<RecoveredPosition> places = {{1, "2 10"}, {2, "5 20"}};
+    EXPECT_EQ(kept->positions, places);
+}
+
+// Y puts the fields back where the kept design had them, so the design and the records
+// agree whatever the records held when the program was killed.
+TEST(Recovery, YesPutsTheFieldsBackWhereTheDesignHadThem)
+{
+    Keeping k;
+    RecoveredDesign design = k.Design();
+    design.lines[7] = Line(std::string(29, ' ') + std::string(5, kBlock));
+    design.with_positions = true;
+    design.positions = {{1, "7 30"}, {2, "0 0 "}};
+    k.Write(EncodeRecovery(design));
+    k.keys.Push(Char('Y'));
+    OfferRecovery(k.program);
+    EXPECT_THROW(EditScreen(k.program), ScriptEnd);
+    const FieldRecord name(k.program.files.database.Read(1));
+    EXPECT_EQ(name.Get(kRowPos) + name.Get(kColPos), "7 30");
+    EXPECT_EQ(k.program.design.FieldAt(7, 30), 1);
+    EXPECT_EQ(k.program.design.FieldAt(2, 10), 0);
+    EXPECT_FALSE(fs::exists("ABC.jnl"));
+}
+
+// One failed write does not end keeping: the next change writes the file, and Save still
+// takes it away.
+TEST(Recovery, AFailedWriteIsTriedAgainAtTheNextChange)
+{
+    Keeping k;
+    StartChanges(k.program);
+    {
+        test::FileSizeLimit full_disk(10);
+        k.keys.Script({Char(' ')}); // closes the notice
+        HandleKey(k.program, Char('a'));
+        KeepRecovery(k.program, false);
+        EXPECT_EQ(k.keys.Left(), 0u);
+        HandleKey(k.program, Char('b'));
+        KeepRecovery(k.program, false); // told once only
+    }
+    EXPECT_FALSE(k.Kept());
+    HandleKey(k.program, Char('c'));
+    KeepRecovery(k.program, false);
+    ASSERT_TRUE(k.Kept());
+    EXPECT_EQ(k.KeptLines()[1], Line("abc"));
+    k.keys.Script({Char('1'), Char('2'), kEnter}); // F1, File, Save as ABC
+    HandleKey(k.program, kF1);
+    EXPECT_FALSE(k.Kept());
+}
+
+// A second program on the same folder and database is told, keeps its work in a file of
+// its own, and the next start offers each file in turn.
+TEST(Recovery, TwoProgramsOnOneDesignKeepTheirWorkApart)
+{
+    Keeping k;
+    k.Write(EncodeRecovery(k.Design())); // the other program's work
+    const int other = ::open(LockPath(k, 1).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    k.keys.on_read = [&](const Screen& s) { k.shown.push_back(s); };
+    k.keys.Script({Char(' ')}); // closes the notice; nothing is offered
+    OfferRecovery(k.program);
+    ASSERT_EQ(k.shown.size(), 1u);
+    EXPECT_NE(test::RowOf(k.shown[0], "is open in another ZORBIX"), 0)
+        << test::ScreenDump(k.shown[0]);
+    StartChanges(k.program);
+    HandleKey(k.program, Char('z'));
+    KeepRecovery(k.program, false);
+    ASSERT_TRUE(fs::exists(SlotPath(k, 2)));
+    EXPECT_EQ(DecodeRecovery(ReadFile(SlotPath(k, 2)))->lines[1], Line("z"));
+    EXPECT_EQ(DecodeRecovery(ReadFile(k.FilePath()))->lines[1], Line("Customer"));
+
+    // Both programs end; the next start offers the first program's design, then the
+    // second's.
+    ::close(other);
+    ::close(k.program.changes.recovery.lock_fd);
+    k.program.changes.recovery.lock_fd = -1;
+    k.shown.clear();
+    k.keys.Script({Char('N'), Char('Y')});
+    OfferRecovery(k.program);
+    EXPECT_EQ(k.keys.Left(), 0u);
+    EXPECT_FALSE(k.Kept()); // refused
+    EXPECT_TRUE(k.program.changes.recovery.has_lines);
+    EXPECT_EQ(k.program.changes.recovery.lines[1], Line("z"));
 }
 
 } // namespace

@@ -59,7 +59,14 @@ TEST(KeyDecoder, BytesAndSequences)
         {"arrow glyphs are not ctrl-y and ctrl-z", "\xE2\x86\x93\xE2\x86\x92", {}},
         {"glyphs of control codes are no keys", "\xE2\x99\xA3\xE2\x97\x98", {}},
         {"lone esc", "\x1b", {kEsc}},
-        {"other control keys", "\x01\x02", {}},
+        {"other control keys", "\x01\x04\x06\x17", {}},
+        {"the block keys ctrl-b, ctrl-c, ctrl-v, ctrl-x", "\x02\x03\x16\x18",
+         {kCtrlB, kCtrlC, kCtrlV, kCtrlX}},
+        {"xterm's shift arrows", "\x1b[1;2A\x1b[1;2B\x1b[1;2C\x1b[1;2D",
+         {kShiftUp, kShiftDown, kShiftRight, kShiftLeft}},
+        {"rxvt's shift arrows", "\x1b[a\x1b[b\x1b[c\x1b[d",
+         {kShiftUp, kShiftDown, kShiftRight, kShiftLeft}},
+        {"shift with ctrl is the arrow", "\x1b[1;6A", {kUp}},
         {"utf-8 block", "\xE2\x96\x88", {Char(219)}},
         {"utf-8 e acute", "\xC3\xA9", {Char(130)}},
         {"not in cp437", "\xE2\x82\xAC", {}},
@@ -172,11 +179,15 @@ TEST(KeyDecoder, TerminalKeysMapToScanCodes)
     decoder.Term(TermKey::F10);
     decoder.Term(TermKey::Del);
     decoder.Term(TermKey::Backspace);
+    decoder.Term(TermKey::ShiftUp);
+    decoder.Term(TermKey::ShiftRight);
     decoder.Term(TermKey::Other);
     EXPECT_EQ(decoder.Next(), kF1);
     EXPECT_EQ(decoder.Next(), kF10);
     EXPECT_EQ(decoder.Next(), kDel);
     EXPECT_EQ(decoder.Next(), kBackspace);
+    EXPECT_EQ(decoder.Next(), kShiftUp);
+    EXPECT_EQ(decoder.Next(), kShiftRight);
     EXPECT_EQ(decoder.Next(), std::nullopt);
 }
 
