@@ -1,7 +1,7 @@
 # make run: build zorbix and recfield and start zorbix in demo/ with the sample database.
 # make test: build everything and run every test (plain, then under sanitizers, then fuzzing).
 # make install PREFIX=DIR: install zorbix, recfield, their manual pages and documentation.
-# make package: build/zorbix_X.Y.Z_ARCH.deb.
+# make package: build/zorbix_X.Y.Z_ARCH.deb, checked by lintian.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The end-to-end tests mostly wait for the terminal: twice as many run at once as compile.
@@ -41,8 +41,9 @@ build-all: deps-test $(BUILD)/CMakeCache.txt
 demo: build
 	@bash scripts/make_demo.sh $(BUILD)
 
+# Ctrl-C at the start-up choice is a way to end, not a failure: make stays quiet about its 130.
 run: demo
-	@cd demo && exec ../$(BUILD)/src/app/zorbix
+	@cd demo && { ../$(BUILD)/src/app/zorbix || { status=$$?; [ $$status -eq 130 ] || exit $$status; }; }
 
 # Every test, then the whole suite again under AddressSanitizer and UBSan (but the terminal
 # matrix, which checks what the terminal shows, not memory: once is enough), then each fuzz
@@ -76,6 +77,8 @@ package: deps-package build
 	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix recfield >/dev/null
 	@cd $(BUILD) && cpack -G DEB
+	@lintian --fail-on error,warning $(BUILD)/zorbix_$$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$$/\1/p' \
+		$(BUILD)/CPackConfig.cmake)_$$(dpkg --print-architecture).deb
 
 # The terminal output against the fewest bytes possible, by the shared independent recorder.
 bench-terminal: build

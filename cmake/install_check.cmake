@@ -7,12 +7,16 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix}
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/zorbix bin/recfield share/man/man1/zorbix.1 share/man/man1/recfield.1
+foreach(file bin/zorbix bin/recfield share/man/man1/zorbix.1.gz share/man/man1/recfield.1.gz
+        share/doc/zorbix/changelog.gz share/doc/zorbix/copyright
         share/doc/zorbix/README.md share/doc/zorbix/SAMPLE.def)
     if(NOT EXISTS ${prefix}/${file})
         message(FATAL_ERROR "not installed: ${file}")
     endif()
 endforeach()
+if(EXISTS ${prefix}/share/lintian)
+    message(FATAL_ERROR "make install installs the package's lintian override")
+endif()
 foreach(program zorbix recfield)
     execute_process(COMMAND ${prefix}/bin/${program} --version OUTPUT_VARIABLE out
         RESULT_VARIABLE rc INPUT_FILE /dev/null)

@@ -21,6 +21,7 @@ TEST_NEEDS=(
     'googletest|pkg-config --exists gtest gtest_main|libgtest-dev'
     'Google Benchmark|pkg-config --exists benchmark|libbenchmark-dev'
     'tmux|command -v tmux|tmux'
+    'GNU screen|command -v screen|screen'
     'clang|command -v clang++|clang'
     'libFuzzer|compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a"|libclang-rt-dev'
     'pgrep|command -v pgrep|procps'
@@ -40,6 +41,7 @@ PACKAGE_NEEDS=(
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
     'file|command -v file|file'
+    'lintian|command -v lintian|lintian'
 )
 
 level=${1:-run}

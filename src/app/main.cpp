@@ -1,28 +1,16 @@
 // zorbix: the screen designer. main owns the terminal and the program state, and is the
 // only place that ends the program with a message.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iostream>
 
 #include "app/cli.h"
+#include "app/mouse_choice.h"
 #include "app/start_up.h"
 #include "editor/program.h"
 #include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
-
-namespace {
-
-// `--no-mouse`, or ZORBIX_MOUSE=0 in the environment, leave the mouse to the terminal.
-bool MouseWanted(const zorbix::FullScreenOptions& options)
-{
-    const char* env = std::getenv("ZORBIX_MOUSE");
-    return options.mouse && (env == nullptr || std::strcmp(env, "0") != 0);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +19,7 @@ int main(int argc, char** argv)
     if (command.action != Action::FullScreen)
         return RunCommand(command, std::cout, std::cerr); // no terminal needed
     try {
-        NcursesTerminal terminal(MouseWanted(command.full_screen));
+        NcursesTerminal terminal(MouseWanted(MouseSettingsOf(command.full_screen.mouse)));
         Screen screen;
         Console console(screen, terminal);
         Program program(console);

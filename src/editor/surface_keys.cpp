@@ -5,6 +5,7 @@
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
 #include "editor/field_positions.h"
+#include "editor/try_form.h"
 
 namespace zorbix {
 namespace {
@@ -146,6 +147,7 @@ constexpr KeyAction kSurfaceKeys[] = {
     {kF4, DeleteFieldKey},
     {kF8, ChooseAndType},
     {kF9, TypeSelected},
+    {kF10, TryForm},
     {kIns, ToggleInsert},
     {kDel, DeleteCharacter},
     {kLeft, Step<0, -1>},

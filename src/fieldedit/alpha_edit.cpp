@@ -118,6 +118,8 @@ class AlphaField {
             insert_ = !insert_;
         else if (key == kDel && n_ > 0 && !Literal(place_))
             value_ = DeleteAt(value_, format_, place_);
+        else if (key == kF1 && exits.f1)
+            exit_code = FieldExit::F1;
         else if (key == kF1)
             AlphaHelp(console);
         else if (key == kF10)

@@ -20,6 +20,7 @@ enum class FieldExit {
     Tab = 6,
     Esc = 7, // the field was put back to its starting value first
     F10 = 9,
+    F1 = 10, // where the caller shows a help of its own
 };
 
 // Marks a place of a display string that is to disappear; it shows as a blank.
@@ -45,6 +46,7 @@ struct ExitKeys {
     bool up = false, pg_up = false, down = false, pg_dn = false;
     bool enter = false, tab = false, esc = false;
     bool f10 = false; // AlphaEdit only
+    bool f1 = false;  // the caller's help instead of the editor's
 };
 
 // What a field editor hands back: the entry's text, the field as it was left on the screen

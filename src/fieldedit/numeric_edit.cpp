@@ -137,6 +137,8 @@ class NumericField {
                 digits.pop_back(); // the number shifts right
             value_ = LayDigits(digits, format_);
             --k_;
+        } else if (key == kF1 && exits.f1) {
+            exit_code = FieldExit::F1;
         } else if (key == kF1) {
             NumericHelp(console);
         } else {

@@ -115,6 +115,22 @@ bool HasString(const char* cap)
 
 } // namespace
 
+std::vector<std::string> TooSmallNotice(int cols, int rows)
+{
+    const std::string paragraphs[] = {
+        "ZORBIX needs a terminal of at least 80 x 25 (this one is " + std::to_string(cols) +
+            " x " + std::to_string(rows) + ")",
+        "Make it larger, or press Ctrl-C to end ZORBIX."};
+    // Wrapped at blanks, so that the whole of it shows on a narrow terminal too.
+    const auto width = static_cast<size_t>(std::max(cols, 1));
+    const auto height = static_cast<size_t>(std::max(rows, 0));
+    std::vector<std::string> shown; // not `lines`: terminfo has a macro of that name
+    for (const std::string& paragraph : paragraphs)
+        for (std::string& line : WordWrap(paragraph, width, height - shown.size()))
+            shown.push_back(std::move(line));
+    return shown;
+}
+
 struct NcursesTerminal::Impl {
     SCREEN* term = nullptr;
     FILE* out = stdout;
@@ -246,13 +262,8 @@ struct NcursesTerminal::Impl {
         painter->Invalidate(); // the notice takes the screen: all of it again after
         clearok(curscr, TRUE);
         erase();
-        const std::string text = "ZORBIX needs a terminal of at least 80 x 25 (this one is " +
-                                 std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-        // Word-wrapped, so that the whole sentence shows on a narrow terminal too.
         int row = 0;
-        for (const std::string& line :
-             WordWrap(text, static_cast<size_t>(std::max(COLS, 1)),
-                      static_cast<size_t>(std::max(LINES, 0))))
+        for (const std::string& line : TooSmallNotice(COLS, LINES))
             mvaddnstr(row++, 0, line.c_str(), COLS);
         SetVisible(false);
         painter->Flush();
@@ -435,7 +446,9 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
             continue;
         }
         empty_reads = 0;
-        if (code == kCtrlC.code && CtrlCEndsNow())
+        // Ctrl-C is the way out where nothing else helps: at the start-up choice, and while
+        // the terminal is too small to show the program (an 80 x 24 one that cannot grow).
+        if (code == kCtrlC.code && (CtrlCEndsNow() || d.TooSmall()))
             throw TerminalSignal(SIGINT);
         if (code == KEY_RESIZE) {
             // ncurses would show its own (resized) window at the next read; the cells are ours.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "video/keyboard.h"
 
@@ -16,6 +17,10 @@ namespace zorbix {
 struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// What a terminal of `cols` x `rows`, too small for the program, shows instead: lines broken
+// between words, no more than fit.
+std::vector<std::string> TooSmallNotice(int cols, int rows);
 
 class NcursesTerminal : public Keyboard {
   public:

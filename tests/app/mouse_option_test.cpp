@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/mouse_choice.h"
 #include "run_binary.h"
 
 namespace zorbix {
@@ -35,6 +36,33 @@ TEST(MouseOption, ParsedForTheFullScreenProgramOnly)
         if (c.action == Action::FullScreen) {
             EXPECT_EQ(line.full_screen.mouse, c.mouse);
         }
+    }
+}
+
+TEST(MouseOption, OffUnderGnuScreenUnlessAskedFor)
+{
+    struct Case {
+        const char* name;
+        bool option;
+        const char *zorbix_mouse, *sty, *tmux, *term;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"plain xterm", true, "", "", "", "xterm-256color", true},
+        {"--no-mouse", false, "", "", "", "xterm-256color", false},
+        {"ZORBIX_MOUSE=0", true, "0", "", "", "xterm", false},
+        {"inside screen", true, "", "1234.pts-0.host", "", "screen", false},
+        {"screen's own terminal type", true, "", "1.x", "", "screen.xterm-256color", false},
+        {"TERM=screen without tmux (screen over ssh)", true, "", "", "", "screen-256color", false},
+        {"tmux's TERM=screen", true, "", "", "/tmp/tmux-0/default,1,0", "screen", true},
+        {"tmux inside screen", true, "", "1.x", "/tmp/t,1,0", "tmux-256color", false},
+        {"asked for under screen", true, "1", "1.x", "", "screen", true},
+        {"--no-mouse wins over ZORBIX_MOUSE=1", false, "1", "1.x", "", "screen", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MouseSettings settings{c.option, c.zorbix_mouse, c.sty, c.tmux, c.term};
+        EXPECT_EQ(MouseWanted(settings), c.wanted);
     }
 }
 

@@ -56,7 +56,8 @@ TmuxSession::TmuxSession(const std::string& directory, const std::string& comman
     Shell("tmux -L " + socket_ + " -f " + conf + " new-session -d -x " + std::to_string(width) +
           " -y " + std::to_string(height) + " -c " + Quote(directory) +
           // Unsaved work goes to the session's folder, never the user's own state folder.
-          " env XDG_STATE_HOME=" + Quote(directory + "/.state") + " TERM=" + Quote(term) +
+          // A GNU screen around the test run is not the pane's terminal: its STY goes.
+          " env -u STY XDG_STATE_HOME=" + Quote(directory + "/.state") + " TERM=" + Quote(term) +
           " LANG=" + Quote(locale) + " LC_ALL=" + Quote(locale) + " /bin/sh -c " +
           Quote("exec " + command) + " 2>&1");
     std::remove(conf.c_str());

@@ -4,6 +4,7 @@
 
 #include "field_fixture.h"
 #include "fieldedit/edit_format.h"
+#include "fieldedit/numeric_edit.h"
 
 namespace zorbix::test {
 namespace {
@@ -303,6 +304,36 @@ TEST_F(AlphaEditTest, HelpBoxLinesUpAndEditingGoesOn)
                    "ANY non edit key erases field if first time entry."},
                   27);
     EXPECT_TRUE(SameCells(reads[0], reads[2]));
+}
+
+} // namespace
+} // namespace zorbix::test
+
+namespace zorbix::test {
+namespace {
+
+// With its flag F1 ends the edit for the caller's own help, in both editors; without it the
+// editors show theirs (above).
+TEST(FieldEditors, F1EndsTheEditWhereTheCallerHasAHelpOfItsOwn)
+{
+    for (const bool numeric : {false, true}) {
+        SCOPED_TRACE(numeric);
+        Screen screen;
+        ScriptedKeyboard keys;
+        Console console{screen, keys};
+        std::vector<Screen> reads;
+        keys.on_read = [&](const Screen& s) { reads.push_back(s); };
+        keys.Script({Char('4'), kF1});
+        console.Locate(5, 10);
+        const ExitKeys exits{.enter = true, .f1 = true};
+        const FieldEntry entry =
+            numeric ? NumericEdit(console, {.colors = {0, 7}}, "", "99.99", exits)
+                    : AlphaEdit(console, {.colors = {0, 7}}, "", "#####", CaseMode::AsTyped, exits);
+        EXPECT_EQ(entry.exit, FieldExit::F1);
+        EXPECT_EQ(entry.text, numeric ? ".04" : "4");
+        EXPECT_EQ(entry.shown, numeric ? "  .04" : "4    ");
+        EXPECT_EQ(reads.size(), 2u); // no help box waited for a key
+    }
 }
 
 } // namespace

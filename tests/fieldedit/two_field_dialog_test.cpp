@@ -15,13 +15,13 @@ class TwoFieldDialogTest : public FieldTest {
         dg[2] = "and replace it with...";
     }
     std::array<std::string, 5> dg; // lines 1 to 4
-    // Runs the dialog on dg lines 1-4; the texts come back in `find` and `replace`.
-    void Run(std::string& find, int find_length, std::string& replace, int replace_length)
+    // Runs the dialog on dg lines 1-4; the texts come back in `first` and `second`.
+    void Run(std::string& first, int first_length, std::string& second, int second_length)
     {
         const TwoTexts texts = TwoFieldDialog(console, {dg[1], dg[2], dg[3], dg[4]},
-                                              {find, replace}, find_length, replace_length);
-        find = texts.first;
-        replace = texts.second;
+                                              {first, second}, first_length, second_length);
+        first = texts.first;
+        second = texts.second;
     }
     std::string find = std::string(8, ' '), replace = std::string(8, ' ');
 };

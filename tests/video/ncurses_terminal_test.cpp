@@ -70,6 +70,35 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
     std::fclose(tty);
 }
 
+// The notice of a terminal too small for the program: broken between words, the way out
+// said, never more lines than the terminal has.
+TEST(NcursesTerminal, TooSmallNotice)
+{
+    struct Case {
+        int cols, rows;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {80,
+         24,
+         {"ZORBIX needs a terminal of at least 80 x 25 (this one is 80 x 24)",
+          "Make it larger, or press Ctrl-C to end ZORBIX."}},
+        {40,
+         20,
+         {"ZORBIX needs a terminal of at least 80 x", "25 (this one is 40 x 20)",
+          "Make it larger, or press Ctrl-C to end", "ZORBIX."}},
+        {20,
+         3,
+         {"ZORBIX needs a", "terminal of at least", "80 x 25 (this one is"}},
+        {6, 2, {"ZORBIX", "needs"}},
+        {4, 1, {"ZORB"}}, // a word longer than the row is cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
+        EXPECT_EQ(TooSmallNotice(c.cols, c.rows), c.lines);
+    }
+}
+
 // An Esc that a terminal (GNU screen with the mouse on) held back and sends together with
 // what came next, sequences in pieces, and a lone Esc: what comes out, and nothing typed.
 TEST(NcursesTerminal, EscAndSequencesTogetherOrInPieces)

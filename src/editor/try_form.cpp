@@ -1,0 +1,207 @@
+#include "editor/try_form.h"
+
+#include <string>
+
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
+#include "fieldedit/alpha_edit.h"
+#include "fieldedit/field_frame.h"
+#include "fieldedit/numeric_edit.h"
+#include "formats/text.h"
+#include "ui/box.h"
+#include "ui/msg_box.h"
+#include "ui/notice_box.h"
+#include "video/cells.h"
+
+namespace zorbix {
+namespace {
+
+constexpr uint8_t kBlock = 219;
+
+// What is kept of a field while try mode lasts.
+struct TryValue {
+    std::string value; // as the editor takes it back: raw characters or the number
+    std::string shown; // the field as last left on the screen
+};
+
+enum class Move { Next, Previous, Help, Leave };
+
+Move MoveOf(FieldExit exit)
+{
+    switch (exit) {
+    case FieldExit::Up: return Move::Previous;
+    case FieldExit::F1: return Move::Help;
+    case FieldExit::Esc: return Move::Leave;
+    default: return Move::Next; // Enter, Tab, Down
+    }
+}
+
+// The characters at the input positions of a display string, blanks kept, so that the
+// field comes back exactly as it was left.
+std::string RawValue(const std::string& shown, const std::string& format)
+{
+    std::string raw;
+    for (size_t i = 0; i < format.size() && i < shown.size(); ++i)
+        if (IsInputPosition(format[i]) && static_cast<uint8_t>(shown[i]) != kMark)
+            raw += shown[i];
+    return raw;
+}
+
+CaseMode CaseOf(const FieldRecord& record)
+{
+    const std::string letter = record.Get(kFieldCase);
+    if (letter == "U")
+        return CaseMode::Upper;
+    if (letter == "L")
+        return CaseMode::Lower;
+    return CaseMode::AsTyped;
+}
+
+// Row 25 in the status line's colours: `text` cut to the row.
+void StatusLine(Screen& screen, const std::string& text)
+{
+    std::string line = text.substr(0, kScreenCols);
+    line.resize(kScreenCols, ' ');
+    pnc(screen, line, 25, 1, 0, 7);
+}
+
+// What the end user will be told: the field's name, its format and its comment.
+void ShowFieldStatus(Screen& screen, const TryField& field)
+{
+    std::string text = " " + Stripped(field.record.Name()) + "  " + TrimEnd(field.record.Format());
+    if (const std::string comment = Stripped(field.record.Get(kComment)); !comment.empty())
+        text += "  " + comment;
+    StatusLine(screen, text);
+}
+
+Move EditField(Console& console, const TryField& field, TryValue& kept)
+{
+    const std::string format = TrimEnd(field.record.Format());
+    const ExitKeys exits{
+        .up = true, .down = true, .enter = true, .tab = true, .esc = true, .f1 = true};
+    const FieldLook look{.colors = {0, 7}}; // the dialogs' editors' colours
+    console.Locate(field.row, field.col);
+    const FieldEntry entry =
+        format.find('.') != std::string::npos
+            ? NumericEdit(console, look, kept.value, format, exits)
+            : AlphaEdit(console, look, kept.value, format, CaseOf(field.record), exits);
+    if (entry.exit == FieldExit::Esc)
+        return Move::Leave; // what Esc put back does not matter: nothing is kept
+    const bool numeric = format.find('.') != std::string::npos;
+    kept.value = numeric ? entry.text : RawValue(entry.shown, format);
+    kept.shown = entry.shown;
+    pnc(console.screen, kept.shown, field.row, field.col, kDesignFg, kDesignBg);
+    return MoveOf(entry.exit);
+}
+
+// A placeholder that is not its record's is never edited: row 25 says so until a key moves on.
+Move PassField(Console& console, const TryField& field)
+{
+    StatusLine(console.screen, " " + Stripped(field.record.Name()) +
+                                   ": the placeholder does not match its field record; skipped");
+    console.Locate(field.row, field.col);
+    console.ShowCursor(false);
+    for (;;) {
+        const Key key = console.ReadKey();
+        if (key == kEnter || key == kTab || key == kDown)
+            return Move::Next;
+        if (key == kUp)
+            return Move::Previous;
+        if (key == kF1)
+            return Move::Help;
+        if (key == kEsc)
+            return Move::Leave;
+    }
+}
+
+void ShowTryHelp(Console& console)
+{
+    const std::string lines[] = {
+        "- TRY THE FORM -",
+        "",
+        HelpLine("ENTER, TAB, DOWN - next field", 37),
+        HelpLine("UP               - field before", 37),
+        HelpLine("F1               - this help", 37),
+        HelpLine("ESC              - back to the design", 37),
+        "",
+        "Nothing typed here is saved.",
+        "",
+        "Press any key to continue",
+    };
+    console.ShowCursor(false);
+    MsgBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+}
+
+} // namespace
+
+bool PlaceholderMatches(const Design& design, const FieldRecord& record, int row, int col,
+                        int width)
+{
+    if (!record.InUse() || record.RowPos() != row || record.ColPos() != col ||
+        record.PlaceholderWidth() != width || col + width - 1 > kDesignCols)
+        return false;
+    for (int c = col; c < col + width; ++c)
+        if (design.At(row, c) != kBlock)
+            return false;
+    return true;
+}
+
+std::vector<TryField> TryFields(const Program& p)
+{
+    std::vector<TryField> fields;
+    for (int row = 1; row <= kDesignRows; ++row) {
+        for (int col = 1; col <= kDesignCols;) {
+            const int16_t n = p.design.FieldAt(row, col);
+            int end = col;
+            while (end + 1 <= kDesignCols && p.design.FieldAt(row, end + 1) == n)
+                ++end;
+            if (n != 0) {
+                TryField field{row, col, end - col + 1, n, ReadFieldRecord(p.files.database, n)};
+                field.matches = PlaceholderMatches(p.design, field.record, row, col, field.width);
+                fields.push_back(field);
+            }
+            col = end + 1;
+        }
+    }
+    return fields;
+}
+
+void TryForm(Program& p)
+{
+    Console& console = p.console;
+    Screen& screen = p.screen();
+    const Cursor cursor = screen.cursor;
+    console.ShowCursor(false);
+    const std::vector<TryField> fields = TryFields(p);
+    if (fields.empty()) {
+        NoticeBox(console, "There are no fields on this screen");
+        screen.cursor = cursor;
+        return;
+    }
+    const int fg = console.fg(), bg = console.bg();
+    {
+        const SavedRegion whole_screen(screen, 1, 1, kScreenRows, kScreenCols);
+        std::vector<TryValue> kept(fields.size());
+        const size_t n = fields.size();
+        for (size_t i = 0;;) {
+            const TryField& field = fields[i];
+            Move move = Move::Leave;
+            if (field.matches) {
+                ShowFieldStatus(screen, field);
+                move = EditField(console, field, kept[i]);
+            } else {
+                move = PassField(console, field);
+            }
+            if (move == Move::Leave)
+                break;
+            if (move == Move::Help)
+                ShowTryHelp(console);
+            else
+                i = move == Move::Next ? (i + 1) % n : (i + n - 1) % n;
+        }
+    }
+    screen.cursor = cursor;
+    console.Color(fg, bg);
+}
+
+} // namespace zorbix
