@@ -3,6 +3,7 @@
 #include "editor/command_menu.h"
 
 #include <cassert>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,10 +38,9 @@ void DefineAttributes(Program& p)
 {
     Screen& screen = p.screen();
     const Cursor cursor = screen.cursor;
-    std::string buffer;
-    GetBackground(screen, 1, 1, 25, 80, buffer);
+    const std::optional<std::string> buffer = GetBackground(screen, 1, 1, 25, 80);
     p.console.Cls();
-    PutBackground(screen, 1, 1, buffer);
+    PutBackground(screen, 1, 1, buffer.value_or(""));
     screen.cursor = cursor;
 }
 

@@ -24,16 +24,12 @@ std::string StripChar(const std::string& text, uint8_t ch)
     return result;
 }
 
-void DecimalWidths(const std::string& text, int& before, int& after)
+DecimalWidth DecimalWidths(const std::string& text)
 {
     const size_t point = text.find('.');
-    if (point == std::string::npos) {
-        before = static_cast<int>(text.size());
-        after = 0;
-        return;
-    }
-    before = static_cast<int>(point);
-    after = static_cast<int>(text.size() - point - 1);
+    if (point == std::string::npos)
+        return {static_cast<int>(text.size()), 0};
+    return {static_cast<int>(point), static_cast<int>(text.size() - point - 1)};
 }
 
 FieldExit ScrollExit(Key key, const ExitKeys& exits)

@@ -40,7 +40,10 @@ std::string ApplyFormat(const std::string& value, const std::string& format);
 // `text` without any occurrence of `ch`.
 std::string StripChar(const std::string& text, uint8_t ch);
 // Characters ahead of and behind the first "."; without one, the whole length and 0.
-void DecimalWidths(const std::string& text, int& before, int& after);
+struct DecimalWidth {
+    int before = 0, after = 0;
+};
+DecimalWidth DecimalWidths(const std::string& text);
 // The keys that may end a field edit; without its flag an exit key is an ordinary key.
 struct ExitKeys {
     bool up = false, pg_up = false, down = false, pg_dn = false;

@@ -116,8 +116,9 @@ class NumericField {
     NumericField(std::string& value, const std::string& format)
         : value_(value), format_(format), n_(static_cast<int>(format.size()))
     {
-        int before = 0;
-        DecimalWidths(format, before, after_);
+        const DecimalWidth widths = DecimalWidths(format);
+        const int before = widths.before;
+        after_ = widths.after;
         zeros_ = std::string(static_cast<size_t>(after_), '0');
         value = AlignStart(value, format, before, after_);
         saved_ = value;

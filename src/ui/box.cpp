@@ -37,17 +37,18 @@ void DrawBox(Screen& screen, const BoxArea& area, const BoxLook& look)
                    look.inside.fg, look.inside.bg);
 }
 
-void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,
-                   std::string& buffer)
+std::optional<std::string> GetBackground(const Screen& screen, int row1, int col1, int row2,
+                                         int col2)
 {
     if (row1 < 1 || row2 > kScreenRows || col1 < 1 || col2 > kScreenCols)
-        return; // off the screen: the buffer stays as it was
+        return std::nullopt; // off the screen
     if (row1 > row2 || col1 > col2)
-        return; // an empty rectangle saves nothing either
+        return std::nullopt; // an empty rectangle saves nothing either
     const int w = col2 - col1 + 1;
     const int h = row2 - row1 + 1;
-    buffer.assign(static_cast<size_t>(w * h * 2 + 4), ' ');
+    std::string buffer(static_cast<size_t>(w * h * 2 + 4), ' ');
     SaveRegion(screen, row1, col1, row2, col2, buffer);
+    return buffer;
 }
 
 void PutBackground(Screen& screen, int row, int col, const std::string& buffer)
@@ -69,8 +70,9 @@ void PutBackground(Screen& screen, int row, int col, const std::string& buffer)
 SavedRegion::SavedRegion(Screen& screen, int row1, int col1, int row2, int col2)
     : screen_(screen), row_(row1 < 1 ? 1 : row1), col_(col1 < 1 ? 1 : col1)
 {
-    GetBackground(screen, row_, col_, row2 > kScreenRows ? kScreenRows : row2,
-                  col2 > kScreenCols ? kScreenCols : col2, buffer_);
+    buffer_ = GetBackground(screen, row_, col_, row2 > kScreenRows ? kScreenRows : row2,
+                            col2 > kScreenCols ? kScreenCols : col2)
+                  .value_or("");
 }
 
 } // namespace zorbix

@@ -1,6 +1,7 @@
 // Framed boxes and the saving and restoring of the screen under a window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "video/screen.h"
@@ -31,10 +32,9 @@ struct BoxLook {
 
 // A width or height below 2 draws nothing.
 void DrawBox(Screen& screen, const BoxArea& area, const BoxLook& look);
-// Saves the rectangle into `buffer` (a region buffer); a rectangle off the screen saves
-// nothing and leaves `buffer` as it was.
-void GetBackground(const Screen& screen, int row1, int col1, int row2, int col2,
-                   std::string& buffer);
+// The rectangle saved as a region buffer; a rectangle off the screen saves nothing.
+std::optional<std::string> GetBackground(const Screen& screen, int row1, int col1, int row2,
+                                         int col2);
 // Puts a saved region back with its top-left corner at (row, col); a corner off the screen
 // or an empty buffer restores nothing.
 void PutBackground(Screen& screen, int row, int col, const std::string& buffer);

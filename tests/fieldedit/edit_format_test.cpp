@@ -46,10 +46,9 @@ TEST(DecimalWidths, CountsAroundTheFirstPoint)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        int before = -1, after = -1;
-        DecimalWidths(c.text, before, after);
-        EXPECT_EQ(before, c.before);
-        EXPECT_EQ(after, c.after);
+        const DecimalWidth widths = DecimalWidths(c.text);
+        EXPECT_EQ(widths.before, c.before);
+        EXPECT_EQ(widths.after, c.after);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "video/cells.h"
 #include "support/recording_console.h"
+#include "video/cells.h"
 
 namespace zorbix {
 namespace {
@@ -121,8 +121,7 @@ TEST(GetBackground, WholeScreenBufferSizeAndRoundTrip)
     Screen screen, before;
     Paint(screen);
     Paint(before);
-    std::string buffer;
-    GetBackground(screen, 1, 1, 25, 80, buffer);
+    const std::string buffer = GetBackground(screen, 1, 1, 25, 80).value();
     EXPECT_EQ(buffer.size(), 80u * 25 * 2 + 4);
     EXPECT_EQ(buffer.substr(buffer.size() - 2), "  "); // the spare bytes stay blanks
     DrawBox(screen, {.row = 3, .col = 3, .width = 40, .height = 10},
@@ -131,18 +130,14 @@ TEST(GetBackground, WholeScreenBufferSizeAndRoundTrip)
     EXPECT_TRUE(SameCells(before, screen));
 }
 
-TEST(GetBackground, OffTheScreenLeavesTheBuffer)
+TEST(GetBackground, OffTheScreenSavesNothing)
 {
-    const int rects[][4] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 26, 5}, {1, 1, 5, 81}};
+    const int rects[][4] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 26, 5}, {1, 1, 5, 81}, {5, 5, 4, 4}};
     for (const auto& r : rects) {
         SCOPED_TRACE(testing::Message() << r[0] << "," << r[1] << "-" << r[2] << "," << r[3]);
         Screen screen;
         Paint(screen);
-        for (const std::string was : {"", "xyz"}) {
-            std::string buffer = was;
-            GetBackground(screen, r[0], r[1], r[2], r[3], buffer);
-            EXPECT_EQ(buffer, was);
-        }
+        EXPECT_EQ(GetBackground(screen, r[0], r[1], r[2], r[3]), std::nullopt);
     }
 }
 
@@ -150,8 +145,7 @@ TEST(PutBackground, CornerOffTheScreenOrEmptyBufferRestoresNothing)
 {
     Screen screen, saved_from;
     Paint(saved_from);
-    std::string buffer;
-    GetBackground(saved_from, 1, 1, 2, 2, buffer);
+    const std::string buffer = GetBackground(saved_from, 1, 1, 2, 2).value();
     const int corners[][2] = {{0, 1}, {1, 0}, {26, 1}, {1, 81}};
     for (const auto& c : corners) {
         SCOPED_TRACE(testing::Message() << c[0] << "," << c[1]);
@@ -168,8 +162,7 @@ TEST(PutBackground, BlockThatWouldRunOffTheScreenIsRefused)
 {
     Screen screen;
     Paint(screen);
-    std::string buffer;
-    GetBackground(screen, 1, 1, 3, 10, buffer);
+    const std::string buffer = GetBackground(screen, 1, 1, 3, 10).value();
     Screen target, before;
     PutBackground(target, 1, 75, buffer); // would wrap onto the next rows
     PutBackground(target, 24, 1, buffer);
