@@ -8,6 +8,7 @@
 #include "app/gensub_command.h"
 #include "app/import_command.h"
 #include "app/render_command.h"
+#include "platform/ascii.h"
 #include "version.h"
 
 namespace zorbix {
@@ -257,7 +258,7 @@ int RunCommand(const CommandLine& command, std::ostream& out, std::ostream& err)
         case Action::Import: return ImportCommand(command.import, err);
         }
     } catch (const Failure& failure) {
-        err << "zorbix: " << failure.text << '\n';
+        err << "zorbix: " << TerminalSafe(failure.text) << '\n'; // names come from outside
         if (failure.status == 2)
             err << kUsage;
         return failure.status;

@@ -2,6 +2,7 @@
 
 #include "formats/cp437.h"
 #include "formats/text.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/path_files.h"
 
@@ -81,18 +82,8 @@ std::string Hex(uint8_t byte)
 std::string TerminalText(const std::string& utf8)
 {
     std::string shown;
-    for (size_t i = 0; i < utf8.size();) {
-        const std::optional<Utf8Char> ch = DecodeUtf8(utf8, i);
-        const size_t length = ch ? ch->length : 1;
-        const char32_t cp = ch ? ch->code_point : 0;
-        if (!ch || cp < 32 || cp == 127 || (cp >= 0x80 && cp < 0xA0)) {
-            for (size_t k = 0; k < length; ++k)
-                shown += Hex(static_cast<uint8_t>(utf8[i + k]));
-        } else {
-            shown += utf8.substr(i, length);
-        }
-        i += length;
-    }
+    for (const char ch : TerminalSafe(utf8)) // a line end too: one problem, one line
+        shown += ch == '\n' ? Hex('\n') : std::string(1, ch);
     return shown;
 }
 

@@ -30,8 +30,8 @@ std::string TypedText(const std::string& utf8, const std::string& what);
 // `extension`; another name gets `extension` added.
 std::string OutputBeside(const std::string& input, const std::vector<std::string>& extensions,
                          const std::string& extension);
-// A text from the command line or a message, fit for a terminal: bytes that are not UTF-8,
-// control codes (C0, DEL, C1) as \xHH.
+// A text from the command line or a message, fit for a terminal and for one line: what
+// TerminalSafe escapes, and the line end too.
 std::string TerminalText(const std::string& utf8);
 // CP437 bytes (a field's name) as UTF-8 for a terminal, control codes as \xHH.
 std::string Cp437Text(const std::string& cp437);
