@@ -147,5 +147,9 @@ int main(int argc, char** argv)
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
+    Put(dir / "picture", "text", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");
+    Put(dir / "picture", "ansi",
+        "\x1b[0;37;44m\x1b[sAB\x1b[u\r\n\x1b[5;10H\x01\x10\x7f\x1b[1;31mX\x1b[2A\tY\x1b[0m\x1a"
+        "SAUCE00");
     return 0;
 }
