@@ -10,6 +10,8 @@
 #include "editor/block_keys.h"
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
+#include "editor/recovery.h"
+#include "platform/state_folder.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/file_size_limit.h"
@@ -125,12 +127,9 @@ struct Blocks : test::Harness {
     {
         CreateDatabase("ABC", {Field("PRICE", "9999.99"), Field("NAME", "##########"),
                                Field("CODE", "#####")});
-        program.files.indexes.IndexOpen(1, "ABC.FLD");
-        program.files.indexes.IndexOpen(2, "ABC.FLD");
-        program.files.database =
-            RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         program.database_name = "ABC.FLD";
         program.base_name = "ABC";
+        OpenProgramDatabase(program);
         ClearDesign(program);
         program.design.Write(3, 2, "Name:");
         program.design.Write(4, 2, "Code:");
@@ -405,6 +404,26 @@ TEST(BlockKeys, APasteIsAllOrNothingOnAFullDisk)
     }
     EXPECT_TRUE(saw_failure);
     EXPECT_TRUE(saw_success);
+}
+
+// The unsaved work kept after a paste that moves fields is the pasted design: written with
+// the records, before the key is done.
+TEST(BlockKeys, TheRecoveryFileHoldsThePastedDesign)
+{
+    Blocks b;
+    b.program.changes.recovery.folder = b.dir.Path() + "/state";
+    b.At(3, 2);
+    b.Press({kShiftDown, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
+             kShiftRight, kShiftRight, kCtrlX});
+    b.At(14, 30);
+    b.Press({kCtrlV});
+    const std::string path = b.program.changes.recovery.folder + "/" +
+                             RecoveryFileName(CurrentFolder(), "ABC.FLD");
+    const auto kept = DecodeRecovery(test::ReadFile(path));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->lines[14], b.Line(14));
+    EXPECT_EQ(kept->lines[15], b.Line(15));
+    EXPECT_EQ(kept->lines[3], std::string(80, ' '));
 }
 
 } // namespace
