@@ -17,25 +17,30 @@ std::string Blocks(int n)
     return out;
 }
 
-TEST(Journey, TryTheFormTypesIntoAPlacedFieldAndKeepsNothing)
+struct Terminal {
+    const char* term; // "" for tmux's own
+    const char* env;  // before the program: "env -i" starts it with nothing but TERM, as ssh may
+};
+
+class TryTheForm : public testing::TestWithParam<Terminal> {};
+
+TEST_P(TryTheForm, TypesIntoAPlacedFieldAndKeepsNothing)
 {
-    Zorbix z;
+    Zorbix z(GetParam().term, "", GetParam().env);
     z.ReachEditor();
-    for (int i = 0; i < 4; ++i)
-        z.tmux.Keys({"Down"});
-    for (int i = 0; i < 19; ++i)
-        z.tmux.Keys({"Right"});
+    // row 5 by Enter, column 20 by two tabs and three steps right
+    z.tmux.Keys({"Enter", "Enter", "Enter", "Enter", "Tab", "Tab", "Right", "Right", "Right"});
     ASSERT_TRUE(z.tmux.WaitForRow(25, "Col = 20")) << z.tmux.Capture();
     z.tmux.Keys({"F2"});
     ASSERT_TRUE(z.tmux.WaitForText("ADDRESS")) << z.tmux.Capture();
-    z.tmux.Keys({"N"});
-    z.tmux.Keys({"Enter"});
+    z.tmux.Keys({"N", "Enter"}); // the field list lands on NAME; its form, then Insert
     ASSERT_TRUE(z.tmux.WaitForText("Insert")) << z.tmux.Capture();
     z.tmux.Keys({"Enter"});
     ASSERT_TRUE(z.tmux.WaitForRow(25, "F3 = Disp Info :NAME")) << z.tmux.Capture();
     const std::string fld = ReadFile("SAMPLE.FLD");
     const std::string design_row = z.tmux.Row(5);
-    ASSERT_EQ(design_row.substr(19, 24 * 3), Blocks(24));
+    if (std::string(GetParam().env).empty()) // a UTF-8 locale: the blocks as themselves
+        ASSERT_EQ(design_row.substr(19, 24 * 3), Blocks(24));
 
     z.tmux.Keys({"F10"});
     ASSERT_TRUE(z.tmux.WaitForRow(25, "Customer name")) << z.tmux.Capture();
@@ -58,6 +63,11 @@ TEST(Journey, TryTheFormTypesIntoAPlacedFieldAndKeepsNothing)
     EXPECT_NE(z.tmux.Row(25).find("F3 = Disp Info :NAME"), std::string::npos);
     EXPECT_EQ(ReadFile("SAMPLE.FLD"), fld);
 }
+
+INSTANTIATE_TEST_SUITE_P(Journey, TryTheForm,
+                         testing::Values(Terminal{"", ""}, Terminal{"xterm", ""},
+                                         Terminal{"screen", ""}, Terminal{"linux", ""},
+                                         Terminal{"xterm-256color", "env -i"}));
 
 } // namespace
 } // namespace zorbix::test
