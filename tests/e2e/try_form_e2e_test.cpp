@@ -39,8 +39,9 @@ TEST_P(TryTheForm, TypesIntoAPlacedFieldAndKeepsNothing)
     ASSERT_TRUE(z.tmux.WaitForRow(25, "F3 = Disp Info :NAME")) << z.tmux.Capture();
     const std::string fld = ReadFile("SAMPLE.FLD");
     const std::string design_row = z.tmux.Row(5);
-    if (std::string(GetParam().env).empty()) // a UTF-8 locale: the blocks as themselves
+    if (std::string(GetParam().env).empty()) { // a UTF-8 locale: the blocks as themselves
         ASSERT_EQ(design_row.substr(19, 24 * 3), Blocks(24));
+    }
 
     z.tmux.Keys({"F10"});
     ASSERT_TRUE(z.tmux.WaitForRow(25, "Customer name")) << z.tmux.Capture();

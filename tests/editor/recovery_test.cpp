@@ -86,7 +86,7 @@ struct Keeping : test::Harness {
     }
     RecoveredDesign Design() const
     {
-        RecoveredDesign design{CurrentFolder(), "ABC.FLD", {}};
+        RecoveredDesign design{CurrentFolder(), "ABC.FLD", {}, false, {}};
         for (int row = 1; row <= 25; ++row)
             design.lines[row] = kBlank;
         design.lines[1] = Line("Customer");
