@@ -5,6 +5,7 @@
 #include "app/command_support.h"
 #include "app/gensub_command.h"
 #include "app/render_command.h"
+#include "platform/ascii.h"
 #include "version.h"
 
 namespace zorbix {
@@ -165,7 +166,9 @@ int RunCommand(const CommandLine& command, std::ostream& out, std::ostream& err)
     switch (command.action) {
     case Action::Help: out << kUsage; return 0;
     case Action::Version: out << "zorbix " << kVersion << '\n'; return 0;
-    case Action::UsageError: err << "zorbix: " << command.error << '\n' << kUsage; return 2;
+    case Action::UsageError:
+        err << "zorbix: " << TerminalSafe(command.error) << '\n' << kUsage;
+        return 2;
     case Action::FullScreen: return 2; // main runs it
     case Action::Render:
     case Action::GenSub: break;
@@ -175,7 +178,7 @@ int RunCommand(const CommandLine& command, std::ostream& out, std::ostream& err)
             return Render(command.render, out, err);
         return GenSubCommand(command.gensub);
     } catch (const Failure& failure) {
-        err << "zorbix: " << failure.text << '\n';
+        err << "zorbix: " << TerminalSafe(failure.text) << '\n'; // names come from outside
         if (failure.status == 2)
             err << kUsage;
         return failure.status;

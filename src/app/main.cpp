@@ -8,6 +8,7 @@
 #include "app/mouse_choice.h"
 #include "app/start_up.h"
 #include "editor/program.h"
+#include "platform/ascii.h"
 #include "platform/state_folder.h"
 #include "video/console.h"
 #include "video/ncurses_terminal.h"
@@ -28,18 +29,18 @@ int main(int argc, char** argv)
             return RunProgram(program);
         } catch (const Fatal& fatal) {
             terminal.Restore();
-            std::fprintf(stderr, "%s\n", fatal.what());
+            std::fprintf(stderr, "%s\n", TerminalSafe(fatal.what()).c_str());
             return 1;
         } catch (const TerminalSignal& signal) {
             terminal.Restore();
             return 128 + signal.signo;
         } catch (const std::exception& error) {
             terminal.Restore();
-            std::fprintf(stderr, "zorbix: internal error: %s\n", error.what());
+            std::fprintf(stderr, "zorbix: internal error: %s\n", TerminalSafe(error.what()).c_str());
             return 70;
         }
     } catch (const TerminalError& error) {
-        std::fprintf(stderr, "zorbix: %s\n", error.what());
+        std::fprintf(stderr, "zorbix: %s\n", TerminalSafe(error.what()).c_str());
         return 1;
     }
 }

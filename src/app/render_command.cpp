@@ -99,7 +99,7 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
         std::string reason;
         runs = LoadFieldRuns(FolderOf(r.input), screen.database_name, reason);
         if (!reason.empty())
-            err << "zorbix: no field names: " << reason << '\n';
+            err << "zorbix: no field names: " << TerminalSafe(reason) << '\n';
     }
     const RenderSource source{screen, BaseName(r.input), SauceDate(modified),
                               r.fields ? &runs : nullptr};

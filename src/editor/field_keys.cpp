@@ -68,6 +68,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
 
 void InsertField(Program& p)
 {
+    RereadChangedIndexes(p); // recfield may have added or deleted fields meanwhile
     ReloadFieldTable(p);
     std::optional<SavedRegion> saved; // the screen under the first form, until F2 ends
     IndexReader index(p.files.indexes, kNameIndex);

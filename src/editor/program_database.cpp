@@ -39,6 +39,21 @@ void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
     WriteFieldBytes(p, n, record.Bytes());
 }
 
+void RereadChangedIndexes(Program& p)
+{
+    IndexManager& indexes = p.files.indexes;
+    if (!indexes.IsOpen(2) || !indexes.DirectoryChanged())
+        return;
+    for (int n = 1; n <= 2; ++n) {
+        indexes.IndexOpen(n, p.database_name);
+        if (indexes.ErrorFlag() != 0)
+            throw FileError(indexes.ErrorText().empty()
+                                ? "Cannot open key index " + std::to_string(n) + " of " +
+                                      p.database_name
+                                : indexes.ErrorText());
+    }
+}
+
 void ReloadFieldTable(Program& p)
 {
     if (p.files.database.IsOpen())

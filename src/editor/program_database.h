@@ -19,6 +19,9 @@ FieldRecord ReadFieldRecord(const RecordFile& database, int n);
 // Writes `record` as record n of the program database inside the change under way (or one
 // of its own, see FieldChange); nothing when none is open.
 void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
+// Opens key indexes 1 and 2 again when another program (recfield add or delete) has changed
+// them since they were read; throws FileError when they can no longer be opened.
+void RereadChangedIndexes(Program& p);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
 // Reloads the field table alone; the field map stays as it is.

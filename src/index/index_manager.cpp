@@ -23,6 +23,20 @@ void IndexManager::UseJournal(Journal* journal)
         index.file.Attach(journal);
 }
 
+bool IndexManager::DirectoryChanged() const
+{
+    const State& s = *state_;
+    if (s.directory_path.empty())
+        return false;
+    try {
+        const RecordFile file =
+            RecordFile::Open(s.directory_path, kDirectoryLength, RecordFile::Mode::ReadOnly);
+        return file.Size() < kDirectoryLength || file.Read(1) != s.directory;
+    } catch (const FileError&) {
+        return true;
+    }
+}
+
 void IndexManager::IndexOpen(int n, const std::string& name)
 {
     State& s = *state_;

@@ -46,6 +46,9 @@ class IndexManager {
     bool Corrupt() const;
     // Closes every node file.
     void CloseAll();
+    // Whether the directory file now holds another directory record than the one in memory
+    // (another program added or deleted entries since it was read), or can no longer be read.
+    bool DirectoryChanged() const;
     // While set, every write of the indexes first saves what it overwrites in `journal`.
     void UseJournal(Journal* journal);
 

@@ -529,6 +529,12 @@ TEST(Render, FieldNamesComeOnlyFromAFieldFileOfTheScreensFolder)
         EXPECT_EQ(ran.out.find("<span class=\"field\""), std::string::npos);
         EXPECT_NE(ran.out.find("<table class=\"fields\">"), std::string::npos);
     }
+    // A name with control bytes reaches standard error escaped, never raw.
+    const test::Ran hostile = RunBinary(ZORBIX_PATH, {"render", "\x9B" "2J\x1B]0;t\x07.SCR"});
+    EXPECT_EQ(hostile.status, 1);
+    EXPECT_NE(hostile.err.find("\\x9B2J\\x1B]0;t\\x07.SCR"), std::string::npos) << hostile.err;
+    EXPECT_EQ(hostile.err.find('\x1B'), std::string::npos);
+    EXPECT_EQ(hostile.err.find('\x9B'), std::string::npos);
     // The field file's name is matched ignoring case, as the program does.
     WriteFile("work/CASE.SCR", test::ScreenBytes(kLines, "sample.fld"));
     const test::Ran ran =

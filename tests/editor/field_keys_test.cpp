@@ -389,6 +389,24 @@ TEST(DeleteField, TakesTheWholePlaceholderAndLeavesItsNeighbours)
     EXPECT_EQ(f.Stored(3).Get(kRowPos), "0 ");
 }
 
+// recfield adds and deletes fields while the editor has the database open: the next F2
+// reads the changed index again instead of ending the program with a corrupt index.
+TEST(InsertField, AnIndexChangedByRecfieldMeanwhileIsReadAgain)
+{
+    FieldKeys f;
+    ASSERT_EQ(AddField("ABC.FLD", Field("ZETA", "##", "added")), 4);
+    ASSERT_EQ(AddField("ABC.FLD", Field("ALPHA", "###", "added")), 5);
+    f.At(9, 1);
+    // The list now: ALPHA, CODE, NAME, PRICE, ZETA.
+    f.Run(InsertField, {kDown, kDown, kDown, kDown, kEnter, kEnter});
+    EXPECT_EQ(f.Map(9, 1), 4);
+    EXPECT_EQ(f.Stored(4).Get(kRowPos), "9 ");
+    DeleteField("ABC.FLD", "ALPHA");
+    f.At(10, 1);
+    f.Run(InsertField, {kEnter, kEnter}); // CODE comes first again
+    EXPECT_EQ(f.Map(10, 1), 3);
+}
+
 TEST(DefaultScreen, FailedScreenFileWriteMovesNoRecordAndKeepsTheDesign)
 {
     FieldKeys f;

@@ -318,5 +318,45 @@ TEST_F(RecfieldCli, CheckReportsDamageAndEnds)
     EXPECT_EQ(Run("delete S.FLD NAME"), 1);
 }
 
+// Names, formats and keys come from files and arguments: none of their bytes may act on the
+// terminal (an OSC title, a CSI clear, a C1 introducer), whatever recfield prints.
+TEST_F(RecfieldCli, NoRawControlBytesReachTheTerminal)
+{
+    auto raw = [](const std::string& text) {
+        for (const char ch : text) {
+            const auto code = static_cast<uint8_t>(ch);
+            if ((code < 32 && ch != '\n') || code == 127 || (code >= 128 && code <= 159))
+                return true;
+        }
+        return false;
+    };
+    CreateDatabase("S", {Field("OSC\x1B]0;owned\x07"), Field("C1\x9B" "2J", "\x1B[31m##\x7F")});
+    // A shell without $'...' gets the bytes through printf.
+    const std::string esc_name = "\"$(printf 'NEW\\033[2J')\"";
+    const char* const commands[] = {
+        "list S.FLD",
+        "index S.FLD 1",
+        "index S.FLD 2",
+        "check S.FLD",
+        nullptr, // add, with the name built below
+        nullptr, // delete of that name
+        "delete S.FLD \"$(printf 'GONE\\233')\"",
+        "list \"$(printf 'X\\033]0;t\\007.FLD')\"",
+    };
+    for (int i = 0; i < static_cast<int>(std::size(commands)); ++i) {
+        std::string command = commands[i] ? commands[i] : "";
+        if (i == 4)
+            command = "add S.FLD --name " + esc_name + " --format '##'";
+        if (i == 5)
+            command = "delete S.FLD " + esc_name;
+        SCOPED_TRACE(command);
+        Run(command);
+        EXPECT_FALSE(raw(out_)) << out_;
+        EXPECT_FALSE(raw(err_)) << err_;
+        if (i == 0)
+            EXPECT_NE(out_.find("OSC\\x1B]0;owned\\x07"), std::string::npos) << out_;
+    }
+}
+
 } // namespace
 } // namespace zorbix

@@ -8,6 +8,7 @@
 #include "formats/field_record.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_lib.h"
@@ -58,7 +59,8 @@ int Create(const std::vector<std::string>& args)
         throw UsageError{"create takes NAME and DEFINITION"};
     const std::string fld = DirectoryPart(args[0]) + BaseOf(args[0]) + ".FLD";
     if (FileExists(fld)) {
-        std::cerr << "recfield: " << fld << " already exists; remove it to create it anew\n";
+        std::cerr << "recfield: " << TerminalSafe(fld)
+                  << " already exists; remove it to create it anew\n";
         return 1;
     }
     RequireDosName(args[0]);
@@ -75,13 +77,15 @@ int List(const std::vector<std::string>& args)
     std::printf("%5s %-2s %-16s %-30s %3s %3s\n", "Rec", "St", "Name", "Format", "Row", "Col");
     for (int64_t n = 1; n <= file.Records(); ++n) {
         const FieldRecord r(file.Read(n));
+        // Names and formats come from the file: escaped as check shows them, so that no
+        // byte of theirs acts on the terminal.
         std::printf("%5lld %-2s %-16s %-30s %3d %3d\n", static_cast<long long>(n),
-                    r.Get(kStatus) == std::string(1, '\0') ? "" : r.Get(kStatus).c_str(),
-                    Stripped(r.Name()).c_str(), Stripped(r.Format()).c_str(), r.RowPos(),
-                    r.ColPos());
+                    r.Get(kStatus) == std::string(1, '\0') ? "" : Escaped(r.Get(kStatus)).c_str(),
+                    Escaped(Stripped(r.Name())).c_str(), Escaped(Stripped(r.Format())).c_str(),
+                    r.RowPos(), r.ColPos());
     }
     if (const int64_t tail = file.Size() % kFieldRecordLength; tail != 0)
-        std::cerr << "recfield: " << args[0] << ": its last " << tail
+        std::cerr << "recfield: " << TerminalSafe(args[0]) << ": its last " << tail
                   << " bytes are not a whole record; they are not listed\n";
     return 0;
 }
@@ -96,7 +100,7 @@ int Index(const std::vector<std::string>& args)
     const std::vector<IndexEntry> entries = ListIndex(args[0], n); // before any output
     std::printf("%5s %5s  %s\n", "Node", "Rec", "Key");
     for (const IndexEntry& e : entries)
-        std::printf("%5d %5d  %s\n", e.node, e.record_number, e.key.c_str());
+        std::printf("%5d %5d  %s\n", e.node, e.record_number, Escaped(e.key).c_str());
     return 0;
 }
 
@@ -106,11 +110,12 @@ int Check(const std::vector<std::string>& args)
         throw UsageError{"check takes NAME.FLD"};
     const std::vector<std::string> faults = CheckDatabase(args[0]);
     for (const std::string& fault : faults)
-        std::cout << fault << '\n';
+        std::cout << TerminalSafe(fault) << '\n';
     if (faults.empty())
         return 0;
-    std::cerr << "recfield: " << args[0] << ": " << faults.size()
-              << (faults.size() == 1 ? " fault" : " faults") << "; recfield repair " << args[0]
+    std::cerr << "recfield: " << TerminalSafe(args[0]) << ": " << faults.size()
+              << (faults.size() == 1 ? " fault" : " faults") << "; recfield repair "
+              << TerminalSafe(args[0])
               << " rebuilds the key index from the field records\n";
     return 1;
 }
@@ -162,7 +167,7 @@ int Add(const std::vector<std::string>& args)
     if (!formatted)
         throw UsageError{"add needs --format: a field without a format has no placeholder"};
     const int16_t number = AddField(args[0], f);
-    std::cout << "Added " << Stripped(f.name) << " as record " << number << '\n';
+    std::cout << "Added " << Escaped(Stripped(f.name)) << " as record " << number << '\n';
     return 0;
 }
 
@@ -171,7 +176,7 @@ int Delete(const std::vector<std::string>& args)
     if (args.size() != 2)
         throw UsageError{"delete takes NAME.FLD and FIELDNAME"};
     const int16_t number = DeleteField(args[0], args[1]);
-    std::cout << "Deleted " << args[1] << ", record " << number << '\n';
+    std::cout << "Deleted " << Escaped(args[1]) << ", record " << number << '\n';
     return 0;
 }
 
@@ -180,7 +185,7 @@ int Repair(const std::vector<std::string>& args)
     if (args.size() != 1)
         throw UsageError{"repair takes NAME.FLD"};
     const int count = RepairDatabase(args[0]);
-    std::cout << "Rebuilt the key index of " << args[0] << " from " << count
+    std::cout << "Rebuilt the key index of " << TerminalSafe(args[0]) << " from " << count
               << (count == 1 ? " field" : " fields") << "; the old files are kept as .bak\n";
     return 0;
 }
@@ -212,10 +217,10 @@ int main(int argc, char** argv)
             throw UsageError{"unknown command " + args[0]};
         return it->second(std::vector<std::string>(args.begin() + 1, args.end()));
     } catch (const UsageError& e) {
-        std::cerr << "recfield: " << e.text << "\n" << kUsage;
+        std::cerr << "recfield: " << TerminalSafe(e.text) << "\n" << kUsage;
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "recfield: " << e.what() << '\n';
+        std::cerr << "recfield: " << TerminalSafe(e.what()) << '\n';
         return 1;
     }
 }
