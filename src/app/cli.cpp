@@ -14,7 +14,8 @@ namespace {
 constexpr char kUsage[] =
     "Usage:\n"
     "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
-    "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal\n"
+    "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal; under\n"
+    "                         GNU screen it is left there unless ZORBIX_MOUSE=1\n"
     "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
     "                         write a picture of the design: UTF-8 text (the default),\n"
     "                         ANSI art, an HTML page or a PNG; OUT is by default\n"

@@ -3,25 +3,23 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <vector>
 
 namespace zorbix {
 namespace {
 
+// As deep as the curses library's: a push beyond is lost, a pop from empty gives 0.
 class Stack {
   public:
-    void Push(int v) { values_.push_back(v); }
-    int Pop() // an empty stack gives 0, as the curses library does
+    void Push(int v)
     {
-        if (values_.empty())
-            return 0;
-        const int v = values_.back();
-        values_.pop_back();
-        return v;
+        if (size_ < values_.size())
+            values_[size_++] = v;
     }
+    int Pop() { return size_ == 0 ? 0 : values_[--size_]; }
 
   private:
-    std::vector<int> values_;
+    std::array<int, 20> values_{};
+    size_t size_ = 0;
 };
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -78,6 +76,31 @@ std::string ParseFormat(std::string_view cap, size_t& at)
     return "";
 }
 
+// The operators on the two values on top of the stack; nothing for other characters.
+void Arithmetic(char op, Stack& stack)
+{
+    if (std::string_view("+-*/m&|^=><AO").find(op) == std::string_view::npos)
+        return;
+    const int y = stack.Pop(), x = stack.Pop();
+    int v = 0;
+    switch (op) {
+    case '+': v = x + y; break;
+    case '-': v = x - y; break;
+    case '*': v = x * y; break;
+    case '/': v = y ? x / y : 0; break;
+    case 'm': v = y ? x % y : 0; break;
+    case '&': v = x & y; break;
+    case '|': v = x | y; break;
+    case '^': v = x ^ y; break;
+    case '=': v = x == y; break;
+    case '>': v = x > y; break;
+    case '<': v = x < y; break;
+    case 'A': v = x && y; break;
+    default: v = x || y; break; // 'O'
+    }
+    stack.Push(v);
+}
+
 } // namespace
 
 std::string ExpandParams(std::string_view cap, int a, int b)
@@ -86,10 +109,6 @@ std::string ExpandParams(std::string_view cap, int a, int b)
     std::array<int, 26> dynamic{}, fixed{};
     Stack stack;
     std::string out;
-    auto binary = [&](auto op) {
-        const int y = stack.Pop(), x = stack.Pop();
-        stack.Push(op(x, y));
-    };
     for (size_t i = 0; i < cap.size(); ++i) {
         if (cap[i] != '%' || i + 1 >= cap.size()) {
             out += cap[i];
@@ -151,19 +170,6 @@ std::string ExpandParams(std::string_view cap, int a, int b)
             break;
         }
         case 'l': stack.Pop(); stack.Push(0); break; // a string's length: no strings here
-        case '+': binary([](int x, int y) { return x + y; }); break;
-        case '-': binary([](int x, int y) { return x - y; }); break;
-        case '*': binary([](int x, int y) { return x * y; }); break;
-        case '/': binary([](int x, int y) { return y ? x / y : 0; }); break;
-        case 'm': binary([](int x, int y) { return y ? x % y : 0; }); break;
-        case '&': binary([](int x, int y) { return x & y; }); break;
-        case '|': binary([](int x, int y) { return x | y; }); break;
-        case '^': binary([](int x, int y) { return x ^ y; }); break;
-        case '=': binary([](int x, int y) { return x == y ? 1 : 0; }); break;
-        case '>': binary([](int x, int y) { return x > y ? 1 : 0; }); break;
-        case '<': binary([](int x, int y) { return x < y ? 1 : 0; }); break;
-        case 'A': binary([](int x, int y) { return x && y ? 1 : 0; }); break;
-        case 'O': binary([](int x, int y) { return x || y ? 1 : 0; }); break;
         case '!': stack.Push(stack.Pop() ? 0 : 1); break;
         case '~': stack.Push(~stack.Pop()); break;
         case 'i': ++params[0]; ++params[1]; break;
@@ -172,7 +178,7 @@ std::string ExpandParams(std::string_view cap, int a, int b)
                 i = SkipBranch(cap, i + 1, true) - 1;
             break;
         case 'e': i = SkipBranch(cap, i + 1, false) - 1; break;
-        default: break; // %? and %; mark the branches only
+        default: Arithmetic(c, stack); break; // %? and %; only mark the branches
         }
     }
     return out;

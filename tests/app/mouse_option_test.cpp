@@ -72,6 +72,8 @@ TEST(MouseOption, TheUsageTextTellsOfIt)
     EXPECT_EQ(ran.status, 0);
     EXPECT_NE(ran.out.find("zorbix [--no-mouse]"), std::string::npos) << ran.out;
     EXPECT_NE(ran.out.find("ZORBIX_MOUSE=0"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("GNU screen it is left there unless ZORBIX_MOUSE=1"), std::string::npos)
+        << ran.out;
 }
 
 } // namespace

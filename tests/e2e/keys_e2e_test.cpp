@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
 
 namespace zorbix::test {
@@ -18,9 +19,16 @@ void SendHex(const TmuxSession& tmux, const std::string& hex)
 
 TEST(Keys, EscThenAClickInOneReadTypesNothing)
 {
-    for (const char* term : {"xterm-256color", "screen", "tmux-256color", "xterm"}) {
-        SCOPED_TRACE(term);
-        Zorbix z(term, "", "");
+    const struct {
+        const char* term;
+        const char* env; // before the program: "env -i" clears the environment, as over ssh
+    } cases[] = {
+        {"xterm-256color", ""}, {"screen", ""},     {"tmux-256color", ""},
+        {"xterm", ""},          {"xterm-256color", "env -i"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.env << " TERM=" << c.term);
+        Zorbix z(c.term, "", c.env);
         z.ReachEditor();
         // Esc opens the key help, the click closes it; then Z is typed where the cursor was.
         SendHex(z.tmux, "1b 1b 5b 3c 30 3b 33 30 3b 31 35 4d");
@@ -29,6 +37,17 @@ TEST(Keys, EscThenAClickInOneReadTypesNothing)
         EXPECT_EQ(z.tmux.Row(1), "Z" + std::string(79, ' '));
         EXPECT_EQ(z.tmux.Capture().find("Function Key Commands"), std::string::npos);
         EXPECT_EQ(z.tmux.Format("#{cursor_y} #{cursor_x}"), "0 1");
+        // The row in the design's white on blue (ANSI 7 on 4), its blanks too.
+        const TermState shown = ParseTmux(z.tmux.Capture(true), 0, 0, false);
+        for (int col = 1; col <= kScreenCols; ++col) {
+            const TermCell& cell = shown.cells[static_cast<size_t>(Screen::Index(1, col))];
+            if (!cell.known)
+                continue; // erased to the row's end: tmux does not say in what
+            EXPECT_EQ(cell.ch, col == 1 ? "Z" : " ") << col;
+            EXPECT_EQ(cell.bg, 4) << col;
+            if (col == 1 || cell.fg != -1)
+                EXPECT_EQ(cell.fg, 7) << col;
+        }
     }
 }
 
