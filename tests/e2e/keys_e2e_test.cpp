@@ -45,8 +45,9 @@ TEST(Keys, EscThenAClickInOneReadTypesNothing)
                 continue; // erased to the row's end: tmux does not say in what
             EXPECT_EQ(cell.ch, col == 1 ? "Z" : " ") << col;
             EXPECT_EQ(cell.bg, 4) << col;
-            if (col == 1 || cell.fg != -1)
+            if (col == 1 || cell.fg != -1) {
                 EXPECT_EQ(cell.fg, 7) << col;
+            }
         }
     }
 }

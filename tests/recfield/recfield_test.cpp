@@ -353,8 +353,9 @@ TEST_F(RecfieldCli, NoRawControlBytesReachTheTerminal)
         Run(command);
         EXPECT_FALSE(raw(out_)) << out_;
         EXPECT_FALSE(raw(err_)) << err_;
-        if (i == 0)
+        if (i == 0) {
             EXPECT_NE(out_.find("OSC\\x1B]0;owned\\x07"), std::string::npos) << out_;
+        }
     }
 }
 
