@@ -1,5 +1,6 @@
 #include "editor/edit_screen.h"
 
+#include "editor/block_keys.h"
 #include "editor/design_mouse.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
@@ -34,7 +35,21 @@ void ShowStatusLine(Program& p)
     pnc(s, " ESC = cmds Ins=" + insert_text + "  " + indicator + name, 25, 1, 0, 7);
     pnc(s, "Row = " + std::to_string(e.row) + " ", 25, 58, 0, 7);
     pnc(s, "Col = " + std::to_string(e.col) + " ", 25, 69, 0, 7);
+    // A marked block's size where no other text stands, a blank before "Row": a field name
+    // ends at column 53, so only a size of five characters ("10x10") can cover its end.
+    const std::string size = BlockSizeText(p);
+    if (!size.empty())
+        pnc(s, size, 25, 57 - static_cast<int>(size.size()), 0, 7);
 }
+
+// The design surface takes the block keys while it waits; no other reader does.
+struct SurfaceKeysOn {
+    explicit SurfaceKeysOn(Keyboard& k) : keyboard(k) { keyboard.SurfaceKeys(true); }
+    ~SurfaceKeysOn() { keyboard.SurfaceKeys(false); }
+    SurfaceKeysOn(const SurfaceKeysOn&) = delete;
+    SurfaceKeysOn& operator=(const SurfaceKeysOn&) = delete;
+    Keyboard& keyboard;
+};
 
 // One step past an edge comes back at the other side.
 void Wrap(EditorState& e)
@@ -76,13 +91,25 @@ void ShowingFileErrors(Program& p, const std::function<void()>& work)
 
 void HandleKey(Program& p, Key key)
 {
-    ShowingFileErrors(p, [&] { TrackKey(p, key, [&] { ActOnKey(p, key); }); });
+    ShowingFileErrors(p, [&] {
+        if (!IsBlockKey(p, key))
+            EndMarking(p); // and the key acts as usual
+        TrackKey(p, key, [&] {
+            if (!BlockKey(p, key))
+                ActOnKey(p, key);
+        });
+    });
 }
 
 void HandleMouse(Program& p, const Mouse& mouse)
 {
     // a step of its own for undo, as a key that is no typing
-    ShowingFileErrors(p, [&] { TrackKey(p, Key{}, [&] { MouseOnDesign(p, mouse); }); });
+    ShowingFileErrors(p, [&] {
+        TrackKey(p, Key{}, [&] {
+            if (!BlockMouse(p, mouse))
+                MouseOnDesign(p, mouse);
+        });
+    });
 }
 
 Key GetKey(Program& p)
@@ -113,10 +140,14 @@ EditorEnd EditScreen(Program& p)
     EditorState& e = p.editor;
     while (!e.change_program && !e.to_dos) {
         ShowStatusLine(p);
+        ShowBlock(p);
         console.Locate(e.row, e.col);
         console.ShowCursor(true);
         console.CursorShape(0, 15);
-        const Input input = WaitForInput(p);
+        const Input input = [&] {
+            const SurfaceKeysOn block_keys(console.keyboard);
+            return WaitForInput(p);
+        }();
         if (input.is_mouse)
             HandleMouse(p, input.mouse);
         else

@@ -268,6 +268,9 @@ bool KeyMayWriteRecords(const Program& p, Key key)
     if (key.length == 2)
         return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
                ((key == kF8 || key == kF9) && inserting);
+    // A block's cut, paste and clear move and take off placeholders.
+    if (key == kCtrlX || key == kCtrlV || (key == kBackspace && p.editor.marking.active))
+        return true;
     return key == kCtrlBackspace || (inserting && Printable(key.code));
 }
 

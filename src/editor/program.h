@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "editor/block.h"
 #include "editor/design.h"
 #include "editor/history.h"
 #include "fielddb/field_table.h"
@@ -14,6 +16,13 @@
 #include "video/console.h"
 
 namespace zorbix {
+
+// A block being marked: from the anchor to the cursor, its far corner.
+struct BlockMarking {
+    bool active = false;
+    int anchor_row = 0, anchor_col = 0;
+    bool arrows_stretch = false; // started by Ctrl-B: the plain arrows stretch it too
+};
 
 // The editor's own state, reset each time EditScreen starts.
 struct EditorState {
@@ -28,6 +37,9 @@ struct EditorState {
     Key key;
     bool change_program = false; // "Change Progran": EditScreen returns
     bool to_dos = false;         // "To DOS", the files closed: EditScreen returns
+    BlockMarking marking;
+    std::optional<BlockRect> shown_block; // drawn in reverse colours over the design
+    Clip clip;                            // the last block copied or cut
 };
 
 // The program database's open files. Closing is always all of them together.

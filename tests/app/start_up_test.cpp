@@ -105,9 +105,10 @@ TEST(RunProgram, CtrlCEndsTheChoiceAndNothingElse)
         StartUp t;
         CreateDatabase("SAMPLE", {Field("NAME")});
         t.Run({Char('S'), Char('a'), kCtrlC, Char('b')});
-        ASSERT_EQ(t.reads.size(), 4u); // Ctrl-C in the editor: read past, nothing done
-        EXPECT_TRUE(t.reads[3].editor);
-        EXPECT_EQ(RowText(t.reads[3].screen, 1).substr(0, 3), "ab ");
+        // In the editor Ctrl-C is the block copy: without a marked block it does nothing.
+        ASSERT_EQ(t.reads.size(), 5u);
+        EXPECT_TRUE(t.reads[4].editor);
+        EXPECT_EQ(RowText(t.reads[4].screen, 1).substr(0, 3), "ab ");
         EXPECT_FALSE(t.program.console.keyboard.CtrlCEndsNow());
     }
 }

@@ -1,6 +1,7 @@
 // Esc and the sequences after it with the real zorbix: in tmux, bytes arriving together as a
 // terminal that held the Esc back sends them; under GNU screen, which holds a lone Esc while
 // the mouse is reported, the mouse stays off unless asked for and Esc works.
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -95,19 +96,27 @@ class UnderGnuScreen : public testing::Test {
         if (Shell("command -v screen").empty())
             GTEST_SKIP() << "GNU screen is not installed (apt-get install screen)";
     }
-    // zorbix inside screen inside tmux, with `env` (assignments) before it.
+    // zorbix inside screen inside tmux, with `env` (assignments) before it. The user's
+    // screenrc is not read; screen ends with the tmux server instead of detaching, so that
+    // neither it nor the program outlives the test.
     struct Session {
         explicit Session(const std::string& env)
             : screen_dir(dir.Path() + "/.screen"), made_dir(mkdir(screen_dir.c_str(), 0700) == 0),
-              tmux(dir.Path(), "env SCREENDIR=" + screen_dir + " " + env +
-                                   " screen -c /dev/null -q " + ZORBIX_BIN)
+              tmux(dir.Path(), "env SCREENDIR=" + screen_dir + " " + env + " screen -c " +
+                                   dir.Path() + "/screenrc -q " + ZORBIX_BIN)
         {
         }
         TempDir dir;
         bool sample_made = Zorbix::MakeSample();
+        bool screenrc_made = WriteScreenrc(dir.Path() + "/screenrc");
         std::string screen_dir;
         bool made_dir;
         TmuxSession tmux;
+        static bool WriteScreenrc(const std::string& path)
+        {
+            std::ofstream(path) << "autodetach off\n";
+            return std::ifstream(path).good();
+        }
         // Whether screen passed a mouse mode on to the terminal around it (tmux).
         bool MouseReported() const
         {
@@ -116,7 +125,7 @@ class UnderGnuScreen : public testing::Test {
         }
         void ReachEditor()
         {
-            ASSERT_TRUE(sample_made && made_dir);
+            ASSERT_TRUE(sample_made && screenrc_made && made_dir);
             ASSERT_TRUE(tmux.WaitForText("SELECT")) << tmux.Capture();
             tmux.Keys({"S"});
             ASSERT_TRUE(tmux.WaitForRow(25, "ESC = cmds")) << tmux.Capture();
@@ -126,11 +135,21 @@ class UnderGnuScreen : public testing::Test {
 
 TEST_F(UnderGnuScreen, TheMouseIsOffAndEscActs)
 {
-    Session s("");
-    s.ReachEditor();
-    EXPECT_FALSE(s.MouseReported());
-    s.tmux.Keys({"Escape"});
-    EXPECT_TRUE(s.tmux.WaitForText("Function Key Commands")) << s.tmux.Capture();
+    std::string processes; // a pattern for pgrep that its own shell's command line does not match
+    {
+        Session s("");
+        processes = "pgrep -f '" + s.dir.Path() + "/screen[r]c'";
+        s.ReachEditor();
+        EXPECT_FALSE(s.MouseReported());
+        s.tmux.Keys({"Escape"});
+        EXPECT_TRUE(s.tmux.WaitForText("Function Key Commands")) << s.tmux.Capture();
+        EXPECT_NE(Shell(processes), "");
+    }
+    // Neither screen nor the program in it is left running, detached.
+    auto gone = [&] { return Shell(processes).empty(); };
+    for (int i = 0; i < 100 && !gone(); ++i)
+        Shell("sleep 0.05");
+    EXPECT_TRUE(gone()) << Shell(processes);
 }
 
 TEST_F(UnderGnuScreen, TheMouseWhenAskedFor)

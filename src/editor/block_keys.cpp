@@ -1,0 +1,237 @@
+#include "editor/block_keys.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "editor/edit_screen.h"
+#include "editor/field_positions.h"
+#include "editor/program_database.h"
+#include "formats/text.h"
+#include "ui/msg_box.h"
+#include "ui/notice_box.h"
+#include "video/cells.h"
+
+namespace zorbix {
+namespace {
+
+constexpr const char* kMovedNotCopied =
+    "Fields are moved, not copied: a placeholder that cannot move whole pastes as blanks";
+
+bool IsShiftArrow(Key key)
+{
+    return key == kShiftUp || key == kShiftDown || key == kShiftLeft || key == kShiftRight;
+}
+
+bool IsArrow(Key key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
+
+// The cursor one step along `key`, kept on rows 1-24 and columns 1-80: a block does not wrap.
+void Stretch(EditorState& e, Key key)
+{
+    if (key == kShiftUp || key == kUp)
+        --e.row;
+    else if (key == kShiftDown || key == kDown)
+        ++e.row;
+    else if (key == kShiftLeft || key == kLeft)
+        --e.col;
+    else if (key == kShiftRight || key == kRight)
+        ++e.col;
+    e.row = std::clamp(e.row, 1, kBlockRows);
+    e.col = std::clamp(e.col, 1, kDesignCols);
+}
+
+void StartMarking(EditorState& e, bool arrows_stretch)
+{
+    e.row = std::min(e.row, kBlockRows);
+    e.marking = {true, e.row, e.col, arrows_stretch};
+}
+
+void ToTerminalClipboard(Program& p)
+{
+    p.console.keyboard.SendToClipboard(ClipText(p.editor.clip));
+}
+
+std::vector<FieldPosition> TakenOff(const std::vector<int16_t>& fields)
+{
+    std::vector<FieldPosition> positions;
+    for (int16_t n : fields)
+        positions.push_back({n, 0, 0});
+    return positions;
+}
+
+void Copy(Program& p, const BlockRect& block)
+{
+    EditorState& e = p.editor;
+    e.clip = ClipOf(p.design, block, false);
+    ToTerminalClipboard(p);
+    if (!FieldsTouching(p.design, block).empty()) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, kMovedNotCopied);
+    }
+}
+
+// The block's cells blank; the fields it held leave the design as with F4, unless a cut
+// carries them in the clipboard to their next place.
+void Blank(Program& p, const BlockRect& block)
+{
+    const std::vector<int16_t> fields = FieldsTouching(p.design, block);
+    WriteFieldPositions(p, TakenOff(fields)); // first: a failed write changes nothing
+    BlankRect(p.design, block);
+    for (int row = block.top; row <= block.bottom; ++row)
+        RedrawLine(p, row);
+}
+
+void Cut(Program& p, const BlockRect& block)
+{
+    p.editor.clip = ClipOf(p.design, block, true);
+    ToTerminalClipboard(p);
+    Blank(p, block);
+}
+
+std::string FieldNames(const Program& p, const std::vector<int16_t>& fields)
+{
+    std::string names;
+    for (int16_t n : fields) {
+        if (!names.empty())
+            names += ", ";
+        names += Stripped(ReadFieldRecord(p.files.database, n).Name());
+    }
+    return names;
+}
+
+// Whether the fields under the paste may be taken off the design: asked when there are any.
+bool MayTakeOff(Program& p, const std::vector<int16_t>& fields)
+{
+    if (fields.empty())
+        return true;
+    std::vector<std::string> lines = {"The paste covers fields not in the block:"};
+    for (const std::string& line : WordWrap(FieldNames(p, fields), 60, 6))
+        lines.push_back(line);
+    lines.push_back("They will be taken off the design.");
+    p.console.ShowCursor(false);
+    return AskBox(p.console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}},
+                  Placement::Centre, "(Y/N)", "YyNn") == 'Y';
+}
+
+void Paste(Program& p)
+{
+    EditorState& e = p.editor;
+    if (e.clip.Empty() || e.row > kBlockRows)
+        return; // nothing copied yet, or the cursor on row 25: nothing lands
+    const PastePlan plan = PlanPaste(p.design, e.clip, e.row, e.col);
+    if (!MayTakeOff(p, plan.under))
+        return;
+    Design after = p.design;
+    ApplyPaste(after, e.clip, plan);
+    std::vector<FieldPosition> positions = TakenOff(plan.under);
+    for (int16_t n : plan.placed) {
+        const auto [row, col] = FirstCellOf(after, n);
+        positions.push_back({n, row, col});
+    }
+    WriteFieldPositions(p, positions); // all or none; then the design follows
+    p.design = after;
+    RedrawDesign(p);
+    if (plan.blanked_fields) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, kMovedNotCopied);
+    }
+}
+
+} // namespace
+
+std::optional<BlockRect> MarkedBlock(const Program& p)
+{
+    const EditorState& e = p.editor;
+    if (!e.marking.active)
+        return std::nullopt;
+    return Widened(p.design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
+                                         std::min(e.row, kBlockRows), e.col));
+}
+
+bool IsBlockKey(const Program& p, Key key)
+{
+    const EditorState& e = p.editor;
+    if (e.draw_mode)
+        return false;
+    if (!e.marking.active)
+        return IsShiftArrow(key) || key == kCtrlB || key == kCtrlV;
+    return IsShiftArrow(key) || (e.marking.arrows_stretch && IsArrow(key)) || key == kCtrlB ||
+           key == kEsc || key == kCtrlC || key == kCtrlX || key == kDel || key == kBackspace;
+}
+
+bool BlockKey(Program& p, Key key)
+{
+    if (!IsBlockKey(p, key))
+        return false;
+    EditorState& e = p.editor;
+    if (!e.marking.active) {
+        if (key == kCtrlV) {
+            Paste(p);
+        } else {
+            StartMarking(e, key == kCtrlB);
+            if (IsShiftArrow(key))
+                Stretch(e, key);
+        }
+        return true;
+    }
+    if (IsShiftArrow(key) || IsArrow(key)) {
+        Stretch(e, key);
+        return true;
+    }
+    const BlockRect block = *MarkedBlock(p);
+    EndMarking(p);
+    if (key == kCtrlC)
+        Copy(p, block);
+    else if (key == kCtrlX)
+        Cut(p, block);
+    else if (key == kDel || key == kBackspace)
+        Blank(p, block);
+    return true; // Ctrl-B and Esc only end the marking
+}
+
+void EndMarking(Program& p) { p.editor.marking.active = false; }
+
+bool BlockMouse(Program& p, const Mouse& mouse)
+{
+    EditorState& e = p.editor;
+    if (mouse.action != Mouse::Action::Drag) {
+        if (mouse.Press())
+            EndMarking(p);
+        return false;
+    }
+    if (e.draw_mode)
+        return true;
+    if (!e.marking.active)
+        StartMarking(e, false); // from the cell the button went down on
+    e.row = std::clamp(mouse.row, 1, kBlockRows);
+    e.col = std::clamp(mouse.col, 1, kDesignCols);
+    return true;
+}
+
+void ShowBlock(Program& p)
+{
+    EditorState& e = p.editor;
+    const std::optional<BlockRect> block = MarkedBlock(p);
+    if (e.shown_block && e.shown_block != block)
+        for (int row = e.shown_block->top; row <= e.shown_block->bottom; ++row)
+            RedrawLine(p, row);
+    e.shown_block = block;
+    if (!block)
+        return;
+    for (int row = block->top; row <= block->bottom; ++row) {
+        const std::string_view line = p.design.Line(row);
+        pnc(p.screen(),
+            std::string(line.substr(static_cast<size_t>(block->left - 1),
+                                    static_cast<size_t>(block->Cols()))),
+            row, block->left, kDesignBg, kDesignFg); // the design's colours reversed
+    }
+}
+
+std::string BlockSizeText(const Program& p)
+{
+    const std::optional<BlockRect> block = MarkedBlock(p);
+    if (!block)
+        return "";
+    return std::to_string(block->Rows()) + "x" + std::to_string(block->Cols());
+}
+
+} // namespace zorbix

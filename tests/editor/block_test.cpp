@@ -1,0 +1,360 @@
+// Blocks on the design surface: marking, copy, cut, paste and clear, the field map and the
+// field records after each and after undo and redo.
+#include "editor/block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/block_keys.h"
+#include "editor/edit_screen.h"
+#include "editor/program_database.h"
+#include "recfield/recfield_lib.h"
+#include "support/field_definition.h"
+#include "support/harness.h"
+
+namespace zorbix {
+namespace {
+
+using test::Field;
+
+constexpr char kBlock = '\xDB';
+
+// A design with field 1 on (2, 5-9) and field 2 on (3, 20-22).
+Design TwoFields()
+{
+    Design d;
+    d.Write(1, 1, "Label one:");
+    d.Fill(2, 5, 5, 0xDB);
+    d.MarkField(2, 5, 5, 1);
+    d.Fill(3, 20, 3, 0xDB);
+    d.MarkField(3, 20, 3, 2);
+    return d;
+}
+
+TEST(Block, APlaceholderIsInABlockWholeOrNotAtAll)
+{
+    const Design d = TwoFields();
+    struct Case {
+        const char* what;
+        BlockRect marked, widened;
+    };
+    const Case cases[] = {
+        {"clear of fields", {1, 1, 1, 10}, {1, 1, 1, 10}},
+        {"inside", {2, 4, 2, 10}, {2, 4, 2, 10}},
+        {"on the left edge", {2, 1, 2, 5}, {2, 1, 2, 9}},
+        {"on the right edge", {2, 9, 2, 12}, {2, 5, 2, 12}},
+        {"across both borders", {2, 6, 2, 7}, {2, 5, 2, 9}},
+        {"two rows, each widens", {2, 8, 3, 20}, {2, 5, 3, 22}},
+        {"a row without the field", {1, 7, 1, 7}, {1, 7, 1, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Widened(d, c.marked), c.widened);
+    }
+}
+
+TEST(Block, PastePlans)
+{
+    const Design d = TwoFields();
+    Clip cut = ClipOf(TwoFields(), {2, 5, 2, 9}, true); // field 1 whole
+    Clip copy = ClipOf(TwoFields(), {2, 5, 2, 9}, false);
+    EXPECT_EQ(copy.cells, "     "); // a copy's placeholders are blanks
+    EXPECT_FALSE(copy.HasFields());
+    Design without = d;
+    TakeOffField(without, 1);
+    struct Case {
+        const char* what;
+        const Design& design;
+        const Clip& clip;
+        int row, col;
+        BlockRect target;
+        std::vector<int16_t> placed, under;
+        bool blanked;
+    };
+    const Case cases[] = {
+        {"a cut field lands", without, cut, 10, 10, {10, 10, 10, 14}, {1}, {}, false},
+        {"clipped at column 80: not whole, so blanks", without, cut, 10, 78, {10, 78, 10, 80},
+         {}, {}, true},
+        {"clipped at row 24: nothing lands", without, cut, 25, 1, {25, 1, 24, 5}, {}, {}, true},
+        {"still on the design elsewhere: blanks", d, cut, 10, 10, {10, 10, 10, 14}, {}, {},
+         true},
+        {"over its own place: it moves", d, cut, 2, 7, {2, 7, 2, 11}, {1}, {}, false},
+        {"over another field", without, cut, 3, 21, {3, 21, 3, 25}, {1}, {2}, false},
+        {"a copy over another field", d, copy, 3, 18, {3, 18, 3, 22}, {}, {2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PastePlan plan = PlanPaste(c.design, c.clip, c.row, c.col);
+        EXPECT_EQ(plan.target, c.target);
+        EXPECT_EQ(plan.placed, c.placed);
+        EXPECT_EQ(plan.under, c.under);
+        EXPECT_EQ(plan.blanked_fields, c.blanked);
+    }
+}
+
+TEST(Block, APasteOverAFieldTakesAllOfItOff)
+{
+    Design d = TwoFields();
+    Clip text;
+    text.rows = 1;
+    text.cols = 2;
+    text.cells = "ab";
+    text.map = {0, 0};
+    const PastePlan plan = PlanPaste(d, text, 3, 19); // over the first cell of field 2
+    ApplyPaste(d, text, plan);
+    EXPECT_EQ(d.Line(3).substr(17, 7), " ab    ");
+    for (int col = 19; col <= 23; ++col)
+        EXPECT_EQ(d.FieldAt(3, col), 0) << col;
+}
+
+TEST(Block, TextForTheTerminalClipboardIsUtf8WithBlanksKept)
+{
+    Design d;
+    d.Write(1, 1, "\xC9\xCD");
+    d.Write(2, 1, "a");
+    EXPECT_EQ(ClipText(ClipOf(d, {1, 1, 2, 3}, false)), "\xE2\x95\x94\xE2\x95\x90 \na  ");
+}
+
+// The program database ABC with NAME (10 wide) and CODE (5 wide) under labels on rows 3
+// and 4, PRICE (7 wide) alone on row 10, driven key by key as the editor's loop does.
+struct Blocks : test::Harness {
+    Blocks()
+    {
+        CreateDatabase("ABC", {Field("PRICE", "9999.99"), Field("NAME", "##########"),
+                               Field("CODE", "#####")});
+        program.files.indexes.IndexOpen(1, "ABC.FLD");
+        program.files.indexes.IndexOpen(2, "ABC.FLD");
+        program.files.database =
+            RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
+        program.database_name = "ABC.FLD";
+        program.base_name = "ABC";
+        ClearDesign(program);
+        program.design.Write(3, 2, "Name:");
+        program.design.Write(4, 2, "Code:");
+        Place(2, 3, 8);
+        Place(3, 4, 8);
+        Place(1, 10, 40);
+        ReloadFieldTable(program);
+        RecordScreens();
+    }
+    void Place(int16_t n, int row, int col)
+    {
+        FieldRecord record = ReadFieldRecord(program.files.database, n);
+        record.SetPosition(row, col);
+        program.files.database.Write(n, record.Bytes());
+        program.design.Fill(row, col, record.PlaceholderWidth(), 0xDB);
+        program.design.MarkField(row, col, record.MapWidth(), n);
+    }
+    void At(int row, int col)
+    {
+        program.editor.row = row;
+        program.editor.col = col;
+    }
+    void Press(std::initializer_list<Key> script, std::initializer_list<Key> answers = {})
+    {
+        keys.Script(answers);
+        for (Key k : script)
+            HandleKey(program, k);
+        EXPECT_EQ(keys.Left(), 0u);
+    }
+    std::string Line(int row) const { return std::string(program.design.Line(row)); }
+    // Row Pos and Col Pos of record n as stored.
+    std::string Position(int n) const
+    {
+        const FieldRecord r(program.files.database.Read(n));
+        return r.Get(kRowPos) + "/" + r.Get(kColPos);
+    }
+    // The map of row `row`, columns from-to, as digits.
+    std::string MapRow(int row, int from = 1, int to = 40) const
+    {
+        std::string s;
+        for (int col = from; col <= to; ++col)
+            s += static_cast<char>('0' + program.design.FieldAt(row, col));
+        return s;
+    }
+};
+
+const std::string kNameLine = " Name: " + std::string(10, kBlock);
+const std::string kCodeLine = " Code: " + std::string(5, kBlock);
+const std::string kUtf8Block = "\xE2\x96\x88";
+
+TEST(BlockKeys, CutAndPasteMoveTheFieldsAndUndoPutsAllBack)
+{
+    Blocks b;
+    b.At(3, 2);
+    b.Press({kShiftDown, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
+             kShiftRight, kShiftRight});
+    EXPECT_EQ(BlockSizeText(b.program), "2x16"); // widened over NAME, 8-17
+    EXPECT_EQ(*MarkedBlock(b.program), (BlockRect{3, 2, 4, 17}));
+
+    b.Press({kCtrlX});
+    EXPECT_FALSE(MarkedBlock(b.program));
+    EXPECT_EQ(b.Line(3), std::string(80, ' '));
+    EXPECT_EQ(b.Line(4), std::string(80, ' '));
+    EXPECT_EQ(b.MapRow(3), std::string(40, '0'));
+    EXPECT_EQ(b.Position(2), "0 /0 "); // off the design until pasted
+    EXPECT_EQ(b.Position(3), "0 /0 ");
+    EXPECT_EQ(b.Position(1), "10/40");
+    ASSERT_EQ(b.keys.clipboard.size(), 1u);
+    std::string name_text = "Name: ", code_text = "Code: ";
+    for (int i = 0; i < 10; ++i)
+        name_text += kUtf8Block;
+    for (int i = 0; i < 5; ++i)
+        code_text += kUtf8Block;
+    EXPECT_EQ(b.keys.clipboard[0], name_text + "\n" + code_text + "     ");
+
+    b.At(14, 30);
+    b.Press({kCtrlV});
+    EXPECT_EQ(b.Line(14).substr(28, 17), kNameLine);
+    EXPECT_EQ(b.Line(15).substr(28, 17), kCodeLine + std::string(5, ' '));
+    EXPECT_EQ(b.MapRow(14, 29, 46), "000000022222222220");
+    EXPECT_EQ(b.MapRow(15, 29, 46), "000000033333000000");
+    EXPECT_EQ(b.Position(2), "14/36");
+    EXPECT_EQ(b.Position(3), "15/36");
+
+    b.Press({kCtrlZ}); // the paste
+    EXPECT_EQ(b.Line(14), std::string(80, ' '));
+    EXPECT_EQ(b.Position(2), "0 /0 ");
+    b.Press({kCtrlZ}); // the cut
+    EXPECT_EQ(b.Line(3).substr(0, 17), kNameLine);
+    EXPECT_EQ(b.MapRow(3, 1, 18), "000000022222222220");
+    EXPECT_EQ(b.Position(2), "3 /8 ");
+    EXPECT_EQ(b.Position(3), "4 /8 ");
+    b.Press({kCtrlY, kCtrlY});
+    EXPECT_EQ(b.Position(2), "14/36");
+    EXPECT_EQ(b.MapRow(15, 29, 46), "000000033333000000");
+    EXPECT_EQ(b.Line(3), std::string(80, ' '));
+}
+
+TEST(BlockKeys, TheClipboardSurvivesUndo)
+{
+    Blocks b;
+    b.At(3, 2);
+    b.Press({kShiftRight, kCtrlX, kCtrlZ}); // " N" cut, then undone
+    b.At(20, 1);
+    b.Press({kCtrlV});
+    EXPECT_EQ(b.Line(20).substr(0, 3), "Na ");
+    EXPECT_EQ(b.Line(3).substr(0, 6), " Name:");
+}
+
+TEST(BlockKeys, PasteOverAFieldNotInTheBlockAsksFirst)
+{
+    struct Case {
+        char answer;
+        std::string price; // its record's Row Pos / Col Pos after the paste
+        std::string row10;
+    };
+    const Case cases[] = {
+        {'n', "10/40", std::string(39, ' ') + std::string(7, kBlock)},
+        {'Y', "0 /0 ", std::string(36, ' ') + "Name" + std::string(6, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Blocks b;
+        b.At(3, 2);
+        b.Press({kShiftRight, kShiftRight, kShiftRight, kCtrlC}); // "Name", no field
+        b.At(10, 37);
+        b.Press({kCtrlV}, {Char(static_cast<uint8_t>(c.answer))});
+        EXPECT_EQ(b.Position(1), c.price);
+        EXPECT_EQ(b.Line(10).substr(0, c.row10.size()), c.row10);
+        // The question named the field.
+        bool named = false;
+        for (const Screen& s : b.shown)
+            for (int row = 1; row <= 25; ++row)
+                named = named || test::Text(s, row, 1, 80).find("PRICE") != std::string::npos;
+        EXPECT_TRUE(named);
+        if (c.answer == 'Y') {
+            b.Press({kCtrlZ});
+            EXPECT_EQ(b.Position(1), "10/40");
+            EXPECT_EQ(b.MapRow(10, 39, 47), "011111110");
+        }
+    }
+}
+
+TEST(BlockKeys, ACopyDoesNotDuplicateAField)
+{
+    Blocks b;
+    b.At(4, 2);
+    b.Press({kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
+             kShiftRight, kCtrlC},
+            {Char(' ')}); // the notice that fields are moved, not copied
+    EXPECT_EQ(b.Line(4).substr(0, 12), kCodeLine); // the copy changes nothing
+    b.At(20, 1);
+    b.Press({kCtrlV});
+    EXPECT_EQ(b.Line(20).substr(0, 13), "Code:        ");
+    EXPECT_EQ(b.MapRow(20), std::string(40, '0'));
+    EXPECT_EQ(b.Position(3), "4 /8 ");
+}
+
+TEST(BlockKeys, DelAndBackspaceClearTheBlockAndItsFields)
+{
+    for (Key clear : {kDel, kBackspace}) {
+        SCOPED_TRACE(clear.length);
+        Blocks b;
+        b.At(3, 10); // inside NAME: the block takes all of it
+        b.Press({kShiftDown, clear});
+        EXPECT_EQ(b.Line(3), " Name:" + std::string(74, ' '));
+        EXPECT_EQ(b.Line(4), " Code:" + std::string(74, ' '));
+        EXPECT_EQ(b.Position(2), "0 /0 ");
+        EXPECT_EQ(b.Position(3), "0 /0 ");
+        b.Press({kCtrlZ});
+        EXPECT_EQ(b.Line(3).substr(0, 17), kNameLine);
+        EXPECT_EQ(b.Position(2), "3 /8 ");
+        EXPECT_EQ(b.Position(3), "4 /8 ");
+    }
+}
+
+TEST(BlockKeys, PasteIsClippedAtColumn80AndRow24)
+{
+    Blocks b;
+    b.At(3, 2);
+    b.Press({kShiftDown, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
+             kShiftRight, kShiftRight, kCtrlX});
+    b.At(24, 70);
+    b.Press({kCtrlV}, {Char(' ')}); // the notice: NAME cannot land whole
+    EXPECT_EQ(b.Line(24).substr(69), "Name:      ");
+    EXPECT_EQ(b.Line(25), std::string(80, ' '));
+    EXPECT_EQ(b.MapRow(24, 70, 80), std::string(11, '0'));
+    EXPECT_EQ(b.Position(2), "0 /0 ");
+    b.At(25, 1);
+    b.Press({kCtrlV}); // on row 25 nothing lands
+    EXPECT_EQ(b.Line(25), std::string(80, ' '));
+}
+
+TEST(BlockKeys, MarkingEndsWithoutAChange)
+{
+    struct Case {
+        const char* what;
+        int row, col; // the cursor at the start
+        std::vector<Key> keys;
+        bool marked;
+        int end_row, end_col;
+    };
+    const Case cases[] = {
+        {"Esc ends it", 3, 2, {kShiftRight, kEsc}, false, 3, 3},
+        {"an arrow ends it and moves", 3, 2, {kShiftRight, kRight}, false, 3, 4},
+        {"Ctrl-B: arrows stretch", 3, 2, {kCtrlB, kRight, kDown}, true, 4, 3},
+        {"Ctrl-B again ends it", 3, 2, {kCtrlB, kRight, kCtrlB}, false, 3, 3},
+        {"row 25 is never in it", 22, 2, {kCtrlB, kDown, kDown, kDown}, true, 24, 2},
+        {"from row 25 it starts on 24", 25, 2, {kShiftUp}, true, 23, 2},
+        {"no step past column 80", 3, 80, {kShiftRight}, true, 3, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks b;
+        const Design before = b.program.design;
+        b.At(c.row, c.col);
+        for (Key k : c.keys)
+            HandleKey(b.program, k);
+        EXPECT_EQ(MarkedBlock(b.program).has_value(), c.marked);
+        EXPECT_EQ(b.program.editor.row, c.end_row);
+        EXPECT_EQ(b.program.editor.col, c.end_col);
+        EXPECT_TRUE(b.program.design == before);
+        EXPECT_EQ(b.keys.Left(), 0u);
+    }
+}
+
+} // namespace
+} // namespace zorbix
