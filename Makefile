@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
 .PHONY: all deps deps-test deps-package build build-all run test test-plain test-sanitize \
-	test-fuzz fuzz demo demo-reset bench bench-terminal bench-startup install package clean
+	test-fuzz fuzz demo demo-reset bench bench-terminal bench-startup bench-repair install package clean
 
 all: build
 
@@ -90,8 +90,13 @@ bench-startup: build
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses zorbix_startup_bench >/dev/null
 	@bash bench/startup/bench_startup.sh $(BUILD)
 
-# Every goal measured by a benchmark run: the terminal output, then start-up and memory.
-bench: bench-terminal bench-startup
+# recfield repair of the largest database against making it: at most three times as long.
+bench-repair: build
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_repair_bench >/dev/null
+	@$(BUILD)/bench/zorbix_repair_bench
+
+# Every goal measured by a benchmark run: the terminal output, start-up and memory, repair.
+bench: bench-terminal bench-startup bench-repair
 
 # Build output only: demo/ holds the user's designs and databases.
 clean:

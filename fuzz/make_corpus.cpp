@@ -121,6 +121,8 @@ int main(int argc, char** argv)
     Put(dir / "keys", "typing", "Hello\r\x7f\x08\t\x05");
     Put(dir / "keys", "sequences", "\x1b[A\x1b[B\x1bOP\x1b[15~\x1b[2~\x1b[1;5C\x1b");
     Put(dir / "keys", "utf8", "\xE2\x96\x88\xC3\xA9\xE2\x82\xAC");
+    // An Esc held back with the click or key after it; 0xF6 is a pause.
+    Put(dir / "keys", "held-esc", "\x1b\x1b[<0;30;15M\x1b\x1b[A\x1b\xF6\x1b[<0;3\xF6x\x04\x09\x04\x00");
     Put(dir / "keys", "mouse",
         std::string("\x1b[<0;52;14M\x1b[<0;52;14m\x1b[<65;200;3M\x1b[M \x84\x2e\xF7\x01") +
             "0;5;6M");
@@ -145,5 +147,9 @@ int main(int argc, char** argv)
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
+    Put(dir / "picture", "text", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");
+    Put(dir / "picture", "ansi",
+        "\x1b[0;37;44m\x1b[sAB\x1b[u\r\n\x1b[5;10H\x01\x10\x7f\x1b[1;31mX\x1b[2A\tY\x1b[0m\x1a"
+        "SAUCE00");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/cp437.h"
 #include "formats/text.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/path_files.h"
 
@@ -54,6 +55,51 @@ std::string TypedText(const std::string& utf8, const std::string& what)
         text += static_cast<char>(*code);
     }
     return text;
+}
+
+std::string OutputBeside(const std::string& input, const std::vector<std::string>& extensions,
+                         const std::string& extension)
+{
+    const size_t slash = input.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    for (const std::string& old : extensions)
+        if (input.size() > start + old.size() &&
+            SameIgnoringCase(input.substr(input.size() - old.size()), old))
+            return input.substr(0, input.size() - old.size()) + extension;
+    return input + extension;
+}
+
+namespace {
+
+std::string Hex(uint8_t byte)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+
+} // namespace
+
+std::string TerminalText(const std::string& utf8)
+{
+    std::string shown;
+    for (const char ch : TerminalSafe(utf8)) // a line end too: one problem, one line
+        shown += ch == '\n' ? Hex('\n') : std::string(1, ch);
+    return shown;
+}
+
+std::string Cp437Text(const std::string& cp437)
+{
+    std::string shown;
+    for (const char ch : cp437) {
+        const auto code = static_cast<uint8_t>(ch);
+        if (code < 32 || code == 127)
+            shown += Hex(code);
+        else if (code == 255)
+            shown += "\xC2\xA0"; // shows as a blank but is none
+        else
+            shown += Cp437ToUtf8(code);
+    }
+    return shown;
 }
 
 std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }

@@ -24,19 +24,6 @@ constexpr RenderFormat kRenderFormats[] = {
     {"png", ".png", false, false, WritePng},
 };
 
-// FILE.SCR gives FILE + extension beside it; another name gets the extension added.
-std::string OutputBeside(const std::string& input, std::string_view extension)
-{
-    const size_t slash = input.rfind('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string base = input;
-    if (input.size() >= start + 5) {
-        if (SameIgnoringCase(input.substr(input.size() - 4), ".SCR"))
-            base = input.substr(0, input.size() - 4);
-    }
-    return base + std::string(extension);
-}
-
 std::string SauceDate(int64_t seconds)
 {
     const auto time = static_cast<std::time_t>(seconds);
@@ -92,8 +79,9 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
         throw Failure{"no such format " + r.format, 2};
     int64_t modified = 0;
     const ScreenFileText screen = ReadScreen(r.input, modified);
-    const std::string output =
-        r.output.empty() ? OutputBeside(r.input, format->extension) : r.output;
+    const std::string output = r.output.empty()
+                                   ? OutputBeside(r.input, {".SCR"}, std::string(format->extension))
+                                   : r.output;
     std::vector<FieldRun> runs;
     if (r.fields) {
         std::string reason;

@@ -11,22 +11,9 @@ namespace zorbix {
 std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
                                     std::string& reason)
 {
-    reason.clear();
-    if (database_name.empty()) {
-        reason = "the screen file names no field file";
+    const std::optional<std::string> path = FieldFileBeside(folder, database_name, reason);
+    if (!path)
         return {};
-    }
-    // The name comes from the file: only a field file of the screen file's own folder.
-    if (!IsBareName(database_name) || database_name.find_first_of("?*\\") != std::string::npos ||
-        !EndsInFld(database_name)) {
-        reason = database_name + " is not the name of a .FLD file of the screen file's folder";
-        return {};
-    }
-    const std::optional<std::string> path = FindRegularFile(folder, database_name);
-    if (!path) {
-        reason = database_name + " is not a regular file of the screen file's folder";
-        return {};
-    }
     FieldTable table;
     FieldMap map;
     std::map<int16_t, std::string> names;

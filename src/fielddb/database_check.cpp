@@ -7,6 +7,7 @@
 #include "index/index_file.h"
 #include "index/index_rules.h"
 #include "platform/files.h"
+#include "platform/path_files.h"
 #include "platform/record_file.h"
 
 namespace zorbix {
@@ -47,6 +48,11 @@ std::string OpeningFault(const std::string& fld_name)
     }
     if (std::string fault = FieldFileFault(fld_name); !fault.empty())
         return fault;
+    return KeyIndexFault(fld_name);
+}
+
+std::string KeyIndexFault(const std::string& fld_name)
+{
     const RecordFile fld =
         RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
     const std::string key_name = DirectoryPart(fld_name) + BaseOf(fld_name) + ".key";
@@ -66,6 +72,46 @@ std::string OpeningFault(const std::string& fld_name)
                        std::to_string(fld.Records()) + " records" + hint;
     }
     return "";
+}
+
+std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
+                                           std::string& reason)
+{
+    reason.clear();
+    if (name.empty()) {
+        reason = "the screen file names no field file";
+        return std::nullopt;
+    }
+    // The name comes from a file: only a field file of the screen file's own folder.
+    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos || !EndsInFld(name)) {
+        reason = name + " is not the name of a .FLD file of the screen file's folder";
+        return std::nullopt;
+    }
+    std::optional<std::string> path = FindRegularFile(folder, name);
+    if (!path)
+        reason = name + " is not a regular file of the screen file's folder";
+    return path;
+}
+
+std::string ReadOnlyOpeningFault(const std::string& fld_path)
+{
+    const std::string folder = DirectoryPart(fld_path);
+    const std::string journal = BaseOf(fld_path) + ".jnl";
+    if (FindRegularFile(folder, journal))
+        return folder + journal + " holds a change of " + fld_path +
+               " that did not end; the next recfield or zorbix that opens the database rolls "
+               "it back";
+    try {
+        const RecordFile fld =
+            RecordFile::Open(fld_path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
+            return fld.Name() + " is damaged: its size, " + std::to_string(fld.Size()) +
+                   " bytes, is not a whole number of " + std::to_string(kFieldRecordLength) +
+                   "-byte records";
+        return KeyIndexFault(fld_path);
+    } catch (const FileError& e) {
+        return e.what();
+    }
 }
 
 Fatal IndexCorruptFatal(const std::string& database_name)

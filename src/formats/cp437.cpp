@@ -52,7 +52,28 @@ constexpr auto kFromUnicode = [] {
     return table;
 }();
 
+// Every byte but 0 and 255, which show as 32's blank; sorted by code point.
+constexpr auto kFromGlyph = [] {
+    std::array<std::pair<char32_t, uint8_t>, 256> table{};
+    for (int code = 0; code <= 255; ++code)
+        table[static_cast<size_t>(code)] = {kToUnicode[static_cast<size_t>(code)],
+                                            static_cast<uint8_t>(code)};
+    table[0] = {char32_t(-1), 0}; // past every code point: never found
+    table[255] = {0x00A0, 255};
+    std::sort(table.begin(), table.end());
+    return table;
+}();
+
 } // namespace
+
+std::optional<uint8_t> GlyphToCp437(char32_t cp)
+{
+    const auto it =
+        std::lower_bound(kFromGlyph.begin(), kFromGlyph.end(), std::pair<char32_t, uint8_t>{cp, 0});
+    if (it == kFromGlyph.end() || it->first != cp)
+        return std::nullopt;
+    return it->second;
+}
 
 char32_t Cp437ToUnicode(uint8_t code) { return kToUnicode[code]; }
 

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -175,12 +176,34 @@ FileError NotRegular(const std::string& verb, const std::string& name, int error
     return FileErrorFor(verb, name, error_number);
 }
 
-// Temporary files of earlier saves of `path` that were killed before their rename:
-// "NAME.SCR.~" and six more characters, regular files of this user.
+// A save's temporary file of `path` is named ".NAME.SCR.zorbix-save-" and six letters or
+// digits: hidden, and a name no user would give a file of their own.
+const char kTemporaryMarker[] = ".zorbix-save-";
+
+std::string TemporaryPattern(const std::string& path)
+{
+    const std::string folder = DirectoryPart(path);
+    return folder + "." + path.substr(folder.size()) + kTemporaryMarker + "XXXXXX";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// Temporary files of earlier saves of `path` that were killed before their rename: only
+// those of exactly that name's pattern that are regular files of this user; whatever else
+// lies beside the file stays.
 void RemoveStaleTemporaries(const std::string& path)
 {
     const std::string folder = DirectoryPart(path);
-    const std::string prefix = path.substr(folder.size()) + ".~";
+    const std::string pattern = TemporaryPattern(path);
+    const std::string prefix = pattern.substr(folder.size(), pattern.size() - folder.size() - 6);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr)
         return;
@@ -188,9 +211,8 @@ void RemoveStaleTemporaries(const std::string& path)
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         struct stat st {};
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            lstat((folder + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == geteuid())
+        if (IsTemporaryName(name, prefix) && lstat((folder + name).c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == geteuid())
             stale.push_back(folder + name);
     }
     closedir(dir);
@@ -212,7 +234,7 @@ int OpenUnnamed(const std::string& folder, mode_t mode)
 #endif
 }
 
-// Gives the unnamed file `fd` the name `temp` (a fresh "PATH.~XXXXXX"); false with errno.
+// Gives the unnamed file `fd` the name `temp` (a fresh TemporaryPattern); false with errno.
 bool NameUnnamed(int fd, std::string& temp)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -301,7 +323,7 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
         }
     }
     RemoveStaleTemporaries(path);
-    std::string temp = path + ".~XXXXXX";
+    std::string temp = TemporaryPattern(path);
     bool named = false;
     int fd = OpenUnnamed(DirectoryPart(path), mode);
     if (fd < 0) {

@@ -269,8 +269,8 @@ void Journal::Protect(const std::string& name, int fd, int64_t offset, int64_t l
     }
     const int64_t old_size = it->second.old_size;
     const int64_t end = std::min(offset + length, old_size);
-    if (!first && offset >= end)
-        return; // bytes the file did not have: the size entry already undoes them
+    if (!first && (offset >= end || it->second.whole))
+        return; // bytes the file did not have, or all it had is saved: nothing to add
     const std::string old = offset < end ? ReadAt(fd, offset, end - offset, name) : "";
     std::string entry = kEntryMark;
     entry += static_cast<char>(bare.size());
@@ -281,6 +281,8 @@ void Journal::Protect(const std::string& name, int fd, int64_t offset, int64_t l
     entry += old;
     PutLittleEndian(entry, Fnv32(entry), 4);
     Append(entry);
+    if (offset <= 0 && offset + length >= old_size)
+        it->second.whole = true;
 }
 
 void Journal::Commit()

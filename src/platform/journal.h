@@ -26,7 +26,8 @@ class Journal {
     Journal& operator=(const Journal&) = delete;
 
     // Saves bytes [offset, offset + length) of the open file `fd` named `name` (and its
-    // size) before they are written; throws FileError.
+    // size) before they are written; throws FileError. Once a file's old bytes have all
+    // been saved (a file cut to nothing and written anew), its later writes add nothing.
     void Protect(const std::string& name, int fd, int64_t offset, int64_t length);
     // Syncs every file written and removes the journal; throws FileError (the journal then
     // stays and rolls the change back later).
@@ -36,6 +37,7 @@ class Journal {
     struct File {
         int fd = -1;
         int64_t old_size = 0;
+        bool whole = false; // all of its old bytes are in the journal already
     };
     void Append(const std::string& entry);
 

@@ -484,7 +484,7 @@ TEST(Render, NeverWritesThroughALinkOrOverItsInput)
         EXPECT_EQ(ReadFile("work/DESIGN.SCR"), screen);
         for (const auto& entry : fs::directory_iterator("work")) {
             const std::string name = entry.path().filename().string();
-            EXPECT_EQ(name.find(".~"), std::string::npos) << "temporary file left: " << name;
+            EXPECT_EQ(name.find("zorbix-save"), std::string::npos) << "temporary file left: " << name;
             if (name == "DESIGN.txt" || name == "out.html" || name == "DESIGN.png") {
                 EXPECT_TRUE(entry.is_symlink()) << name;
             }

@@ -61,5 +61,19 @@ TEST(Cp437, TypedCharactersRoundTrip)
     EXPECT_FALSE(UnicodeToCp437(U'€').has_value());
 }
 
+// A picture's characters back to the bytes: every byte as the text picture shows it, the
+// glyphs of the control codes included; 0 shows as a blank and comes back as one.
+TEST(Cp437, PictureGlyphsComeBackAsTheirBytes)
+{
+    for (int code = 1; code < 255; ++code)
+        EXPECT_EQ(GlyphToCp437(Cp437ToUnicode(static_cast<uint8_t>(code))), code) << code;
+    EXPECT_EQ(GlyphToCp437(U'\u00A0'), 255);
+    EXPECT_EQ(GlyphToCp437(U' '), 32);
+    EXPECT_EQ(GlyphToCp437(U'\u263A'), 1);
+    EXPECT_EQ(GlyphToCp437(U'\u2302'), 127);
+    for (const char32_t none : {U'\0', U'\t', U'\r', U'\x7F', U'\u20AC', U'\uFFFD', U'\x110000'})
+        EXPECT_FALSE(GlyphToCp437(none).has_value()) << static_cast<uint32_t>(none);
+}
+
 } // namespace
 } // namespace zorbix

@@ -99,6 +99,26 @@ TEST(Journal, ACommittedChangeStaysAndAnUnendedOneIsUndoneAtOnce)
     EXPECT_FALSE(NameTaken("D.jnl"));
 }
 
+// A file emptied and written anew is journaled once, whole: its later writes add nothing
+// (each entry would cost a sync), and rolling back still gives the old bytes.
+TEST(Journal, AFileRewrittenFromScratchIsJournaledOnce)
+{
+    TempDir dir;
+    WriteFile("D.DAT", "0123456789ab");
+    Killed([] {
+        auto* journal = new Journal("D.jnl");
+        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
+        file.Attach(journal);
+        file.Truncate(0);
+        for (int n = 1; n <= 200; ++n)
+            file.Write(n, "new!");
+    });
+    const std::string journal = ReadFile("D.jnl");
+    EXPECT_LT(journal.size(), 100u); // the header and one entry of 12 bytes
+    EXPECT_TRUE(RollBackJournal("D.jnl", Any));
+    EXPECT_EQ(ReadFile("D.DAT"), "0123456789ab");
+}
+
 // A journal cut inside its last entry: that entry's write never happened.
 TEST(Journal, ATornLastEntryIsLeftOut)
 {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -116,7 +117,8 @@ TEST(ReplaceFile, RefusesLinksSpecialFilesAndFilesItMayNotWrite)
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(ReadFile(decoy.victim), "victim bytes");
         EXPECT_FALSE(NameTaken(decoy.path + "/new"));
-        EXPECT_EQ(ListFiles("A.SCR.~*").size(), 0u);
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            EXPECT_EQ(entry.path().filename().string().find("zorbix-save"), std::string::npos);
         chmod("A.SCR", 0644);
     }
     if (!not_tried.empty())
@@ -124,20 +126,36 @@ TEST(ReplaceFile, RefusesLinksSpecialFilesAndFilesItMayNotWrite)
 }
 
 // Temporaries of saves killed before their rename go with the next save of that name;
-// other files that only look alike stay.
+// the user's files that only look alike stay, and so does anything that is not a regular
+// file.
 TEST(ReplaceFile, LeavesNoTemporaryAndRemovesStaleOnesOfItsOwn)
 {
     TempDir dir;
-    WriteFile("A.SCR.~Ab12Cd", "stale");
-    WriteFile("A.SCR.~short", "not ours: five characters after the tilde");
-    WriteFile("B.SCR.~Ab12Cd", "another name's");
+    WriteFile(".A.SCR.zorbix-save-Ab12Cd", "stale");
+    const char* const kept[] = {
+        "A.SCR.~Ab12Cd", // the user's, as NAME.~Notes1 is
+        "A.SCR.~Notes1",
+        ".A.SCR.zorbix-save-short",   // five characters
+        ".A.SCR.zorbix-save-Ab12C!",  // not a letter or digit
+        ".B.SCR.zorbix-save-Ab12Cd",  // another name's
+        ".A.SCR.zorbix-save-Ab12Cde", // seven
+    };
+    for (const char* name : kept)
+        WriteFile(name, "not ours");
+    ASSERT_EQ(mkdir(".A.SCR.zorbix-save-Dir123", 0700), 0);
+    ASSERT_EQ(symlink("A.SCR.~Notes1", ".A.SCR.zorbix-save-Link12"), 0);
     ReplaceFile("A.SCR", "new", false);
     EXPECT_EQ(ReadFile("A.SCR"), "new");
-    EXPECT_FALSE(NameTaken("A.SCR.~Ab12Cd"));
-    EXPECT_TRUE(NameTaken("A.SCR.~short"));
-    EXPECT_TRUE(NameTaken("B.SCR.~Ab12Cd"));
+    EXPECT_FALSE(NameTaken(".A.SCR.zorbix-save-Ab12Cd"));
+    for (const char* name : kept)
+        EXPECT_EQ(ReadFile(name), "not ours") << name;
+    EXPECT_TRUE(NameTaken(".A.SCR.zorbix-save-Dir123"));
+    EXPECT_TRUE(NameTaken(".A.SCR.zorbix-save-Link12"));
     ReplaceFile("A.SCR", "again", true);
-    EXPECT_EQ(ListFiles("A.SCR.~??????").size(), 0u);
+    int temporaries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        temporaries += entry.path().filename().string().rfind(".A.SCR.zorbix-save-", 0) == 0;
+    EXPECT_EQ(temporaries, 5); // the three look-alikes, the folder and the link
 }
 
 // Saves killed at any moment: the file is always the old or the new one, and no temporary
@@ -163,7 +181,10 @@ TEST(ReplaceFile, KilledSavesLeaveNoTemporaryBehindTheNextSave)
         const std::string now = ReadFile("A.SCR");
         EXPECT_TRUE(now == old_bytes || now == new_bytes);
         ReplaceFile("A.SCR", old_bytes, true);
-        EXPECT_EQ(ListFiles("*"), std::vector<std::string>{"A.SCR"});
+        std::vector<std::string> names; // hidden ones too
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"A.SCR"});
     }
 }
 

@@ -1,0 +1,151 @@
+#include "app/check_command.h"
+
+#include "app/cli.h"
+#include "app/command_support.h"
+#include "fielddb/database_check.h"
+#include "formats/cp437.h"
+#include "formats/text.h"
+#include "platform/files.h"
+#include "platform/path_files.h"
+#include "platform/record_file.h"
+
+namespace zorbix {
+namespace {
+
+// The database's file, or the reason there is none.
+std::optional<std::string> DatabasePath(const std::string& path, const ScreenFileText& screen,
+                                        const std::string& database, std::string& reason)
+{
+    if (database.empty()) {
+        std::optional<std::string> found =
+            FieldFileBeside(FolderOf(path), screen.database_name, reason);
+        if (!found && screen.database_name.empty())
+            reason += "; give one with --database NAME.FLD";
+        return found;
+    }
+    std::optional<std::string> found = FindRegularFile(FolderOf(database), BaseName(database));
+    if (!found || !EndsInFld(database))
+        reason = "Cannot open " + database + ": not a regular .FLD file";
+    return EndsInFld(database) ? found : std::nullopt;
+}
+
+Finding DatabaseProblem(std::string text)
+{
+    return {kDatabaseNameRecord, 1, std::move(text), 0, ""};
+}
+
+std::string JsonString(const std::u32string& text)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char32_t cp : text) {
+        if (cp == '"' || cp == '\\') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp < 32 || cp == 127 || (cp >= 0x80 && cp < 0xA0)) {
+            out += "\\u00";
+            out += kHex[(cp >> 4) & 15];
+            out += kHex[cp & 15];
+        } else {
+            out += EncodeUtf8(cp);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonFromCp437(const std::string& cp437)
+{
+    std::u32string text;
+    for (const char ch : cp437) {
+        const auto code = static_cast<uint8_t>(ch);
+        text += code == 255                ? U'\u00A0'
+                : code < 32 || code == 127 ? char32_t(code)
+                                           : Cp437ToUnicode(code);
+    }
+    return JsonString(text);
+}
+
+std::string JsonFromUtf8(const std::string& utf8)
+{
+    std::u32string text;
+    for (size_t i = 0; i < utf8.size();) {
+        const std::optional<Utf8Char> ch = DecodeUtf8(utf8, i);
+        text += ch ? ch->code_point : U'\uFFFD';
+        i += ch ? ch->length : 1;
+    }
+    return JsonString(text);
+}
+
+std::string JsonFindings(const std::vector<Finding>& findings)
+{
+    std::string out = "[";
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = findings[i];
+        out += i == 0 ? "\n    " : ",\n    ";
+        out += "{\"row\": " + std::to_string(f.row) + ", \"column\": " + std::to_string(f.col) +
+               ", \"field\": " + (f.record == 0 ? "null" : JsonFromCp437(f.field)) +
+               ", \"record\": " + (f.record == 0 ? "null" : std::to_string(f.record)) +
+               ", \"text\": " + JsonFromCp437(f.text) + "}";
+    }
+    return out + (findings.empty() ? "]" : "\n  ]");
+}
+
+} // namespace
+
+DesignCheck CheckScreenFile(const std::string& path, const ScreenFileText& screen,
+                            const std::string& database)
+{
+    DesignCheck check;
+    std::string reason;
+    const std::optional<std::string> fld = DatabasePath(path, screen, database, reason);
+    if (!fld) {
+        check.problems.push_back(DatabaseProblem(reason));
+        return check;
+    }
+    if (std::string fault = ReadOnlyOpeningFault(*fld); !fault.empty()) {
+        check.problems.push_back(DatabaseProblem(fault));
+        return check;
+    }
+    std::vector<NumberedRecord> fields;
+    try {
+        const RecordFile file =
+            RecordFile::Open(*fld, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        for (int n = 1; n <= file.Records(); ++n)
+            if (FieldRecord record(file.Read(n)); record.InUse())
+                fields.push_back({n, std::move(record)});
+    } catch (const FileError& e) {
+        check.problems.push_back(DatabaseProblem(e.what()));
+        return check;
+    }
+    return CheckDesign(screen.lines, fields);
+}
+
+void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck& check)
+{
+    const std::string shown = TerminalText(path);
+    for (const Finding& f : check.problems)
+        out << shown << ':' << f.row << ':' << f.col << ": " << Cp437Text(f.text) << '\n';
+}
+
+int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream&)
+{
+    int64_t modified = 0;
+    const ScreenFileText screen = ReadScreen(options.input, modified);
+    const DesignCheck check = CheckScreenFile(options.input, screen, options.database);
+    if (options.json) {
+        out << "{\n  \"file\": " << JsonFromUtf8(options.input)
+            << ",\n  \"problems\": " << JsonFindings(check.problems)
+            << ",\n  \"notes\": " << JsonFindings(check.notes) << "\n}\n";
+    } else {
+        WriteProblems(out, options.input, check);
+        const std::string shown = TerminalText(options.input);
+        for (const Finding& f : check.notes)
+            out << shown << ':' << f.row << ':' << f.col << ": note: " << Cp437Text(f.text) << '\n';
+    }
+    out.flush();
+    if (!out)
+        throw Failure{"Cannot write to standard output"};
+    return check.problems.empty() ? 0 : 1;
+}
+
+} // namespace zorbix

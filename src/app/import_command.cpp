@@ -1,0 +1,105 @@
+#include "app/import_command.h"
+
+#include "app/check_command.h"
+#include "app/cli.h"
+#include "app/command_support.h"
+#include "fielddb/database_check.h"
+#include "formats/picture_reader.h"
+#include "platform/files.h"
+#include "platform/path_files.h"
+
+namespace zorbix {
+namespace {
+
+constexpr size_t kPictureLimit = 1 << 20; // far more than 25 lines of any art
+constexpr size_t kTailLimit = 1 << 20;    // what an old screen file keeps past record 26
+
+enum class PictureKind { Text, Ansi };
+
+PictureKind KindOf(const std::string& input)
+{
+    if (input.size() > 4 && SameIgnoringCase(input.substr(input.size() - 4), ".txt"))
+        return PictureKind::Text;
+    if (input.size() > 4 && SameIgnoringCase(input.substr(input.size() - 4), ".ans"))
+        return PictureKind::Ansi;
+    throw Failure{
+        "import reads a text picture FILE.txt or ANSI art FILE.ans, not " + TerminalText(input), 2};
+}
+
+// Record 26 must be a name Load takes: a bare .FLD name of printable ASCII.
+void CheckDatabaseName(const std::string& name)
+{
+    bool printable = name.size() <= static_cast<size_t>(kScreenRecordLength);
+    for (const char ch : name)
+        printable = printable && ch > 32 && ch < 127;
+    if (!printable || !IsBareName(name) || !EndsInFld(name) ||
+        name.find_first_of("?*\\") != std::string::npos)
+        throw Failure{"--database takes the name of a .FLD file beside the screen file, not " +
+                          TerminalText(name),
+                      2};
+}
+
+// The old screen file at `output`, when it is one: its record 26 and what lies past it.
+struct OldScreen {
+    std::string database_name, tail;
+};
+
+OldScreen ReadOld(const std::string& output)
+{
+    OldScreen old;
+    try {
+        const FileHead head = ReadFileHead(output, kScreenFileBytes + kTailLimit);
+        if (!ScreenFileFault(output, head.data, head.size).empty())
+            return old;
+        old.database_name = SplitScreenFile(head.data).database_name;
+        if (head.size <= static_cast<int64_t>(head.data.size()) &&
+            head.data.size() > kScreenFileBytes)
+            old.tail = head.data.substr(kScreenFileBytes);
+    } catch (const FileError&) {
+        // none there, or not a file to read: nothing to keep
+    }
+    return old;
+}
+
+} // namespace
+
+int ImportCommand(const ImportOptions& options, std::ostream& err)
+{
+    const PictureKind kind = KindOf(options.input);
+    const std::string output = options.output.empty()
+                                   ? OutputBeside(options.input, {".txt", ".ans"}, ".SCR")
+                                   : options.output;
+    if (!options.database.empty())
+        CheckDatabaseName(options.database);
+    FileHead head;
+    try {
+        head = ReadFileHead(options.input, kPictureLimit);
+    } catch (const FileError& e) {
+        throw Failure{e.what()};
+    }
+    if (head.size > static_cast<int64_t>(kPictureLimit))
+        throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
+    const PictureRead read =
+        kind == PictureKind::Text ? ReadTextPicture(head.data) : ReadAnsiPicture(head.data);
+    if (read.fault)
+        throw Failure{TerminalText(options.input) + ":" + std::to_string(read.fault->line) + ":" +
+                      std::to_string(read.fault->column) + ": " + read.fault->text};
+    const OldScreen old = ReadOld(output);
+    const std::string database = options.database.empty() ? old.database_name : options.database;
+    if (database.empty())
+        throw Failure{TerminalText(output) +
+                          " would name no program database: give one with --database NAME.FLD",
+                      2};
+    ScreenFileText screen{read.lines, database};
+    try {
+        WriteFileAt(output, ScreenFileBytes(screen.lines, database) + old.tail, options.input);
+    } catch (const FileError& e) {
+        throw Failure{e.what()};
+    }
+    for (const std::string& note : read.notes)
+        err << "zorbix: note: " << note << '\n';
+    WriteProblems(err, output, CheckScreenFile(output, screen, ""));
+    return 0;
+}
+
+} // namespace zorbix

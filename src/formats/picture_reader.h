@@ -1,0 +1,34 @@
+// Design lines read back from a picture of them: the UTF-8 text that `render --to text`
+// writes (or a user edits), and ANSI art as `render --to ansi` and ANSI editors write it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/layout.h"
+
+namespace zorbix {
+
+// Where a picture cannot be read and why; `line` and `column` count from 1 (characters of
+// the text, rows and columns of the art).
+struct PictureFault {
+    int line = 0, column = 0;
+    std::string text;
+};
+
+struct PictureRead {
+    DesignLines lines;                 // 1-25, 80 bytes each; missing ones blank
+    std::vector<std::string> notes;    // what was read but not kept (colours, a wider picture)
+    std::optional<PictureFault> fault; // set: nothing may be written
+};
+
+// At most 25 lines (LF or CR LF ends) of at most 80 characters, each a character of the PC
+// set as the text picture shows it; the blank lines past the 25th hold nothing and are let
+// through.
+PictureRead ReadTextPicture(const std::string& utf8);
+// CP437 bytes with SGR (colours, dropped), cursor moves and addressing, CR and LF, tabs,
+// save and restore of the cursor, erases, and the SAUCE record (its width, else 80).
+PictureRead ReadAnsiPicture(const std::string& bytes);
+
+} // namespace zorbix

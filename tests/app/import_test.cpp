@@ -1,0 +1,224 @@
+// `zorbix import`: text and ANSI pictures back into screen files, and the round trip from
+// `zorbix render`.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "recfield/recfield_lib.h"
+#include "run_binary.h"
+#include "support/field_definition.h"
+#include "support/hostile_folder.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::RunBinary;
+using test::WriteFile;
+
+std::string Blocks(int n) { return std::string(static_cast<size_t>(n), '\xDB'); }
+
+test::Ran Zorbix(const std::vector<std::string>& args) { return RunBinary(ZORBIX_PATH, args); }
+
+// Screen files that hold what a picture can lose: every byte value, boxes, placeholders and
+// 255 (a blank that is none) at the ends of lines.
+std::map<std::string, std::string> RoundTripFixtures()
+{
+    std::string every;
+    for (int i = 0; i < 2000; ++i)
+        every += static_cast<char>(i % 256);
+    std::map<int, std::string> boxes = {
+        {1, "\xC9" + std::string(78, '\xCD') + "\xBB"},
+        {2, "\xBA Name: " + Blocks(10) + "  City: " + Blocks(5) + std::string(47, ' ') + "\xBA"},
+        {3, "\xC8" + std::string(78, '\xCD') + "\xBC"},
+        {5, "\xDA\xC4\xC2\xC4\xBF \xB0\xB1\xB2 \xFF"},
+        {6, std::string(79, ' ') + "\xFF"},
+        {7, "\xFF"},
+        {25, std::string(79, 'z') + "\xFF"},
+    };
+    std::string boxes_bytes;
+    for (int row = 1; row <= 25; ++row) {
+        std::string line = boxes.count(row) ? boxes[row] : "";
+        line.resize(80, ' ');
+        boxes_bytes += line;
+    }
+    std::string name(80, ' ');
+    name.replace(0, 10, "SAMPLE.FLD");
+    return {{"every byte", every + name},
+            {"boxes and placeholders", boxes_bytes + name},
+            {"blank", std::string(2000, ' ') + name}};
+}
+
+bool AnsiBlank(uint8_t code)
+{
+    return code == 0 || (code >= 7 && code <= 15) || code == 26 || code == 27;
+}
+
+TEST(Import, RenderThenImportGivesTheScreenFileBack)
+{
+    for (const auto& [what, bytes] : RoundTripFixtures()) {
+        SCOPED_TRACE(what);
+        test::TempDir dir;
+        WriteFile("A.SCR", bytes);
+        ASSERT_EQ(Zorbix({"render", "A.SCR", "--to", "text"}).status, 0);
+        ASSERT_EQ(Zorbix({"render", "A.SCR", "--to", "ansi"}).status, 0);
+        const test::Ran text =
+            Zorbix({"import", "A.txt", "-o", "T.SCR", "--database", "SAMPLE.FLD"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const test::Ran ansi =
+            Zorbix({"import", "A.ans", "-o", "N.SCR", "--database", "SAMPLE.FLD"});
+        ASSERT_EQ(ansi.status, 0) << ansi.err;
+        EXPECT_EQ(ansi.err.find("note:"), std::string::npos) << ansi.err; // white on blue
+        std::string from_text = bytes, from_ansi = bytes;
+        for (size_t i = 0; i < 2000; ++i) {
+            if (bytes[i] == '\0')
+                from_text[i] = ' '; // 0 shows as a blank
+            if (AnsiBlank(static_cast<uint8_t>(bytes[i])))
+                from_ansi[i] = ' ';
+        }
+        EXPECT_EQ(ReadFile("T.SCR"), from_text);
+        EXPECT_EQ(ReadFile("N.SCR"), from_ansi);
+    }
+}
+
+TEST(Import, TextPictureRefusedWithWhereAndWhyAndNothingWritten)
+{
+    struct Case {
+        std::string text, err;
+    };
+    const Case cases[] = {
+        {"ok\n" + std::string(81, 'x') + "\n", "zorbix: P.txt:2:81: the line is longer than the 80 "
+                                               "columns of the design\n"},
+        {std::string(25, '\n') + "x\n", "zorbix: P.txt:26:1: the design has 25 lines, this is "
+                                        "line 26\n"},
+        {"price: 5 \xE2\x82\xAC\n",
+         "zorbix: P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
+         "in the PC's set\n"},
+        {"\x1b[2J\n", "zorbix: P.txt:1:1: the control character U+001B is no PC character\n"},
+        {"\xFF\xFE", "zorbix: P.txt:1:1: not UTF-8 text\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        test::TempDir dir;
+        WriteFile("P.txt", c.text);
+        WriteFile("P.SCR", test::ScreenBytes({{1, "old"}}, "OLD.FLD"));
+        const std::string old = ReadFile("P.SCR");
+        const test::Ran ran = Zorbix({"import", "P.txt"});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(ReadFile("P.SCR"), old);
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    }
+}
+
+TEST(Import, RecordTwentySixFromTheOptionOrTheFileReplaced)
+{
+    test::TempDir dir;
+    WriteFile("P.txt", "Hello\n");
+    const test::Ran none = Zorbix({"import", "P.txt"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("P.SCR would name no program database: give one with --database "
+                            "NAME.FLD"),
+              std::string::npos)
+        << none.err;
+    EXPECT_FALSE(fs::exists("P.SCR"));
+
+    // The file replaced keeps its database, and what it holds past record 26, as Save does.
+    WriteFile("P.SCR", test::ScreenBytes({{1, "old"}}, "OLD.FLD") + "TAIL");
+    const test::Ran kept = Zorbix({"import", "P.txt"});
+    EXPECT_EQ(kept.status, 0);
+    EXPECT_EQ(ReadFile("P.SCR"), test::ScreenBytes({{1, "Hello"}}, "OLD.FLD") + "TAIL");
+    EXPECT_NE(kept.err.find("P.SCR:26:1: OLD.FLD is not a regular file"), std::string::npos)
+        << kept.err; // the check's problems, on standard error; the file is written all the same
+
+    ASSERT_EQ(Zorbix({"import", "P.txt", "--database", "NEW.FLD"}).status, 0);
+    EXPECT_EQ(ReadFile("P.SCR").substr(2000, 80), "NEW.FLD" + std::string(73, ' '));
+
+    for (const char* bad : {"../x.FLD", "A B.FLD", "X.TXT", "A*.FLD"}) {
+        SCOPED_TRACE(bad);
+        const test::Ran ran = Zorbix({"import", "P.txt", "--database", bad});
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_NE(ran.err.find("--database takes the name of a .FLD file"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile("P.SCR").substr(2000, 7), "NEW.FLD");
+}
+
+TEST(Import, TheCheckRunsOnTheResult)
+{
+    test::TempDir dir;
+    FieldDefinition name = test::Field("NAME", "#####");
+    name.row = 2;
+    name.col = 7;
+    CreateDatabase("SAMPLE", {name});
+    WriteFile("P.txt", "\nName: \xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\n");
+    const test::Ran good = Zorbix({"import", "P.txt", "--database", "SAMPLE.FLD"});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.err, "");
+    WriteFile("P.txt", "\nName: \xE2\x96\x88\xE2\x96\x88\xE2\x96\x88\n");
+    const test::Ran short_one = Zorbix({"import", "P.txt"});
+    EXPECT_EQ(short_one.status, 0);
+    EXPECT_EQ(short_one.err, "P.SCR:2:7: the placeholder of field NAME (record 1) is 3 blocks "
+                             "long, its format 5 characters\n");
+    EXPECT_EQ(Zorbix({"check", "P.SCR"}).status, 1);
+}
+
+TEST(Import, AnsiColoursAreDroppedWithANote)
+{
+    test::TempDir dir;
+    WriteFile("P.ans", "\x1b[1;33;41mHot\x1b[0m\r\n\x1b[44;37mcool");
+    const test::Ran ran = Zorbix({"import", "P.ans", "--database", "SAMPLE.FLD"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_NE(ran.err.find("zorbix: note: the colours of the picture were dropped"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_EQ(ReadFile("P.SCR"), test::ScreenBytes({{1, "Hot"}, {2, "cool"}}, "SAMPLE.FLD"));
+}
+
+TEST(Import, NeverWritesThroughALinkOrOverItsInput)
+{
+    test::TempDir dir;
+    test::Decoy decoy(2080);
+    const std::string decoy_bytes = ReadFile(decoy.victim);
+    WriteFile("P.txt", "Hello\n");
+    fs::create_symlink(decoy.victim, "LINK.SCR");
+    const test::Ran link = Zorbix({"import", "P.txt", "-o", "LINK.SCR", "--database", "A.FLD"});
+    EXPECT_EQ(link.status, 1);
+    EXPECT_EQ(ReadFile(decoy.victim), decoy_bytes);
+    EXPECT_TRUE(fs::is_symlink("LINK.SCR"));
+
+    const test::Ran over = Zorbix({"import", "P.txt", "-o", "P.txt", "--database", "A.FLD"});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(ReadFile("P.txt"), "Hello\n");
+
+    mkfifo("FIFO.txt", 0600); // a pipe would block: refused
+    const test::Ran fifo = Zorbix({"import", "FIFO.txt", "--database", "A.FLD"});
+    EXPECT_EQ(fifo.status, 1);
+    EXPECT_FALSE(fs::exists("FIFO.SCR"));
+}
+
+TEST(Import, Usage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"import"}, "import takes one picture"},
+        {{"import", "A.txt", "B.txt"}, "import takes one picture"},
+        {{"import", "A.png"}, "import reads a text picture FILE.txt or ANSI art FILE.ans"},
+        {{"import", "A.txt", "-o", "-"}, "not written to standard output"},
+        {{"import", "A.txt", "-o"}, "-o needs a value"},
+        {{"import", "A.txt", "--database="}, "--database needs a file name"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const test::Ran ran = Zorbix(c.args);
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+    }
+}
+
+} // namespace
+} // namespace zorbix
