@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     name.resize(80, ' ');
     Put(dir / "screen", "full", screen + name);
     Put(dir / "screen", "short", screen.substr(0, 400));
-    RecoveredDesign design{"/work", "F.FLD", {}};
+    RecoveredDesign design{"/work", "F.FLD", {}, false, {}};
     for (int row = 1; row <= 25; ++row)
         design.lines[static_cast<size_t>(row)] = screen.substr(static_cast<size_t>(row - 1) * 80, 80);
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));

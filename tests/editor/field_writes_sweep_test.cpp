@@ -1,0 +1,213 @@
+// The editor's commands that write several field records, killed or failing with a full
+// disk at each write they make (the real runner under strace): after each run, opening the
+// database finds the records of before or of after the command, and the recovery file holds
+// a design with the fields' places of one of those two states, so that taking it back (Y)
+// makes the design, the field map and the records agree; without a recovery file the
+// records are as before (or as the saved screen file shows them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "fielddb/database_check.h"
+#include "formats/recovery_file.h"
+#include "formats/screen_file.h"
+#include "platform/files.h"
+#include "platform/record_file.h"
+#include "platform/state_folder.h"
+#include "editor/recovery.h"
+#include "recfield/recfield_lib.h"
+#include "support/field_definition.h"
+#include "support/temp_dir.h"
+
+namespace zorbix {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+constexpr char kBlock = '\xDB';
+const char* const kFiles[] = {"T.FLD", "T.key", "T.F1", "T.F2"};
+
+// The fields' places as the records hold them.
+std::vector<RecoveredPosition> RecordPlaces()
+{
+    std::vector<RecoveredPosition> places;
+    const RecordFile fld = RecordFile::Open("T.FLD", 135, RecordFile::Mode::ReadOnly);
+    for (int64_t n = 1; n <= fld.Records(); ++n) {
+        const std::string record = fld.Read(n);
+        if (record[0] == 'U')
+            places.push_back({static_cast<int16_t>(n), record.substr(77, 4)});
+    }
+    return places;
+}
+
+struct State {
+    DesignLines lines;
+    std::vector<RecoveredPosition> places;
+    bool operator==(const State&) const = default;
+};
+
+int Shell(const std::string& command)
+{
+    const int status = std::system((command + " >out.txt 2>err.txt </dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+// Each syscall's calls in an strace log, by name.
+std::map<std::string, int> Calls(const std::string& log)
+{
+    std::map<std::string, int> calls;
+    size_t at = 0;
+    while (at < log.size()) {
+        size_t end = log.find('\n', at);
+        if (end == std::string::npos)
+            end = log.size();
+        std::string line = log.substr(at, end - at);
+        at = end + 1;
+        size_t start = line.find_first_not_of("0123456789 ");
+        if (start == std::string::npos)
+            continue;
+        const size_t paren = line.find('(', start);
+        if (paren != std::string::npos)
+            ++calls[line.substr(start, paren - start)];
+    }
+    return calls;
+}
+
+TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsInStep)
+{
+    if (!HaveStrace())
+        GTEST_SKIP() << "strace is not installed (scripts/bootstrap.sh installs it)";
+    test::TempDir dir;
+    const std::string state = dir.Path() + "/state";
+    // NAME, CITY, STATE and PHONE under each other from row 5, labels in columns 4-9.
+    const std::vector<std::pair<std::string, std::string>> defs = {
+        {"NAME", "##########"}, {"CITY", "########"}, {"STATE", "##"}, {"PHONE", "######"}};
+    std::vector<FieldDefinition> fields;
+    DesignLines d0;
+    for (int row = 1; row <= 25; ++row)
+        d0[static_cast<size_t>(row)] = std::string(80, ' ');
+    for (size_t i = 0; i < defs.size(); ++i) {
+        FieldDefinition f = test::Field(defs[i].first, defs[i].second);
+        f.row = 5 + static_cast<int>(i);
+        f.col = 20;
+        fields.push_back(f);
+        std::string& line = d0[static_cast<size_t>(f.row)];
+        line.replace(3, defs[i].first.size() + 1, defs[i].first + ":");
+        line.replace(19, defs[i].second.size(), std::string(defs[i].second.size(), kBlock));
+    }
+    CreateDatabase("T", fields);
+    const std::vector<RecoveredPosition> p0 = RecordPlaces();
+    const std::string here = CurrentFolder();
+    const std::string recovery = RecoveryFileName(here, "T.FLD");
+    {
+        const StateFolder folder(state);
+        folder.Write(recovery, EncodeRecovery({here, "T.FLD", d0, true, p0}));
+    }
+    std::map<std::string, std::string> start;
+    for (const char* name : kFiles)
+        start[name] = ReadFile(name);
+    const std::string kept_path = state + "/" + recovery;
+    start[kept_path] = ReadFile(kept_path);
+
+    auto restore = [&](bool moved) {
+        for (const auto& [name, bytes] : start)
+            WriteFile(name, bytes);
+        std::remove("T.jnl");
+        std::remove("T.SCR");
+        if (moved) { // the records lost their places after the design was kept
+            RecordFile fld = RecordFile::Open("T.FLD", 135, RecordFile::Mode::ReadWrite);
+            for (int n = 1; n <= 4; ++n) {
+                std::string record = fld.Read(n);
+                record.replace(77, 4, "0 0 ");
+                fld.Write(n, record);
+            }
+        }
+    };
+    auto kept = [&]() -> std::optional<State> {
+        if (!FileExists(kept_path))
+            return std::nullopt;
+        const auto design = DecodeRecovery(ReadFile(kept_path));
+        EXPECT_TRUE(design.has_value() && design->with_positions);
+        if (!design)
+            return std::nullopt;
+        return State{design->lines, design->positions};
+    };
+    const std::string runner = std::string("'") + FIELD_WRITES_RUNNER + "' ";
+    const std::string traced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
+    const char* const commands[] = {"insert-line", "delete-line", "insert-column", "delete-column",
+                                    "default-screen", "undo", "redo", "recover"};
+    // Undo and redo run after an Insert Column: its state is one of theirs as well.
+    std::map<std::string, std::pair<State, std::vector<RecoveredPosition>>> finishes;
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        const bool moved = std::string(command) == "recover";
+        const std::string run = runner + command + " '" + state + "'";
+        restore(moved);
+        const std::vector<RecoveredPosition> before = RecordPlaces();
+        ASSERT_EQ(Shell(run), 0) << ReadFile("err.txt");
+        const std::vector<RecoveredPosition> after = RecordPlaces();
+        std::optional<State> finished = kept();
+        if (!finished) { // saved: the screen file holds the design
+            ASSERT_TRUE(FileExists("T.SCR"));
+            finished = State{SplitScreenFile(ReadFile("T.SCR")).lines, after};
+        }
+        EXPECT_EQ(finished->places, after);
+        const State old{d0, p0};
+        if (!moved && std::string(command) != "undo")
+            EXPECT_NE(*finished, old) << "the command changed nothing";
+        finishes[command] = {*finished, after};
+        std::vector<State> states = {old, *finished};
+        std::vector<std::vector<RecoveredPosition>> placings = {before, after};
+        if (std::string(command) == "undo" || std::string(command) == "redo") {
+            states.push_back(finishes.at("insert-column").first);
+            placings.push_back(finishes.at("insert-column").second);
+        }
+        auto one_of = [](const auto& all, const auto& x) {
+            return std::find(all.begin(), all.end(), x) != all.end();
+        };
+        // The writes it makes when nothing fails: the sweep covers each of them.
+        restore(moved);
+        ASSERT_EQ(Shell(traced + "-e trace=pwrite64,write -o trace.txt " + run), 0);
+        const std::map<std::string, int> calls = Calls(ReadFile("trace.txt"));
+        ASSERT_GT(calls.count("pwrite64") ? calls.at("pwrite64") : 0, 0);
+        for (const char* call : {"pwrite64", "write"}) {
+            const int writes = calls.count(call) ? calls.at(call) : 0;
+            for (const char* fault : {"signal=SIGKILL", "error=ENOSPC"}) {
+                for (int n = 1; n <= writes + 1; ++n) {
+                    SCOPED_TRACE(testing::Message()
+                                 << fault << " at " << call << " " << n << " of " << writes);
+                    restore(moved);
+                    Shell(traced + "-o /dev/null -e inject=" + call + ":" + fault +
+                          ":when=" + std::to_string(n) + " " + run);
+                    // The next start: the database is opened as the program opens it.
+                    ASSERT_EQ(OpeningFault("T.FLD"), "");
+                    EXPECT_FALSE(FileExists("T.jnl"));
+                    const std::vector<RecoveredPosition> records = RecordPlaces();
+                    EXPECT_TRUE(one_of(placings, records));
+                    const std::optional<State> offered = kept();
+                    if (offered)
+                        EXPECT_TRUE(one_of(states, *offered))
+                            << "a design that agrees with no state of the command is offered";
+                    else
+                        EXPECT_TRUE(records == before ||
+                                    (FileExists("T.SCR") &&
+                                     SplitScreenFile(ReadFile("T.SCR")).lines == finished->lines &&
+                                     records == after))
+                            << "no design offered, and the records moved";
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zorbix
