@@ -162,8 +162,9 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
         }
         EXPECT_EQ(finished->places, after);
         const State old{d0, p0};
-        if (!moved && std::string(command) != "undo")
+        if (!moved && std::string(command) != "undo") {
             EXPECT_NE(*finished, old) << "the command changed nothing";
+        }
         finishes[command] = {*finished, after};
         std::vector<State> states = {old, *finished};
         std::vector<std::vector<RecoveredPosition>> placings = {before, after};
