@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace zorbix {
@@ -82,13 +83,16 @@ void Arithmetic(char op, Stack& stack)
     if (std::string_view("+-*/m&|^=><AO").find(op) == std::string_view::npos)
         return;
     const int y = stack.Pop(), x = stack.Pop();
+    // Wrapping, as the machine does: a hostile description must not overflow.
+    const auto ux = static_cast<unsigned>(x), uy = static_cast<unsigned>(y);
+    const bool divides = y != 0 && !(x == INT_MIN && y == -1);
     int v = 0;
     switch (op) {
-    case '+': v = x + y; break;
-    case '-': v = x - y; break;
-    case '*': v = x * y; break;
-    case '/': v = y ? x / y : 0; break;
-    case 'm': v = y ? x % y : 0; break;
+    case '+': v = static_cast<int>(ux + uy); break;
+    case '-': v = static_cast<int>(ux - uy); break;
+    case '*': v = static_cast<int>(ux * uy); break;
+    case '/': v = divides ? x / y : 0; break;
+    case 'm': v = divides ? x % y : 0; break;
     case '&': v = x & y; break;
     case '|': v = x | y; break;
     case '^': v = x ^ y; break;
@@ -165,7 +169,8 @@ std::string ExpandParams(std::string_view cap, int a, int b)
             int number = 0;
             ++i;
             while (i < cap.size() && IsDigit(cap[i]))
-                number = number * 10 + (cap[i++] - '0');
+                number = static_cast<int>(static_cast<unsigned>(number) * 10u +
+                                          static_cast<unsigned>(cap[i++] - '0'));
             stack.Push(number); // `i` is at the closing brace
             break;
         }

@@ -151,5 +151,29 @@ TEST(NcursesTerminal, EscAndSequencesTogetherOrInPieces)
     std::fclose(tty);
 }
 
+// A sequence whose rest never comes is given up after a while: the next key is a key, not the
+// sequence's end.
+TEST(NcursesTerminal, ASequenceCutShortDoesNotSwallowTheNextKey)
+{
+    setenv("TERM", "xterm-256color", 1);
+    RecordingPty pty;
+    ASSERT_TRUE(pty.Open());
+    FILE* tty = fdopen(pty.Slave(), "r+");
+    ASSERT_NE(tty, nullptr);
+    {
+        NcursesTerminal terminal(tty, tty);
+        const Screen screen;
+        pty.Send("\x1b[1;");
+        EXPECT_EQ(terminal.ReadInputWithin(screen, 800), std::nullopt); // nothing of it typed
+        pty.Send("q");
+        const std::optional<Input> next = terminal.ReadInputWithin(screen, 5000);
+        ASSERT_TRUE(next.has_value()) << "the key went into the sequence";
+        EXPECT_FALSE(next->is_mouse);
+        EXPECT_EQ(next->key, Char('q'));
+        terminal.Restore();
+    }
+    std::fclose(tty);
+}
+
 } // namespace
 } // namespace zorbix

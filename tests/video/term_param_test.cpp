@@ -91,6 +91,27 @@ TEST(ExpandParams, EveryOperatorAgreesWithTheCursesLibrary)
             }
 }
 
+// A damaged or hostile terminal description ends the expansion with what it gives, never
+// reading past the string or writing without bound.
+TEST(ExpandParams, DamagedCapabilitiesEndBounded)
+{
+    std::string deep; // more pushes than the stack holds
+    for (int i = 0; i < 50; ++i)
+        deep += "%p1";
+    deep += "%d";
+    const std::vector<std::string> caps = {
+        "%{123", "%'", "%'x", "%P", "%g", "%p", "%p0%d", "%?%t", "%e%e%;", "%?%p1%t%?%t%e",
+        "%99999d", "%:", "%:-", "%.", "%c", "%i%i%i%p1%d", "%{2147483647}%{1}%+%d", "%{99999999999}%{3}%*%d", "%{0}%{1}%-%{1}%+%{0}%{1}%-%/%d",
+        deep,
+        std::string("a\0b", 4) + "%p1%d",
+    };
+    for (const std::string& cap : caps) {
+        SCOPED_TRACE(testing::PrintToString(cap));
+        EXPECT_LE(ExpandParams(cap, 5, 6).size(), cap.size() + 64);
+    }
+    EXPECT_EQ(ExpandParams("%p1%d", 0).size(), 1u);
+}
+
 TEST(ExpandParams, EmptyAndPlainCapabilities)
 {
     EXPECT_EQ(ExpandParams("", 3, 4), "");
