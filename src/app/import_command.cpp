@@ -81,9 +81,11 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
         throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
     const PictureRead read =
         kind == PictureKind::Text ? ReadTextPicture(head.data) : ReadAnsiPicture(head.data);
-    if (read.fault)
-        throw Failure{TerminalText(options.input) + ":" + std::to_string(read.fault->line) + ":" +
-                      std::to_string(read.fault->column) + ": " + read.fault->text};
+    if (read.fault) { // where, as compilers and editors name a place: FILE:LINE:COLUMN:
+        err << TerminalText(options.input) << ':' << read.fault->line << ':'
+            << read.fault->column << ": " << TerminalText(read.fault->text) << '\n';
+        return 1;
+    }
     const OldScreen old = ReadOld(output);
     const std::string database = options.database.empty() ? old.database_name : options.database;
     if (database.empty())

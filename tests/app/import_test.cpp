@@ -88,15 +88,15 @@ TEST(Import, TextPictureRefusedWithWhereAndWhyAndNothingWritten)
         std::string text, err;
     };
     const Case cases[] = {
-        {"ok\n" + std::string(81, 'x') + "\n", "zorbix: P.txt:2:81: the line is longer than the 80 "
+        {"ok\n" + std::string(81, 'x') + "\n", "P.txt:2:81: the line is longer than the 80 "
                                                "columns of the design\n"},
-        {std::string(25, '\n') + "x\n", "zorbix: P.txt:26:1: the design has 25 lines, this is "
+        {std::string(25, '\n') + "x\n", "P.txt:26:1: the design has 25 lines, this is "
                                         "line 26\n"},
         {"price: 5 \xE2\x82\xAC\n",
-         "zorbix: P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
+         "P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
          "in the PC's set\n"},
-        {"\x1b[2J\n", "zorbix: P.txt:1:1: the control character U+001B is no PC character\n"},
-        {"\xFF\xFE", "zorbix: P.txt:1:1: not UTF-8 text\n"},
+        {"\x1b[2J\n", "P.txt:1:1: the control character U+001B is no PC character\n"},
+        {"\xFF\xFE", "P.txt:1:1: not UTF-8 text\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
