@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "e2e/model_screens.h"
 #include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
@@ -53,45 +54,6 @@ std::string SgrBytes(const std::vector<Input>& inputs)
 Step MouseStep(std::vector<Input> inputs)
 {
     return {{SgrBytes(inputs)}, std::move(inputs), true};
-}
-
-// The screen the program shows once the inputs of steps 0 .. k are taken, for every k: the
-// program itself on in-memory cells, in a folder of its own with the sample database.
-std::vector<Screen> ModelScreens(const std::vector<Step>& steps)
-{
-    std::vector<Input> inputs;
-    std::vector<size_t> ends;
-    for (const Step& step : steps) {
-        inputs.insert(inputs.end(), step.inputs.begin(), step.inputs.end());
-        ends.push_back(inputs.size());
-    }
-    std::vector<std::pair<size_t, Screen>> shown;
-    {
-        TempDir dir;
-        Zorbix::MakeSample();
-        Screen screen;
-        ScriptedKeyboard keyboard;
-        Console console(screen, keyboard);
-        Program program(console);
-        for (const Input& input : inputs)
-            keyboard.Push(input);
-        keyboard.on_read = [&](const Screen& s) {
-            shown.emplace_back(inputs.size() - keyboard.Left(), s);
-        };
-        try {
-            RunProgram(program);
-        } catch (const ScriptEnd&) {
-        }
-    }
-    std::vector<Screen> after;
-    for (size_t end : ends) {
-        const Screen* last = nullptr;
-        for (const auto& [taken, s] : shown)
-            if (taken <= end)
-                last = &s;
-        after.push_back(last != nullptr ? *last : Screen{});
-    }
-    return after;
 }
 
 void RunSteps(Zorbix& z, const std::vector<Step>& steps, const std::vector<Screen>& model,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "e2e/model_screens.h"
 #include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
@@ -301,45 +302,6 @@ Step DoubleClickStep(int row, int col)
 {
     const Mouse release{Mouse::Action::Release, 1, row, col};
     return {"", {LeftClick(row, col), release, DoubleClick(row, col), release}};
-}
-
-// The program on in-memory cells over the same inputs, in a folder of its own: the screen
-// shown once the inputs of steps 0 .. k are taken, for every k.
-std::vector<Screen> ModelScreens(const std::vector<Step>& steps)
-{
-    std::vector<Input> inputs;
-    std::vector<size_t> ends;
-    for (const Step& step : steps) {
-        inputs.insert(inputs.end(), step.inputs.begin(), step.inputs.end());
-        ends.push_back(inputs.size());
-    }
-    std::vector<std::pair<size_t, Screen>> shown; // inputs taken, screen
-    {
-        TempDir dir;
-        Zorbix::MakeSample();
-        Screen screen;
-        ScriptedKeyboard keyboard;
-        Console console(screen, keyboard);
-        Program program(console);
-        for (const Input& input : inputs)
-            keyboard.Push(input);
-        keyboard.on_read = [&](const Screen& s) {
-            shown.emplace_back(inputs.size() - keyboard.Left(), s);
-        };
-        try {
-            RunProgram(program);
-        } catch (const ScriptEnd&) {
-        }
-    }
-    std::vector<Screen> after;
-    for (size_t end : ends) {
-        const Screen* last = nullptr;
-        for (const auto& [taken, s] : shown)
-            if (taken <= end)
-                last = &s;
-        after.push_back(last != nullptr ? *last : Screen{});
-    }
-    return after;
 }
 
 // The new user's road: F1, click File, click Save twice; then Draw, Box, Y, a click and a

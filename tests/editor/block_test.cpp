@@ -12,6 +12,7 @@
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace zorbix {
@@ -176,6 +177,14 @@ struct Blocks : test::Harness {
     }
 };
 
+bool Shows(const Screen& screen, const std::string& text)
+{
+    for (int row = 1; row <= 25; ++row)
+        if (test::Text(screen, row, 1, 80).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 const std::string kNameLine = " Name: " + std::string(10, kBlock);
 const std::string kCodeLine = " Code: " + std::string(5, kBlock);
 const std::string kUtf8Block = "\xE2\x96\x88";
@@ -261,9 +270,8 @@ TEST(BlockKeys, PasteOverAFieldNotInTheBlockAsksFirst)
         EXPECT_EQ(b.Line(10).substr(0, c.row10.size()), c.row10);
         // The question named the field.
         bool named = false;
-        for (const Screen& s : b.shown)
-            for (int row = 1; row <= 25; ++row)
-                named = named || test::Text(s, row, 1, 80).find("PRICE") != std::string::npos;
+        for (const Screen& shown : b.shown)
+            named = named || Shows(shown, "PRICE");
         EXPECT_TRUE(named);
         if (c.answer == 'Y') {
             b.Press({kCtrlZ});
@@ -354,6 +362,49 @@ TEST(BlockKeys, MarkingEndsWithoutAChange)
         EXPECT_TRUE(b.program.design == before);
         EXPECT_EQ(b.keys.Left(), 0u);
     }
+}
+
+// A full disk at every write of a paste that moves two fields and takes a third off: the
+// records are all old or all new, and the design and map agree with them.
+TEST(BlockKeys, APasteIsAllOrNothingOnAFullDisk)
+{
+    bool saw_failure = false, saw_success = false;
+    for (rlim_t limit : {0, 40, 150, 200, 300, 350, 450, 600, 1000, 100000}) {
+        SCOPED_TRACE(limit);
+        Blocks b;
+        b.At(3, 2);
+        b.Press({kShiftDown, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
+                 kShiftRight, kShiftRight, kCtrlX});
+        b.At(10, 30); // over PRICE at 40-46
+        const std::string line10 = b.Line(10);
+        bool failed = false;
+        {
+            test::FileSizeLimit full_disk(limit);
+            b.keys.Script({Char('Y')});
+            b.keys.on_read = [&](const Screen& shown) {
+                failed = failed || Shows(shown, "Cannot");
+            };
+            b.keys.Script({Char(' ')}); // the notice of a failure, if one comes
+            HandleKey(b.program, kCtrlV);
+        }
+        const bool moved = b.Position(2) == "10/36";
+        if (moved) {
+            saw_success = true;
+            EXPECT_EQ(b.Position(3), "11/36");
+            EXPECT_EQ(b.Position(1), "0 /0 ");
+            EXPECT_EQ(b.MapRow(10, 36, 46), "22222222220");
+        } else {
+            saw_failure = true;
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(b.Position(2), "0 /0 ");
+            EXPECT_EQ(b.Position(3), "0 /0 ");
+            EXPECT_EQ(b.Position(1), "10/40");
+            EXPECT_EQ(b.Line(10), line10);
+            EXPECT_EQ(b.MapRow(10, 36, 47), "000011111110");
+        }
+    }
+    EXPECT_TRUE(saw_failure);
+    EXPECT_TRUE(saw_success);
 }
 
 } // namespace

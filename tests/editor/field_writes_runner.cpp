@@ -74,6 +74,11 @@ int main(int argc, char** argv)
         {"undo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ}})},
         {"redo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ, kCtrlY}})},
         {"recover", {}},
+        // NAME's and CITY's rows, labels and placeholders, cut; then pasted on row 15.
+        {"cut", Join({Times(4, kDown), Times(3, kRight), {kShiftDown}, Times(26, kShiftRight),
+                      {kCtrlX}})},
+        {"cut-paste", Join({Times(4, kDown), Times(3, kRight), {kShiftDown},
+                            Times(26, kShiftRight), {kCtrlX}, Times(9, kDown), {kCtrlV}})},
     };
     const auto it = commands.find(argv[1]);
     if (it == commands.end())

@@ -144,9 +144,14 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
     const std::string runner = std::string("'") + FIELD_WRITES_RUNNER + "' ";
     const std::string traced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
     const char* const commands[] = {"insert-line", "delete-line", "insert-column", "delete-column",
-                                    "default-screen", "undo", "redo", "recover"};
-    // Undo and redo run after an Insert Column: its state is one of theirs as well.
+                                    "default-screen", "undo", "redo", "recover",
+                                    "cut", "cut-paste"};
     std::map<std::string, std::pair<State, std::vector<RecoveredPosition>>> finishes;
+    std::map<std::string, std::map<std::string, int>> counts; // each command's writes
+    // Undo and redo follow an Insert Column, a paste follows a cut: the state between is one
+    // of theirs too.
+    const std::map<std::string, std::string> between = {
+        {"undo", "insert-column"}, {"redo", "insert-column"}, {"cut-paste", "cut"}};
     for (const char* command : commands) {
         SCOPED_TRACE(command);
         const bool moved = std::string(command) == "recover";
@@ -168,9 +173,9 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
         finishes[command] = {*finished, after};
         std::vector<State> states = {old, *finished};
         std::vector<std::vector<RecoveredPosition>> placings = {before, after};
-        if (std::string(command) == "undo" || std::string(command) == "redo") {
-            states.push_back(finishes.at("insert-column").first);
-            placings.push_back(finishes.at("insert-column").second);
+        if (const auto it = between.find(command); it != between.end()) {
+            states.push_back(finishes.at(it->second).first);
+            placings.push_back(finishes.at(it->second).second);
         }
         auto one_of = [](const auto& all, const auto& x) {
             return std::find(all.begin(), all.end(), x) != all.end();
@@ -179,11 +184,20 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
         restore(moved);
         ASSERT_EQ(Shell(traced + "-e trace=pwrite64,write -o trace.txt " + run), 0);
         const std::map<std::string, int> calls = Calls(ReadFile("trace.txt"));
+        counts[command] = calls;
         ASSERT_GT(calls.count("pwrite64") ? calls.at("pwrite64") : 0, 0);
         for (const char* call : {"pwrite64", "write"}) {
             const int writes = calls.count(call) ? calls.at(call) : 0;
             for (const char* fault : {"signal=SIGKILL", "error=ENOSPC"}) {
-                for (int n = 1; n <= writes + 1; ++n) {
+                // A failed first command is its own sweep's: after it the keys go on (a paste
+                // of what the failed cut had copied), which is no state of this one.
+                int first = 1;
+                if (const auto it = between.find(command);
+                    it != between.end() && std::string(fault) == "error=ENOSPC") {
+                    const auto& earlier = counts.at(it->second);
+                    first += earlier.count(call) ? earlier.at(call) : 0;
+                }
+                for (int n = first; n <= writes + 1; ++n) {
                     SCOPED_TRACE(testing::Message()
                                  << fault << " at " << call << " " << n << " of " << writes);
                     restore(moved);
