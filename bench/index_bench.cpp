@@ -44,7 +44,8 @@ void AddAll(IndexManager& index, const std::vector<std::string>& keys)
 {
     int16_t number = 0;
     for (const std::string& k : keys) {
-        std::string command = "A", key = k;
+        const IndexOp command = IndexOp::Add;
+        std::string key = k;
         int16_t record = ++number, node = 0;
         index.IndexCommand(command, 1, key, record, node);
         if (node != 1)
@@ -55,7 +56,8 @@ void AddAll(IndexManager& index, const std::vector<std::string>& keys)
 void SearchAll(IndexManager& index, const std::vector<std::string>& keys)
 {
     for (const std::string& k : keys) {
-        std::string command = "E", key = k;
+        const IndexOp command = IndexOp::Exact;
+        std::string key = k;
         int16_t record = 0, node = 0;
         index.IndexCommand(command, 1, key, record, node);
         if (node == 0)

@@ -43,11 +43,11 @@ void Run(const uint8_t* data, size_t size)
     static const char kLetters[] = "FLSENPAD";
     int16_t node = 0, record = 0;
     for (size_t i = 0; i + 2 < command_bytes && i < 300; i += 3) {
-        std::string command(1, kLetters[commands[i] % 8]);
+        const auto command = static_cast<IndexOp>(kLetters[commands[i] % 8]);
         const int n = 1 + (commands[i] >> 7);
         std::string key(1 + commands[i + 1] % 20, static_cast<char>('A' + commands[i + 2] % 26));
         record = static_cast<int16_t>(1 + commands[i + 2] % 50);
-        if (command == "N" || command == "P" || command == "D")
+        if (command == IndexOp::Next || command == IndexOp::Prev || command == IndexOp::Delete)
             node = static_cast<int16_t>(commands[i + 1] % 40);
         index.IndexCommand(command, n, key, record, node);
     }

@@ -51,7 +51,8 @@ std::string IndexSeed(const std::vector<std::string>& keys)
     int16_t record = 1;
     for (const std::string& k : keys) {
         for (int n = 1; n <= 2; ++n) {
-            std::string command = "A", key = k;
+            const IndexOp command = IndexOp::Add;
+            std::string key = k;
             int16_t rec = record, node = 0;
             index.IndexCommand(command, n, key, rec, node);
         }

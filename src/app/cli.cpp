@@ -38,8 +38,8 @@ constexpr char kUsage[] =
     "                         NAME.FLD, or keeps the database of the file replaced\n"
     "  zorbix --help          this text\n"
     "  zorbix --version       the version\n"
-    "Exit status: 0 done, 1 a file could not be read or written or check found problems,\n"
-    "2 bad usage.\n";
+    "Exit status: 0 done, 1 a file could not be read or written (or check found\n"
+    "problems), 2 bad usage.\n";
 
 CommandLine Usage(std::string error)
 {

@@ -1,10 +1,6 @@
 #include "index/index_manager.h"
 
-#include <cstring>
-
-#include "formats/text.h"
 #include "index/index_state.h"
-#include "platform/ascii.h"
 
 namespace zorbix {
 
@@ -74,13 +70,12 @@ void IndexManager::IndexCreate(int n, const std::string& node_name, int key_leng
 
 int IndexManager::IndexStatus(int n) const { return KeyCount(n) != 0 ? 1 : 0; }
 
-void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
-                                int16_t& record_number, int16_t& node)
+void IndexManager::IndexCommand(IndexOp op, int n, std::string& key, int16_t& record_number,
+                                int16_t& node)
 {
     State& s = *state_;
     s.corrupt = false;
     s.error.clear();
-    command = Stripped(command);
     if (!IsOpen(n)) {
         s.corrupt = true;
         s.error = "Index " + std::to_string(n) + " is not open";
@@ -91,14 +86,11 @@ void IndexManager::IndexCommand(std::string& command, int n, std::string& key,
     const int key_length = s.open[static_cast<size_t>(n)].key_length;
     if (key.size() > static_cast<size_t>(key_length))
         key.resize(static_cast<size_t>(key_length));
-    const char letter = command.size() == 1 ? AsciiUpper(command[0]) : '\0';
-    const bool known = std::strchr("FLSENPAD", letter) != nullptr && letter != '\0';
-    if (known && letter != 'A' && s.Word(KeyCountOffset(n)) == 0) {
+    const char letter = static_cast<char>(op);
+    if (letter != 'A' && s.Word(KeyCountOffset(n)) == 0) {
         node = 0;
         return;
     }
-    if (!known)
-        return;
     if (letter == 'S' || letter == 'E')
         key.resize(static_cast<size_t>(key_length), ' ');
     try {
@@ -157,8 +149,7 @@ int IndexManager::FreeHead(int n) const
 bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
               int16_t& node)
 {
-    std::string command(1, static_cast<char>(op));
-    indexes.IndexCommand(command, n, key, record_number, node);
+    indexes.IndexCommand(op, n, key, record_number, node);
     return !indexes.Corrupt();
 }
 

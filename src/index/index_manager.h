@@ -11,6 +11,18 @@ namespace zorbix {
 
 class Journal;
 
+// The commands of IndexCommand by name.
+enum class IndexOp : char {
+    First = 'F',
+    Last = 'L',
+    Search = 'S',
+    Exact = 'E',
+    Next = 'N',
+    Prev = 'P',
+    Add = 'A',
+    Delete = 'D',
+};
+
 class IndexManager {
   public:
     // Read: node files are opened for reading only and add and delete are refused.
@@ -32,8 +44,9 @@ class IndexManager {
                      const std::string& index_name);
     // 1 when index n holds at least one entry, else 0.
     int IndexStatus(int n) const;
-    // F, L, S, E, N, P, A, D on index n; every argument is read and written in place.
-    void IndexCommand(std::string& command, int n, std::string& key, int16_t& record_number,
+    // First, Last, Search, Exact, Next, Prev, Add or Delete on index n; every argument is read
+    // and written in place.
+    void IndexCommand(IndexOp op, int n, std::string& key, int16_t& record_number,
                       int16_t& node);
 
     // 0 or 1, set by IndexOpen.
@@ -64,17 +77,6 @@ class IndexManager {
     std::unique_ptr<State> state_;
 };
 
-// The commands of IndexCommand by name.
-enum class IndexOp : char {
-    First = 'F',
-    Last = 'L',
-    Search = 'S',
-    Exact = 'E',
-    Next = 'N',
-    Prev = 'P',
-    Add = 'A',
-    Delete = 'D',
-};
 // IndexCommand with a named command; false when the index met damage or a file error
 // (Corrupt, with ErrorText saying why).
 bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,

@@ -1,4 +1,4 @@
-// Reading a key index in key order, one entry at a time, without the command letters.
+// Reading a key index in key order, one entry at a time.
 #pragma once
 
 #include <cstdint>

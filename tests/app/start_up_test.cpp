@@ -177,6 +177,18 @@ TEST(RunProgram, AUserChoiceOfNothingBringsTheChoiceBack)
     EXPECT_TRUE(t.reads[2].choice);
 }
 
+TEST(RunProgram, EscInTheUserListBringsTheChoiceBackWithNothingOpened)
+{
+    StartUp t;
+    WriteFile("OTHER.FLD", "");
+    t.Run({Char('U'), kEsc});
+    ASSERT_EQ(t.reads.size(), 3u);
+    EXPECT_NE(RowOf(t.reads[1].screen, "OTHER   .FLD"), 0) << test::ScreenDump(t.reads[1].screen);
+    EXPECT_TRUE(t.reads[2].choice);
+    EXPECT_FALSE(t.reads[2].database_open);
+    EXPECT_EQ(t.program.database_name, "");
+}
+
 TEST(RunProgram, ADatabaseThatCannotBeOpenedSaysWhyAndCreatesNothing)
 {
     struct Case {

@@ -59,7 +59,8 @@ void MakeChain()
     index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
     index.IndexOpen(2, "SAMPLE.FLD");
     for (const char* key : {"B", "D", "F"}) {
-        std::string command = "A", k = key;
+        const IndexOp command = IndexOp::Add;
+        std::string k = key;
         int16_t record = 1, node = 0;
         index.IndexCommand(command, 2, k, record, node);
         ASSERT_EQ(node, 1);
@@ -137,7 +138,8 @@ TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
         EXPECT_FALSE(FileExists("../SAMPLE.F2") && std::string(c.what) == "path up");
 
         // A command on the index that failed to open is refused, not run.
-        std::string command = "F", key;
+        const IndexOp command = IndexOp::First;
+        std::string key;
         int16_t record = 5, node = 5;
         index.IndexCommand(command, 2, key, record, node);
         EXPECT_TRUE(index.Corrupt());
@@ -221,7 +223,8 @@ TEST(IndexCommand, DamagedTreesEndWithCorrupt)
         index.IndexOpen(2, "SAMPLE.FLD");
         ASSERT_EQ(index.ErrorFlag(), 0) << index.ErrorText();
         const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
-        std::string command = c.letter, key = c.key;
+        const auto command = static_cast<IndexOp>(c.letter[0]);
+        std::string key = c.key;
         int16_t record = c.record, node = c.node;
         index.IndexCommand(command, 2, key, record, node);
         EXPECT_TRUE(index.Corrupt());
@@ -239,11 +242,11 @@ TEST(IndexCommand, ASoundCommandAfterADamagedOneClearsTheStatus)
     MakeChain();
     IndexManager index;
     index.IndexOpen(2, "SAMPLE.FLD");
-    std::string command = "F", key;
+    const IndexOp command = IndexOp::First;
+    std::string key;
     int16_t record = 0, node = 0;
     index.IndexCommand(command, 5, key, record, node);
     EXPECT_TRUE(index.Corrupt()); // index 5 is not open
-    command = "F";
     index.IndexCommand(command, 2, key, record, node);
     EXPECT_FALSE(index.Corrupt());
     EXPECT_TRUE(index.ErrorText().empty());
@@ -283,12 +286,14 @@ TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
             index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
             index.IndexOpen(2, "SAMPLE.FLD");
             for (int i = 0; i < 30; ++i) {
-                std::string command = "A", key(1, static_cast<char>('A' + random() % 20));
+                const IndexOp command = IndexOp::Add;
+                std::string key(1, static_cast<char>('A' + random() % 20));
                 int16_t record = static_cast<int16_t>(1 + i), node = 0;
                 index.IndexCommand(command, 2, key, record, node);
             }
             for (int i = 0; i < 5; ++i) {
-                std::string command = "D", key;
+                const IndexOp command = IndexOp::Delete;
+                std::string key;
                 int16_t record = 1, node = static_cast<int16_t>(2 + random() % 25);
                 index.IndexCommand(command, 2, key, record, node);
             }
@@ -308,7 +313,7 @@ TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
         IndexManager index;
         index.IndexOpen(2, "SAMPLE.FLD");
         for (int i = 0; i < 40 && index.ErrorFlag() == 0; ++i) {
-            std::string command(1, "FLSENPAD"[random() % 8]);
+            const auto command = static_cast<IndexOp>("FLSENPAD"[random() % 8]);
             std::string key(1, static_cast<char>('A' + random() % 20));
             auto record = static_cast<int16_t>(random() % 35);
             auto node = static_cast<int16_t>(random() % 40);

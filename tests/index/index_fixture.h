@@ -33,15 +33,6 @@ class IndexTest : public testing::Test {
         EXPECT_TRUE(RunIndex(index_, op, n, key, record_number, node)) << index_.ErrorText();
         return {key, record_number, node};
     }
-    // The command as the caller's text, for the rules about the letter itself.
-    Result RunLetter(const std::string& letter, std::string key, int16_t record_number,
-                     int16_t node = 0)
-    {
-        std::string command = letter;
-        index_.IndexCommand(command, 2, key, record_number, node);
-        EXPECT_FALSE(index_.Corrupt()) << index_.ErrorText();
-        return {key, record_number, node};
-    }
     void Add(const std::string& key, int16_t record_number, int n = 2)
     {
         ASSERT_EQ(Run(IndexOp::Add, key, record_number, 0, n).node, 1);

@@ -224,39 +224,14 @@ TEST_F(IndexTest, AddRefusesWithoutChange)
     ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
     const std::string before = ReadFile("SAMPLE.F2");
     for (const auto& [key, record] : {std::pair<std::string, int16_t>{"C", 5}, {"", 0}}) {
-        std::string command = "A", k = key;
+        const IndexOp command = IndexOp::Add;
+        std::string k = key;
         int16_t rec = record, node = 0;
         other.IndexCommand(command, 2, k, rec, node);
         EXPECT_EQ(node, -3);
     }
     EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
     EXPECT_EQ(other.KeyCount(2), 1);
-}
-
-TEST_F(IndexTest, CommandLettersIgnoreCaseAndBlanks)
-{
-    Make(2, 16);
-    Add("B", 1);
-    Add("D", 2);
-    const std::pair<const char*, const char*> letters[] = {{"n", "n"}, {" N ", "N"}, {"N  ", "N"}};
-    for (const auto& [letter, stripped] : letters) {
-        SCOPED_TRACE(letter);
-        std::string command = letter, key;
-        int16_t record = 1, node = 1;
-        index_.IndexCommand(command, 2, key, record, node);
-        EXPECT_EQ(node, 2);
-        EXPECT_EQ(command, stripped); // blanks go from the caller's variable, case stays
-    }
-    EXPECT_EQ(RunLetter(" a ", "C", 3).node, 1);
-    const std::string before = ReadFile("SAMPLE.F2");
-    for (const char* letter : {"X", "", "NN", "F L"}) {
-        SCOPED_TRACE(letter);
-        const Result r = RunLetter(letter, "KEY", 4, 6);
-        EXPECT_EQ(r.node, 6);
-        EXPECT_EQ(r.record_number, 4);
-        EXPECT_EQ(r.key, "KEY");
-    }
-    EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
 }
 
 TEST_F(IndexTest, KeysCompareAsUnsignedBytes)
