@@ -42,7 +42,7 @@ void Stretch(EditorState& e, Key key)
 void StartMarking(EditorState& e, bool arrows_stretch)
 {
     e.row = std::min(e.row, kBlockRows);
-    e.marking = {true, e.row, e.col, arrows_stretch};
+    e.marking = {true, e.row, e.col, arrows_stretch, e.marking.button_on_surface};
 }
 
 void ToTerminalClipboard(Program& p)
@@ -196,10 +196,12 @@ bool BlockMouse(Program& p, const Mouse& mouse)
     if (mouse.action != Mouse::Action::Drag) {
         if (mouse.Press())
             EndMarking(p);
+        if (mouse.LeftPress())
+            e.marking.button_on_surface = mouse.Inside(1, 1, kBlockRows, kDesignCols);
         return false;
     }
-    if (e.draw_mode)
-        return true;
+    if (e.draw_mode || !e.marking.button_on_surface)
+        return true; // a drag from the status line or beyond marks nothing
     if (!e.marking.active)
         StartMarking(e, false); // from the cell the button went down on
     e.row = std::clamp(mouse.row, 1, kBlockRows);

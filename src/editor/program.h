@@ -22,6 +22,7 @@ struct BlockMarking {
     bool active = false;
     int anchor_row = 0, anchor_col = 0;
     bool arrows_stretch = false; // started by Ctrl-B: the plain arrows stretch it too
+    bool button_on_surface = false; // the left button went down on rows 1-24: a drag marks
 };
 
 // The editor's own state, reset each time EditScreen starts.

@@ -406,6 +406,32 @@ TEST(BlockKeys, APasteIsAllOrNothingOnAFullDisk)
     EXPECT_TRUE(saw_success);
 }
 
+// A drag with the left button marks from the cell it went down on to the one it is over;
+// a press elsewhere ends the marking.
+TEST(BlockKeys, ADragMarksFromWhereTheButtonWentDown)
+{
+    const Mouse press = LeftClick(3, 4), release{Mouse::Action::Release, 1, 5, 9, false};
+    const auto drag = [](int row, int col) { return Mouse{Mouse::Action::Drag, 1, row, col}; };
+    struct Case {
+        const char* what;
+        std::vector<Mouse> reports;
+        std::optional<BlockRect> marked;
+    };
+    const Case cases[] = {
+        {"down, along, up", {press, drag(4, 6), drag(5, 9), release}, BlockRect{3, 4, 5, 17}},
+        {"a press ends it", {press, drag(5, 9), LeftClick(20, 20)}, std::nullopt},
+        {"from the status line nothing", {LeftClick(25, 4), drag(5, 9)}, std::nullopt},
+        {"beyond row 24 it stops there", {LeftClick(22, 1), drag(30, 2)}, BlockRect{22, 1, 24, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks b;
+        for (const Mouse& m : c.reports)
+            HandleMouse(b.program, m);
+        EXPECT_EQ(MarkedBlock(b.program), c.marked);
+    }
+}
+
 // The unsaved work kept after a paste that moves fields is the pasted design: written with
 // the records, before the key is done.
 TEST(BlockKeys, TheRecoveryFileHoldsThePastedDesign)
