@@ -36,6 +36,9 @@ TEST_NEEDS=(
     'Chromium|command -v chromium|chromium' # the HTML picture's browser test
     'DejaVu Sans Mono|test -e /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf|fonts-dejavu-core'
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # PNG output and its tests
+    'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev' # the package's own test builds it
+    'file|command -v file|file'
+    'lintian|command -v lintian|lintian'
 )
 PACKAGE_NEEDS=(
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
