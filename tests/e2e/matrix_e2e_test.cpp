@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -54,24 +53,10 @@ bool MakeSample()
     return status == 0;
 }
 
-TermState ReadPane(const TmuxSession& tmux)
-{
-    std::istringstream cursor(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}"));
-    int x = 0, y = 0, flag = 0;
-    cursor >> x >> y >> flag;
-    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
-}
-
 // Waits until the pane shows `screen`; the difference when it never does.
 std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const TermType& type)
 {
-    const TermState expected = Expected(screen, type);
-    std::string difference;
-    tmux.WaitFor([&] {
-        difference = Difference(expected, ReadPane(tmux), type.bce);
-        return difference.empty();
-    });
-    return difference;
+    return WaitForPane(tmux, Expected(screen, type), type.bce);
 }
 
 void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
