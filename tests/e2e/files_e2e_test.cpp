@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "e2e/tmux_session.h"
+#include "e2e/zorbix_session.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -40,10 +41,7 @@ TEST(HostileFilesE2e, SpecialAndDamagedDatabasesAreRefusedWithoutHanging)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(term) + ": " + c.what);
             TempDir dir;
-            int made = 0;
-            Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1",
-                  &made);
-            ASSERT_EQ(made, 0);
+            ASSERT_TRUE(Zorbix::MakeSample());
             TmuxSession tmux(dir.Path(),
                              std::string("sh -c 'XDG_STATE_HOME=") + dir.Path() + "/.state " +
                                  ZORBIX_BIN + "; exec sleep 600'",

@@ -6,6 +6,7 @@
 
 #include "app/start_up.h"
 #include "e2e/tmux_session.h"
+#include "e2e/zorbix_session.h"
 #include "editor/program.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
@@ -123,7 +124,7 @@ ModelRun RunModel(const std::vector<Key>& keys)
 {
     ModelRun run;
     TempDir dir;
-    Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def >/dev/null 2>&1");
+    Zorbix::MakeSample();
     Screen screen;
     ScriptedKeyboard keyboard;
     Console console(screen, keyboard);

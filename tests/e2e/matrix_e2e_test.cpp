@@ -12,6 +12,7 @@
 #include "e2e/journey.h"
 #include "e2e/terminal_state.h"
 #include "e2e/tmux_session.h"
+#include "e2e/zorbix_session.h"
 #include "support/headless_terminal.h"
 #include "support/missing_tool.h"
 #include "support/temp_dir.h"
@@ -46,14 +47,6 @@ const std::vector<TypeCase>& Types()
     return types;
 }
 
-bool MakeSample()
-{
-    int status = 0;
-    Shell(std::string(RECFIELD_BIN) + " create SAMPLE " + SAMPLE_DIR + "/SAMPLE.def 2>&1",
-          &status);
-    return status == 0;
-}
-
 // Waits until the pane shows `screen`; the difference when it never does.
 std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const TermType& type)
 {
@@ -64,7 +57,7 @@ void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
 {
     const ModelRun model = RunModel(KeysOf(journey));
     TempDir dir;
-    ASSERT_TRUE(MakeSample());
+    ASSERT_TRUE(Zorbix::MakeSample());
     const std::string command =
         cleared_env ? "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + dir.Path() +
                           " LANG=" + type.locale + " TERM=" + type.term + " " + ZORBIX_BIN
@@ -99,7 +92,7 @@ std::vector<TermState> RunHeadless(const Journey& journey, const ModelRun& model
                                    std::string* raw = nullptr, int cols = 80, int rows = 25)
 {
     TempDir dir;
-    EXPECT_TRUE(MakeSample());
+    EXPECT_TRUE(Zorbix::MakeSample());
     PtyOptions options;
     options.cols = cols;
     options.rows = rows;
