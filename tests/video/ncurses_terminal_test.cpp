@@ -134,6 +134,53 @@ TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
     }
 }
 
+// A copied text goes to the terminal's clipboard with the next frame, only where the entry
+// names the clipboard string and ZORBIX_OSC52 does not turn it off.
+TEST(NcursesTerminal, ClipboardOnlyWhereTheTerminalTakesIt)
+{
+    struct Case {
+        const char* term;
+        const char* setting; // ZORBIX_OSC52, null unset
+        bool sent;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, true},
+        {"tmux-256color", "1", true},
+        {"xterm-256color", "0", false},
+        {"screen", nullptr, false},
+        {"linux", nullptr, false},
+    };
+    const std::string osc = "\x1b]52;c;QUIKQw==\a"; // "AB\nC"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term << " " << (c.setting ? c.setting : "unset"));
+        setenv("TERM", c.term, 1);
+        if (c.setting)
+            setenv("ZORBIX_OSC52", c.setting, 1);
+        else
+            unsetenv("ZORBIX_OSC52");
+        RecordingPty pty;
+        ASSERT_TRUE(pty.Open());
+        FILE* tty = fdopen(pty.Slave(), "r+");
+        ASSERT_NE(tty, nullptr);
+        {
+            NcursesTerminal terminal(tty, tty, false);
+            Screen screen;
+            terminal.Present(screen);
+            pty.Take();
+            terminal.SendToClipboard("AB\nC");
+            screen.At(1, 1) = Cell{'x', 0x07};
+            terminal.Present(screen);
+            const std::string bytes = pty.Take();
+            EXPECT_EQ(bytes.find(osc) != std::string::npos, c.sent)
+                << testing::PrintToString(bytes);
+            EXPECT_NE(bytes.find('x'), std::string::npos); // the frame went out too
+            terminal.Restore();
+        }
+        std::fclose(tty);
+    }
+    unsetenv("ZORBIX_OSC52");
+}
+
 // The notice of a terminal too small for the program: broken between words, the way out
 // said, never more lines than the terminal has.
 TEST(NcursesTerminal, TooSmallNotice)
