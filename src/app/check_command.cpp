@@ -129,8 +129,7 @@ void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck
 
 int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream&)
 {
-    int64_t modified = 0;
-    const ScreenFileText screen = ReadScreen(options.input, modified);
+    const ScreenFileText screen = ReadScreen(options.input).screen;
     const DesignCheck check = CheckScreenFile(options.input, screen, options.database);
     if (options.json) {
         out << "{\n  \"file\": " << JsonFromUtf8(options.input)

@@ -8,7 +8,7 @@
 
 namespace zorbix {
 
-ScreenFileText ReadScreen(const std::string& path, int64_t& modified)
+ScreenRead ReadScreen(const std::string& path)
 {
     FileHead head;
     try {
@@ -16,10 +16,9 @@ ScreenFileText ReadScreen(const std::string& path, int64_t& modified)
     } catch (const FileError& e) {
         throw Failure{e.what()};
     }
-    modified = head.modified;
     if (const std::string fault = ScreenFileFault(path, head.data, head.size); !fault.empty())
         throw Failure{fault};
-    return SplitScreenFile(head.data);
+    return {SplitScreenFile(head.data), head.modified};
 }
 
 void WriteOutput(const std::string& output, const std::string& input, const std::string& data,

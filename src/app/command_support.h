@@ -17,9 +17,14 @@ struct Failure {
     int status = 1; // 2 for bad usage
 };
 
+// A screen file as read, with its modification time in seconds.
+struct ScreenRead {
+    ScreenFileText screen;
+    int64_t modified = 0;
+};
+
 // The screen file at `path`, refused with a message when it is missing, short or damaged.
-// `modified` is its modification time in seconds.
-ScreenFileText ReadScreen(const std::string& path, int64_t& modified);
+ScreenRead ReadScreen(const std::string& path);
 // `data` to the file `output`, replaced safely ("-": `out`); `input` is never overwritten.
 void WriteOutput(const std::string& output, const std::string& input, const std::string& data,
                  std::ostream& out);

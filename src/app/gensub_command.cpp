@@ -27,8 +27,7 @@ int GenSubCommand(const GenSubOptions& g)
         throw Failure{"NAME is a SUB's name: letters and digits only, not \"" + g.name + "\"", 2};
     if (title.size() > 50) // asked as the editor asks it; not written to the file
         throw Failure{"TITLE has more than 50 characters", 2};
-    int64_t modified = 0;
-    const ScreenFileText screen = ReadScreen(g.input, modified);
+    const ScreenFileText screen = ReadScreen(g.input).screen;
     try {
         ReplaceFile(name + ".bas", SubText(screen.lines, name), false);
     } catch (const FileError& e) {

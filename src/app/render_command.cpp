@@ -77,8 +77,8 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
     const RenderFormat* format = FindRenderFormat(r.format);
     if (format == nullptr) // options made by hand, not by the parser
         throw Failure{"no such format " + r.format, 2};
-    int64_t modified = 0;
-    const ScreenFileText screen = ReadScreen(r.input, modified);
+    const ScreenRead read = ReadScreen(r.input);
+    const ScreenFileText& screen = read.screen;
     const std::string output = r.output.empty()
                                    ? OutputBeside(r.input, {".SCR"}, std::string(format->extension))
                                    : r.output;
@@ -89,7 +89,7 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
         if (!reason.empty())
             err << "zorbix: no field names: " << TerminalSafe(reason) << '\n';
     }
-    const RenderSource source{screen, BaseName(r.input), SauceDate(modified),
+    const RenderSource source{screen, BaseName(r.input), SauceDate(read.modified),
                               r.fields ? &runs : nullptr};
     std::string data;
     try {

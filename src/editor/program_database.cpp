@@ -5,21 +5,30 @@
 
 namespace zorbix {
 
+namespace {
+
+// Opens key indexes 1 and 2 of `name`; throws FileError saying why one cannot be opened.
+void OpenKeyIndexes(IndexManager& indexes, const std::string& name)
+{
+    for (int n = 1; n <= 2; ++n) {
+        indexes.IndexOpen(n, name);
+        if (indexes.ErrorFlag() != 0) {
+            std::string reason = indexes.ErrorText();
+            if (reason.empty())
+                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
+            throw FileError(reason);
+        }
+    }
+}
+
+} // namespace
+
 void OpenDatabaseFiles(const std::string& name, OpenFiles& files)
 {
     if (std::string fault = OpeningFault(name); !fault.empty())
         throw FileError(fault);
-    for (int n = 1; n <= 2; ++n) {
-        files.indexes.IndexOpen(n, name);
-        if (files.indexes.ErrorFlag() != 0) {
-            std::string reason = files.indexes.ErrorText();
-            if (reason.empty())
-                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
-            files.CloseAll();
-            throw FileError(reason);
-        }
-    }
     try {
+        OpenKeyIndexes(files.indexes, name);
         files.database = RecordFile::Open(name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
     } catch (const FileError&) {
         files.CloseAll();
@@ -42,16 +51,8 @@ void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
 void RereadChangedIndexes(Program& p)
 {
     IndexManager& indexes = p.files.indexes;
-    if (!indexes.IsOpen(2) || !indexes.DirectoryChanged())
-        return;
-    for (int n = 1; n <= 2; ++n) {
-        indexes.IndexOpen(n, p.database_name);
-        if (indexes.ErrorFlag() != 0)
-            throw FileError(indexes.ErrorText().empty()
-                                ? "Cannot open key index " + std::to_string(n) + " of " +
-                                      p.database_name
-                                : indexes.ErrorText());
-    }
+    if (indexes.IsOpen(2) && indexes.DirectoryChanged())
+        OpenKeyIndexes(indexes, p.database_name);
 }
 
 void ReloadFieldTable(Program& p)

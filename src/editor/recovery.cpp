@@ -11,6 +11,7 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "formats/bytes.h"
+#include "formats/field_record.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/state_folder.h"
@@ -30,8 +31,7 @@ int64_t NowMs()
         .count();
 }
 
-constexpr int kSlots = 9;              // programs on one design at once, each with its own file
-constexpr size_t kPositionOffset = 77; // Row Pos, then Col Pos
+constexpr int kSlots = 9; // programs on one design at once, each with its own file
 
 bool SameLines(const Design& a, const Design& b)
 {
@@ -105,7 +105,8 @@ std::vector<RecoveredPosition> Positions(Program& p)
     for (int64_t n = 1; n <= count; ++n) {
         const std::string record = database.Read(n);
         if (record[0] == 'U')
-            positions.push_back({static_cast<int16_t>(n), record.substr(kPositionOffset, 4)});
+            positions.push_back(
+                {static_cast<int16_t>(n), record.substr(kPositionOffset, kPositionBytes)});
     }
     return positions;
 }
@@ -302,11 +303,10 @@ void StartChanges(Program& p)
                 if (position.record > p.files.database.Records())
                     continue; // the file no longer holds it
                 FieldRecord record = ReadFieldRecord(p.files.database, position.record);
-                if (!record.InUse() || record.Bytes().substr(kPositionOffset, 4) == position.bytes)
+                if (!record.InUse() ||
+                    record.Bytes().substr(kPositionOffset, kPositionBytes) == position.bytes)
                     continue;
-                std::string bytes = record.Bytes();
-                bytes.replace(kPositionOffset, 4, position.bytes);
-                WriteFieldBytes(p, position.record, bytes);
+                WritePositionBytes(p, position.record, position.bytes);
             }
         change.Commit();
     } catch (const FileError& error) {

@@ -144,6 +144,26 @@ TEST(Import, RecordTwentySixFromTheOptionOrTheFileReplaced)
     EXPECT_EQ(ReadFile("P.SCR").substr(2000, 7), "NEW.FLD");
 }
 
+// A hostile old record 26 is kept as the file held it, but the check looks only in the screen
+// file's own folder.
+TEST(Import, AHostileOldRecordTwentySixIsKeptButNeverOpened)
+{
+    test::TempDir dir;
+    fs::create_directory("work");
+    WriteFile("OUT.FLD", std::string(135, ' '));
+    WriteFile("work/P.txt", "Hello\n");
+    const std::string hostile = "../OUT.FLD";
+    WriteFile("work/P.SCR", test::ScreenBytes({{1, "old"}}, hostile));
+    const auto outside = test::FolderSnapshot(".");
+    const test::Ran ran = Zorbix({"import", "work/P.txt", "--output", "work/P.SCR"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ReadFile("work/P.SCR"), test::ScreenBytes({{1, "Hello"}}, hostile));
+    EXPECT_EQ(ran.err,
+              "work/P.SCR:26:1: ../OUT.FLD is not the name of a .FLD file of the screen file's "
+              "folder\n");
+    EXPECT_EQ(test::FolderSnapshot("."), outside); // OUT.FLD untouched, nothing made beside
+}
+
 TEST(Import, TheCheckRunsOnTheResult)
 {
     test::TempDir dir;

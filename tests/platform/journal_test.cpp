@@ -22,12 +22,16 @@ using test::WriteFile;
 
 bool Any(const std::string&) { return true; }
 
-// Runs `change` in a child that dies without ending its journal, as a killed process does.
-void Killed(const std::function<void()>& change)
+// Runs `change` on the file `name` under the journal D.jnl, in a child that dies without
+// ending the journal, as a killed process does.
+void Killed(const char* name, const std::function<void(RecordFile&)>& change)
 {
     const pid_t child = fork();
     if (child == 0) {
-        change();
+        auto* journal = new Journal("D.jnl"); // never ended
+        RecordFile file = RecordFile::Open(name, 4, RecordFile::Mode::ReadWrite);
+        file.Attach(journal);
+        change(file);
         _exit(0);
     }
     int status = 0;
@@ -60,12 +64,7 @@ TEST(Journal, RollingBackGivesTheOldBytesAndSizes)
         TempDir dir;
         WriteFile("D.DAT", "0123456789ab");
         WriteFile("E.DAT", "keep");
-        Killed([&] {
-            auto* journal = new Journal("D.jnl"); // never ended
-            RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
-            file.Attach(journal);
-            c.change(file);
-        });
+        Killed("D.DAT", c.change);
         EXPECT_NE(ReadFile("D.DAT"), "0123456789ab");
         EXPECT_TRUE(RollBackJournal("D.jnl", Any));
         EXPECT_EQ(ReadFile("D.DAT"), "0123456789ab");
@@ -105,10 +104,7 @@ TEST(Journal, AFileRewrittenFromScratchIsJournaledOnce)
 {
     TempDir dir;
     WriteFile("D.DAT", "0123456789ab");
-    Killed([] {
-        auto* journal = new Journal("D.jnl");
-        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
-        file.Attach(journal);
+    Killed("D.DAT", [](RecordFile& file) {
         file.Truncate(0);
         for (int n = 1; n <= 200; ++n)
             file.Write(n, "new!");
@@ -124,10 +120,7 @@ TEST(Journal, ATornLastEntryIsLeftOut)
 {
     TempDir dir;
     WriteFile("D.DAT", "01234567");
-    Killed([] {
-        auto* journal = new Journal("D.jnl");
-        RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
-        file.Attach(journal);
+    Killed("D.DAT", [](RecordFile& file) {
         file.Write(1, "AAAA");
         file.Write(2, "BBBB");
     });
@@ -158,23 +151,11 @@ TEST(Journal, HostileJournalsAreRefusedAndChangeNothing)
         {"a FIFO", [] { mkfifo("D.jnl", 0600); }, "not a regular file"},
         {"a folder", [] { mkdir("D.jnl", 0700); }, "D.jnl"},
         {"an entry naming a file it may not change",
-         [] {
-             Killed([] {
-                 auto* journal = new Journal("D.jnl");
-                 RecordFile file = RecordFile::Open("OTHER.DAT", 4, RecordFile::Mode::ReadWrite);
-                 file.Attach(journal);
-                 file.Write(1, "zzzz");
-             });
-         },
+         [] { Killed("OTHER.DAT", [](RecordFile& file) { file.Write(1, "zzzz"); }); },
          "it names the file \"OTHER.DAT\""},
         {"an entry naming a link outside",
          [&] {
-             Killed([] {
-                 auto* journal = new Journal("D.jnl");
-                 RecordFile file = RecordFile::Open("D.DAT", 4, RecordFile::Mode::ReadWrite);
-                 file.Attach(journal);
-                 file.Write(1, "zzzz");
-             });
+             Killed("D.DAT", [](RecordFile& file) { file.Write(1, "zzzz"); });
              std::remove("D.DAT");
              symlink(victim.c_str(), "D.DAT");
          },
