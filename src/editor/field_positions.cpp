@@ -54,6 +54,13 @@ void WriteFieldBytes(Program& p, int n, std::string_view bytes)
     change.Commit();
 }
 
+void WritePositionBytes(Program& p, int n, std::string_view bytes)
+{
+    std::string record = p.files.database.Read(n);
+    record.replace(kPositionOffset, kPositionBytes, bytes);
+    WriteFieldBytes(p, n, record);
+}
+
 void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes)
 {
     if (changes.empty() || !p.files.database.IsOpen())

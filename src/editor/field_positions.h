@@ -2,13 +2,19 @@
 // moved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "editor/design.h"
+#include "formats/field_record.h"
 
 namespace zorbix {
+
+// Row Pos and Col Pos, side by side in a field record: the bytes undo and recovery keep.
+inline constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
+inline constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 struct Program;
 
@@ -39,6 +45,10 @@ class FieldChange {
 
 // Writes `bytes` as field record n inside the open change (or a change of its own).
 void WriteFieldBytes(Program& p, int n, std::string_view bytes);
+
+// Writes field record n with `bytes` as its Row Pos and Col Pos, inside the open change (or
+// a change of its own).
+void WritePositionBytes(Program& p, int n, std::string_view bytes);
 
 // A field's place: Row Pos and Col Pos of record `record`; 0, 0 takes it off the design.
 struct FieldPosition {

@@ -13,10 +13,6 @@
 namespace zorbix {
 namespace {
 
-// Row Pos and Col Pos, side by side in the record.
-constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
-constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
-
 bool SameMapRow(const FieldMap& a, const FieldMap& b, int row)
 {
     for (int col = 0; col < FieldMap::kCols; ++col)
@@ -289,9 +285,7 @@ void WritePositions(Program& p, const DesignState& from, const DesignState& to)
         const std::string bytes = PositionOf(to.positions, n);
         if (bytes == PositionOf(from.positions, n))
             continue;
-        std::string record = p.files.database.Read(static_cast<int64_t>(n));
-        record.replace(kPositionOffset, kPositionBytes, bytes);
-        WriteFieldBytes(p, static_cast<int>(n), record);
+        WritePositionBytes(p, static_cast<int>(n), bytes);
         wrote = true;
     }
     if (wrote)

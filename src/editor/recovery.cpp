@@ -32,9 +32,6 @@ int64_t NowMs()
 }
 
 constexpr int kSlots = 9; // programs on one design at once, each with its own file
-// Row Pos and Col Pos, side by side in the record.
-constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
-constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 bool SameLines(const Design& a, const Design& b)
 {
@@ -309,9 +306,7 @@ void StartChanges(Program& p)
                 if (!record.InUse() ||
                     record.Bytes().substr(kPositionOffset, kPositionBytes) == position.bytes)
                     continue;
-                std::string bytes = record.Bytes();
-                bytes.replace(kPositionOffset, kPositionBytes, position.bytes);
-                WriteFieldBytes(p, position.record, bytes);
+                WritePositionBytes(p, position.record, position.bytes);
             }
         change.Commit();
     } catch (const FileError& error) {
