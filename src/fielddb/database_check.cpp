@@ -11,6 +11,19 @@
 #include "platform/record_file.h"
 
 namespace zorbix {
+namespace {
+
+// A field file cut short in a record: told before any of its records is read.
+std::string SizeFault(const RecordFile& fld)
+{
+    if (fld.Size() % kFieldRecordLength == 0)
+        return "";
+    return fld.Name() + " is damaged: its size, " + std::to_string(fld.Size()) +
+           " bytes, is not a whole number of " + std::to_string(kFieldRecordLength) +
+           "-byte records";
+}
+
+} // namespace
 
 bool EndsInFld(const std::string& name)
 {
@@ -29,10 +42,8 @@ std::string FieldFileFault(const std::string& fld_name)
     try {
         const RecordFile fld =
             RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
-        if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
-            return fld.Name() + " is damaged: its size, " + std::to_string(fld.Size()) +
-                   " bytes, is not a whole number of " + std::to_string(kFieldRecordLength) +
-                   "-byte records";
+        if (std::string fault = SizeFault(fld); !fault.empty())
+            return fault;
     } catch (const FileError& e) {
         return e.what();
     }
@@ -104,10 +115,8 @@ std::string ReadOnlyOpeningFault(const std::string& fld_path)
     try {
         const RecordFile fld =
             RecordFile::Open(fld_path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
-        if (const int64_t tail = fld.Size() % kFieldRecordLength; tail != 0)
-            return fld.Name() + " is damaged: its size, " + std::to_string(fld.Size()) +
-                   " bytes, is not a whole number of " + std::to_string(kFieldRecordLength) +
-                   "-byte records";
+        if (std::string fault = SizeFault(fld); !fault.empty())
+            return fault;
         return KeyIndexFault(fld_path);
     } catch (const FileError& e) {
         return e.what();

@@ -18,14 +18,6 @@
 namespace zorbix::test {
 namespace {
 
-TermState ReadPane(const TmuxSession& tmux)
-{
-    int x = 0, y = 0, flag = 0;
-    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
-                &flag);
-    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
-}
-
 // One step: the tmux key names (or bytes written as typed, when `literal`) and the inputs
 // the program reads from them.
 struct Step {
@@ -65,13 +57,7 @@ void RunSteps(Zorbix& z, const std::vector<Step>& steps, const std::vector<Scree
             z.tmux.Literal(steps[k].tmux_keys[0]);
         else
             z.tmux.Keys(steps[k].tmux_keys);
-        const TermState expected = Expected(model[k], type);
-        std::string difference;
-        z.tmux.WaitFor([&] {
-            difference = Difference(expected, ReadPane(z.tmux), type.bce);
-            return difference.empty();
-        });
-        ASSERT_EQ(difference, "");
+        ASSERT_EQ(WaitForPane(z.tmux, Expected(model[k], type), type.bce), "");
     }
 }
 

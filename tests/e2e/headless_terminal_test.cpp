@@ -5,6 +5,7 @@
 
 #include "e2e/terminal_state.h"
 #include "support/headless_terminal.h"
+#include "support/missing_tool.h"
 
 namespace zorbix::test {
 namespace {
@@ -16,10 +17,7 @@ const TermCell& CellAt(const TermState& state, int row, int col)
 
 TEST(HeadlessXterm, ReportsEveryCellsColoursAttributesAndTheCursor)
 {
-    if (const std::string missing = ReplayMissing(); !missing.empty()) {
-        ASSERT_EQ(std::getenv("CI"), nullptr) << missing;
-        GTEST_SKIP() << missing;
-    }
+    SKIP_WHEN_MISSING(ReplayMissing());
     PtyRecording rec;
     rec.raw = "\x1b[?25l\x1b[4 q\x1b[1;5;37;44mA\x1b[0;4mB\x1b[0m\x1b(0q\x1b(B"
               "\x1b[38;5;201;48;5;17mC\x1b[0m\x1b[2;3H";

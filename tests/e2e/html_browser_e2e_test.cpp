@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/tmux_session.h"
+#include "support/missing_tool.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -71,10 +72,7 @@ std::string ScreenFile(const std::vector<std::pair<int, std::string>>& lines)
 
 TEST(HtmlInABrowser, BoxLinesAndBlocksHaveNoSeams)
 {
-    if (const std::string missing = BrowserMissing(); !missing.empty()) {
-        ASSERT_EQ(std::getenv("CI"), nullptr) << missing;
-        GTEST_SKIP() << missing;
-    }
+    SKIP_WHEN_MISSING(BrowserMissing());
     TempDir dir;
     // A double box from row 2 to 13 with a single line inside it at column 8, a 2-row run of
     // full blocks (a placeholder) and the three shades.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -14,6 +13,7 @@
 #include "e2e/terminal_state.h"
 #include "e2e/tmux_session.h"
 #include "support/headless_terminal.h"
+#include "support/missing_tool.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -54,24 +54,10 @@ bool MakeSample()
     return status == 0;
 }
 
-TermState ReadPane(const TmuxSession& tmux)
-{
-    std::istringstream cursor(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}"));
-    int x = 0, y = 0, flag = 0;
-    cursor >> x >> y >> flag;
-    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
-}
-
 // Waits until the pane shows `screen`; the difference when it never does.
 std::string WaitForScreen(const TmuxSession& tmux, const Screen& screen, const TermType& type)
 {
-    const TermState expected = Expected(screen, type);
-    std::string difference;
-    tmux.WaitFor([&] {
-        difference = Difference(expected, ReadPane(tmux), type.bce);
-        return difference.empty();
-    });
-    return difference;
+    return WaitForPane(tmux, Expected(screen, type), type.bce);
 }
 
 void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
@@ -105,13 +91,6 @@ void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
                                   << tmux.Capture();
     }
 }
-
-// The headless terminal is a test tool that the bootstrap installs: under CI it must be there.
-#define SKIP_WITHOUT_REPLAY()                                                                     \
-    if (const std::string missing = ReplayMissing(); !missing.empty()) {                          \
-        ASSERT_EQ(std::getenv("CI"), nullptr) << missing;                                         \
-        GTEST_SKIP() << missing;                                                                  \
-    }
 
 // The screens that a headless xterm of `cols` x `rows` showed after the start-up and after each
 // key of `journey`; `raw` gets every byte the program wrote.
@@ -147,7 +126,7 @@ std::vector<TermState> RunHeadless(const Journey& journey, const ModelRun& model
 void ThroughHeadlessTerminal(const Journey& journey, const TermType& type,
                              const std::vector<std::string>& env = {}, std::string* raw = nullptr)
 {
-    SKIP_WITHOUT_REPLAY();
+    SKIP_WHEN_MISSING(ReplayMissing());
     const ModelRun model = RunModel(KeysOf(journey));
     const std::vector<TermState> shown = RunHeadless(journey, model, type, env, raw);
     for (size_t k = 0; k < shown.size(); ++k) {
@@ -199,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Types, LineDrawing, testing::Range(size_t{0}, LineDrawi
 // outside it takes its colours (erasing to the end of a line would give them the blue).
 TEST(LargerTerminal, NothingOutsideTheSurfaceIsColoured)
 {
-    SKIP_WITHOUT_REPLAY();
+    SKIP_WHEN_MISSING(ReplayMissing());
     const Journey journey = Journeys()[3]; // boxes, dialogs, files
     const ModelRun model = RunModel(KeysOf(journey));
     const TermType xterm{"xterm-256color", 256, true, "C.UTF-8", false, true};

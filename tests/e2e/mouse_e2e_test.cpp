@@ -24,14 +24,6 @@ namespace {
 
 const char* const kTerminals[] = {"xterm-256color", "screen", "tmux-256color"};
 
-TermState ReadPane(const TmuxSession& tmux)
-{
-    int x = 0, y = 0, flag = 0;
-    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
-                &flag);
-    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
-}
-
 // The background of a cell as the pane shows it: a palette number, -1 the default.
 int BackgroundAt(const TmuxSession& tmux, int row, int col)
 {
@@ -347,13 +339,7 @@ TEST(MouseE2e, SaveAndDrawABoxWithTheMouse)
                 }
                 client.Write(bytes);
             }
-            const TermState expected = Expected(model[k], type);
-            std::string difference;
-            z.tmux.WaitFor([&] {
-                difference = Difference(expected, ReadPane(z.tmux));
-                return difference.empty();
-            });
-            ASSERT_EQ(difference, "");
+            ASSERT_EQ(WaitForPane(z.tmux, Expected(model[k], type)), "");
         }
         EXPECT_EQ(ReadFile("SAMPLE.SCR").size(), 26u * 80u); // saved before the box
         // the box from (4, 3) to (10, 20): double lines

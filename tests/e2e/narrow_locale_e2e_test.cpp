@@ -6,6 +6,7 @@
 
 #include "e2e/terminal_state.h"
 #include "support/headless_terminal.h"
+#include "support/missing_tool.h"
 #include "support/temp_dir.h"
 
 namespace zorbix::test {
@@ -21,10 +22,7 @@ std::string RowOf(const TermState& state, int row)
 
 TEST(NarrowLocale, XtermShowsArrowsAsStandIns)
 {
-    if (const std::string missing = ReplayMissing(); !missing.empty()) {
-        ASSERT_EQ(std::getenv("CI"), nullptr) << missing;
-        GTEST_SKIP() << missing;
-    }
+    SKIP_WHEN_MISSING(ReplayMissing());
     for (const char* term : {"xterm", "xterm-256color"}) {
         SCOPED_TRACE(term);
         TempDir dir;

@@ -1,9 +1,11 @@
 #include "e2e/terminal_state.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
+#include "e2e/tmux_session.h"
 #include "formats/cp437.h"
 #include "video/narrow_glyph.h"
 
@@ -262,6 +264,24 @@ std::string Difference(const TermState& expected, const TermState& actual, bool 
     if (differing > 8)
         out << "... " << differing << " cells differ\n";
     return out.str();
+}
+
+TermState ReadPane(const TmuxSession& tmux)
+{
+    int x = 0, y = 0, flag = 0;
+    std::sscanf(tmux.Format("#{cursor_x} #{cursor_y} #{cursor_flag}").c_str(), "%d %d %d", &x, &y,
+                &flag);
+    return ParseTmux(tmux.Capture(true), x, y, flag != 0);
+}
+
+std::string WaitForPane(const TmuxSession& tmux, const TermState& expected, bool bce)
+{
+    std::string difference;
+    tmux.WaitFor([&] {
+        difference = Difference(expected, ReadPane(tmux), bce);
+        return difference.empty();
+    });
+    return difference;
 }
 
 } // namespace zorbix::test

@@ -10,6 +10,8 @@
 
 namespace zorbix::test {
 
+class TmuxSession;
+
 // How a terminal type shows colours and characters.
 struct TermType {
     std::string term;     // the TERM value
@@ -48,6 +50,9 @@ TermState Expected(const Screen& screen, const TermType& type);
 // row's end (erased ones) come back as blanks that are not `known`.
 TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool cursor_flag);
 
+// What the pane of `tmux` shows now, the cursor too.
+TermState ReadPane(const TmuxSession& tmux);
+
 // The screens that the headless terminal dumped, in the text form of xterm_replay.mjs.
 std::vector<TermState> ParseScreensText(const std::string& text);
 
@@ -57,5 +62,8 @@ std::vector<TermState> ParseScreensText(const std::string& text);
 // erase that way give it to every erased cell. An erased cell that tmux left out is a blank
 // in the default colours, or with `bce` a blank of any colour.
 std::string Difference(const TermState& expected, const TermState& actual, bool bce = false);
+
+// Polls until the pane of `tmux` shows `expected`: "" then, else the last difference.
+std::string WaitForPane(const TmuxSession& tmux, const TermState& expected, bool bce = false);
 
 } // namespace zorbix::test

@@ -1,10 +1,8 @@
 #include "e2e/tmux_session.h"
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,22 +24,6 @@ std::string Quote(const std::string& text)
 int g_sessions = 0; // distinct socket names within one test binary
 
 } // namespace
-
-std::string Shell(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    if (status != nullptr)
-        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
 
 TmuxSession::TmuxSession(const std::string& directory, const std::string& command, int width,
                          int height, const std::string& term, const std::string& locale)

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace zorbix::test {
+#include "support/shell.h"
 
-// Runs `command` through the shell and gives what it printed.
-std::string Shell(const std::string& command, int* status = nullptr);
+namespace zorbix::test {
 
 class TmuxSession {
   public:

@@ -87,6 +87,50 @@ std::vector<Key> Typed(const std::string& text)
     return k;
 }
 
+// A message box drawn over `before`, its top left corner the first `corner` on the screen:
+// its frame in `frame`, every cell inside it in `text` (blanks too), its shadow grey on black
+// over the characters it covers, the rest as it was.
+void ExpectBoxOver(const Screen& before, const Screen& s, uint8_t corner, uint8_t frame,
+                   uint8_t text)
+{
+    const auto changed = [&](int row, int col) {
+        return row <= 25 && col <= 80 && !(s.At(row, col) == before.At(row, col));
+    };
+    int top = 0, left = 0;
+    for (int row = 1; row <= 25 && top == 0; ++row)
+        for (int col = 1; col <= 80 && top == 0; ++col)
+            if (s.At(row, col).ch == corner) {
+                top = row;
+                left = col;
+            }
+    ASSERT_NE(top, 0) << test::ScreenDump(s);
+    int right = left, bottom = top;
+    while (changed(top, right + 1))
+        ++right;
+    while (changed(bottom + 1, left))
+        ++bottom;
+    ASSERT_GT(right - left, 2) << test::ScreenDump(s);
+    ASSERT_GT(bottom - top, 2) << test::ScreenDump(s);
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " col " << col);
+            const bool inside = row >= top && row <= bottom && col >= left && col <= right;
+            const bool shadow =
+                !inside && ((row > top && row <= bottom + 1 && col > right && col <= right + 2) ||
+                            (row == bottom + 1 && col > left && col <= right + 2));
+            if (inside) {
+                const bool edge = row == top || row == bottom || col == left || col == right;
+                EXPECT_EQ(s.At(row, col).attr, edge ? frame : text);
+            } else if (shadow) {
+                EXPECT_EQ(s.At(row, col).ch, before.At(row, col).ch);
+                EXPECT_EQ(s.At(row, col).attr, Attribute(7, 0));
+            } else {
+                EXPECT_EQ(s.At(row, col).ch, before.At(row, col).ch);
+                EXPECT_EQ(s.At(row, col).attr, before.At(row, col).attr);
+            }
+        }
+}
+
 // One field typed into: the field's cells after each key, in the editors' black on white,
 // the cursor on the place where the next key goes, and row 25 naming the field.
 TEST(TryForm, EachFormatIsEditedAsItsEndUserWillTypeIt)
@@ -302,6 +346,14 @@ TEST(TryForm, F1ShowsTheTryKeysAndEditingGoesOn)
     EXPECT_NE(test::RowOf(help, "ESC              - back to the design"), 0);
     EXPECT_NE(test::RowOf(help, "Nothing typed here is saved."), 0);
     EXPECT_FALSE(help.cursor.visible);
+    // the field left shows what was typed, in the design's colours, under the box
+    Screen under = d.shown.at(1);
+    for (int col = 20; col < 28; ++col) {
+        EXPECT_EQ(help.At(4, col).attr, Attribute(kDesignFg, kDesignBg)) << col;
+        under.At(4, col) = help.At(4, col);
+    }
+    EXPECT_EQ(Text(help, 4, 20, 8), "A       ");
+    ExpectBoxOver(under, help, 0xC9, Attribute(0, 7), Attribute(0, 7));
     // after the box the same field, with what was typed
     const Screen& after = d.shown.at(3);
     EXPECT_EQ(Text(after, 4, 20, 8), "A       ");
@@ -315,6 +367,8 @@ TEST(TryForm, ADesignWithoutFieldsGetsANotice)
     d.Try({kEnter});
     ASSERT_EQ(d.shown.size(), 1u);
     EXPECT_NE(test::RowOf(d.shown[0], "There are no fields on this screen"), 0);
+    EXPECT_FALSE(d.shown[0].cursor.visible);
+    ExpectBoxOver(d.before, d.shown[0], 0xD5, Attribute(0, 15), Attribute(0, 7));
     EXPECT_TRUE(SameCells(d.before, d.screen));
 }
 

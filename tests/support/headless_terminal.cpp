@@ -1,5 +1,8 @@
 #include "support/headless_terminal.h"
 
+#include "support/shell.h"
+#include "support/temp_dir.h"
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -87,27 +90,6 @@ std::vector<std::string> Environment(const PtyOptions& options)
     for (const auto& [name, value] : env)
         out.push_back(name + "=" + value);
     return out;
-}
-
-std::string ShellOutput(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 65536> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        out.append(buf.data(), n);
-    const int rc = pclose(pipe);
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
-
-std::string SlurpFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string kScript = std::string(ZORBIX_SOURCE_DIR) + "/tests/support/xterm_replay.mjs";
@@ -198,7 +180,7 @@ PtyRecording RecordInPty(const std::vector<std::string>& argv, const PtyOptions&
 std::string ReplayMissing()
 {
     int status = 0;
-    ShellOutput("command -v node >/dev/null 2>&1", &status);
+    Shell("command -v node >/dev/null 2>&1", &status);
     if (status != 0)
         return "Node.js is not installed (scripts/bootstrap.sh test installs it)";
     if (!std::filesystem::exists(kModules + "/package.json"))
@@ -222,12 +204,12 @@ std::string ReplayInXterm(const PtyRecording& recording, int cols, int rows, std
             ends << end << "\n";
     }
     int status = 0;
-    const std::string out = ShellOutput("node '" + kScript + "' " + dir + "/raw.bin " + dir +
-                                            "/ends.txt " + std::to_string(cols) + " " +
-                                            std::to_string(rows) + " 2>" + dir + "/err.txt",
-                                        &status);
+    const std::string out = Shell("node '" + kScript + "' " + dir + "/raw.bin " + dir +
+                                      "/ends.txt " + std::to_string(cols) + " " +
+                                      std::to_string(rows) + " 2>" + dir + "/err.txt",
+                                  &status);
     if (status != 0)
-        *error = "the replay failed (" + std::to_string(status) + "): " + SlurpFile(dir + "/err.txt");
+        *error = "the replay failed (" + std::to_string(status) + "): " + ReadFile(dir + "/err.txt");
     std::filesystem::remove_all(dir);
     return status == 0 ? out : "";
 }
