@@ -21,12 +21,16 @@ struct Known {
     std::vector<Input> inputs;
 };
 
+// Every TermKey enumerator, Other (no key) the last.
+constexpr int kTermKeys = static_cast<int>(zorbix::TermKey::Other) + 1;
+
 const std::vector<Known>& KnownSequences()
 {
     const Mouse press{Mouse::Action::Press, 1, 15, 30, false};
     const Mouse release{Mouse::Action::Release, 1, 15, 30, false};
     const Mouse wheel{Mouse::Action::WheelDown, 0, 4, 3, false};
     const Mouse corner{Mouse::Action::Press, 1, 1, 1, false};
+    const Mouse drag{Mouse::Action::Drag, 1, 15, 30, false};
     static const std::vector<Known> known = {
         {"\x1b[A", {zorbix::kUp}},
         {"\x1bOB", {zorbix::kDown}},
@@ -37,7 +41,11 @@ const std::vector<Known>& KnownSequences()
         {"\x1bOP", {zorbix::kF1}},
         {"\x1b[[B", {zorbix::kF2}},
         {"\x1bOM", {zorbix::kEnter}},
+        {"\x1b[1;2A", {zorbix::kShiftUp}},
+        {"\x1b[d", {zorbix::kShiftLeft}},
+        {"\x02", {zorbix::kCtrlB}},
         {"\x1b[<0;30;15M", {press}},
+        {"\x1b[<32;30;15M", {drag}},
         {"\x1b[<0;30;15m", {release}},
         {"\x1b[<65;3;4M", {wheel}},
         {"\x1b[M !!", {corner}},
@@ -67,7 +75,7 @@ void RawBytes(const uint8_t* data, size_t size)
         // A byte above 0xF8 followed by one more stands for a key the terminal library
         // decoded itself, so both paths are mixed.
         if (data[i] >= 0xF8 && i + 1 < size) {
-            decoder.Term(static_cast<zorbix::TermKey>(data[++i] % 23));
+            decoder.Term(static_cast<zorbix::TermKey>(data[++i] % kTermKeys));
             continue;
         }
         // 0xF7 and one more: the terminal library matched a mouse report's start.

@@ -113,6 +113,14 @@ bool HasString(const char* cap)
     return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
+// The key code curses gives the sequence of the (user-defined) capability `cap`; 0 none.
+// rxvt names Shift-Up and Shift-Down only so (kUP, kDN), with codes of curses' own choosing.
+int ExtendedKeyCode(const char* cap)
+{
+    const std::string sequence = TerminalString(cap);
+    return sequence.empty() ? 0 : std::max(key_defined(sequence.c_str()), 0);
+}
+
 } // namespace
 
 std::vector<std::string> TooSmallNotice(int cols, int rows)
@@ -143,6 +151,16 @@ struct NcursesTerminal::Impl {
     int shape_set = -1;   // DECSCUSR value last sent, -1 none
     int visible_set = -1; // curs_set value last given, -1 not known
     bool has_shape = false;
+    int shift_up_code = 0, shift_down_code = 0; // ExtendedKeyCode of kUP and kDN
+
+    TermKey TermKeyOfCode(int code) const
+    {
+        if (code == shift_up_code)
+            return TermKey::ShiftUp;
+        if (code == shift_down_code)
+            return TermKey::ShiftDown;
+        return TermKeyOf(code);
+    }
 
     bool mouse_wanted = true;
     bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
@@ -172,6 +190,8 @@ struct NcursesTerminal::Impl {
         shape_set = -1;
         visible_set = -1;
         has_shape = HasString("Ss");
+        shift_up_code = ExtendedKeyCode("kUP");
+        shift_down_code = ExtendedKeyCode("kDN");
         // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
         // the cells are ours from then on.
         refresh();
@@ -463,7 +483,7 @@ std::optional<Input> NcursesTerminal::Wait(const Screen& screen, int millisecond
             continue;
         }
         if (code >= KEY_MIN) {
-            d.decoder.Term(TermKeyOf(code));
+            d.decoder.Term(d.TermKeyOfCode(code));
             continue;
         }
         d.decoder.Byte(static_cast<uint8_t>(code));

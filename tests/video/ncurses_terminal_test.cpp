@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,115 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
         terminal.Restore();
     }
     std::fclose(tty);
+}
+
+// Shift with an arrow and the block's control keys, as xterm and rxvt send them: on the design
+// surface they are keys of their own; elsewhere Shift with an arrow is the arrow and the control
+// keys are no keys (the next key comes through).
+TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Key surface, elsewhere; // elsewhere Char('q'): no key, the 'q' sent after it comes
+    };
+    const Case xterm[] = {
+        {"Shift-Up", "\x1b[1;2A", kShiftUp, kUp},
+        {"Shift-Down", "\x1b[1;2B", kShiftDown, kDown},
+        {"Shift-Right", "\x1b[1;2C", kShiftRight, kRight},
+        {"Shift-Left", "\x1b[1;2D", kShiftLeft, kLeft},
+        {"Ctrl-B", "\x02", kCtrlB, Char('q')},
+        {"Ctrl-C", "\x03", kCtrlC, Char('q')},
+        {"Ctrl-V", "\x16", kCtrlV, Char('q')},
+        {"Ctrl-X", "\x18", kCtrlX, Char('q')},
+    };
+    const Case rxvt[] = {
+        {"Shift-Up", "\x1b[a", kShiftUp, kUp},
+        {"Shift-Down", "\x1b[b", kShiftDown, kDown},
+        {"Shift-Right", "\x1b[c", kShiftRight, kRight},
+        {"Shift-Left", "\x1b[d", kShiftLeft, kLeft},
+    };
+    struct Type {
+        const char* term;
+        std::vector<Case> cases;
+    };
+    const Type types[] = {
+        {"xterm-256color", {std::begin(xterm), std::end(xterm)}},
+        {"rxvt", {std::begin(rxvt), std::end(rxvt)}},
+    };
+    for (const Type& type : types) {
+        SCOPED_TRACE(type.term);
+        setenv("TERM", type.term, 1);
+        RecordingPty pty;
+        ASSERT_TRUE(pty.Open());
+        FILE* tty = fdopen(pty.Slave(), "r+");
+        ASSERT_NE(tty, nullptr);
+        {
+            NcursesTerminal terminal(tty, tty);
+            const Screen screen;
+            for (const bool on_surface : {true, false}) {
+                terminal.SurfaceKeys(on_surface);
+                for (const Case& c : type.cases) {
+                    SCOPED_TRACE(testing::Message() << c.name << (on_surface ? " on" : " off"));
+                    const Key want = on_surface ? c.surface : c.elsewhere;
+                    pty.Send(c.bytes + (want == Char('q') ? "q" : ""));
+                    const std::optional<Input> got = terminal.ReadInputWithin(screen, 5000);
+                    ASSERT_TRUE(got.has_value()) << "no key came";
+                    EXPECT_FALSE(got->is_mouse);
+                    EXPECT_EQ(got->key, want);
+                }
+            }
+            terminal.Restore();
+        }
+        std::fclose(tty);
+    }
+}
+
+// A copied text goes to the terminal's clipboard with the next frame, only where the entry
+// names the clipboard string and ZORBIX_OSC52 does not turn it off.
+TEST(NcursesTerminal, ClipboardOnlyWhereTheTerminalTakesIt)
+{
+    struct Case {
+        const char* term;
+        const char* setting; // ZORBIX_OSC52, null unset
+        bool sent;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, true},
+        {"tmux-256color", "1", true},
+        {"xterm-256color", "0", false},
+        {"screen", nullptr, false},
+        {"linux", nullptr, false},
+    };
+    const std::string osc = "\x1b]52;c;QUIKQw==\a"; // "AB\nC"
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.term << " " << (c.setting ? c.setting : "unset"));
+        setenv("TERM", c.term, 1);
+        if (c.setting)
+            setenv("ZORBIX_OSC52", c.setting, 1);
+        else
+            unsetenv("ZORBIX_OSC52");
+        RecordingPty pty;
+        ASSERT_TRUE(pty.Open());
+        FILE* tty = fdopen(pty.Slave(), "r+");
+        ASSERT_NE(tty, nullptr);
+        {
+            NcursesTerminal terminal(tty, tty, false);
+            Screen screen;
+            terminal.Present(screen);
+            pty.Take();
+            terminal.SendToClipboard("AB\nC");
+            screen.At(1, 1) = Cell{'x', 0x07};
+            terminal.Present(screen);
+            const std::string bytes = pty.Take();
+            EXPECT_EQ(bytes.find(osc) != std::string::npos, c.sent)
+                << testing::PrintToString(bytes);
+            EXPECT_NE(bytes.find('x'), std::string::npos); // the frame went out too
+            terminal.Restore();
+        }
+        std::fclose(tty);
+    }
+    unsetenv("ZORBIX_OSC52");
 }
 
 // The notice of a terminal too small for the program: broken between words, the way out
