@@ -6,17 +6,17 @@
 #include "run_binary.h"
 #include "support/field_definition.h"
 #include "support/hostile_folder.h"
+#include "support/placeholder.h"
 #include "support/temp_dir.h"
 
 namespace zorbix {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Blocks;
 using test::ReadFile;
 using test::RunBinary;
 using test::WriteFile;
-
-std::string Blocks(int n) { return std::string(static_cast<size_t>(n), '\xDB'); }
 
 FieldDefinition Placed(const std::string& name, int width, int row, int col)
 {

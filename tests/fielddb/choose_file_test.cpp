@@ -7,7 +7,9 @@
 
 #include "fielddb/select_recfield.h"
 #include "support/recording_console.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "video/cells.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 
@@ -42,6 +44,16 @@ TEST_F(ChooseFileTest, ListsMatchesSortedAndReturnsTheChosenName)
     // three lines, then the frame's bottom edge
     const std::string below = RowText(list, first + 3);
     EXPECT_NE(below.find("\xCD\xCD\xCD"), std::string::npos) << test::ScreenDump(list);
+    // the chosen line bright white on red, the others and the frame black on white, blanks
+    // too; no cursor
+    const int col = static_cast<int>(test::Text(list, first, 1, 80).find("ADDR    .FLD")) + 1;
+    for (int row = first - 1; row <= first + 3; ++row)
+        for (int c = col - 1; c <= col + 13; ++c) {
+            const bool chosen = row == first && c >= col && c <= col + 12;
+            EXPECT_EQ(list.At(row, c).attr, chosen ? Attribute(15, 4) : Attribute(0, 7))
+                << "row " << row << " col " << c;
+        }
+    EXPECT_FALSE(list.cursor.visible);
     EXPECT_TRUE(SameCells(before, screen));
 }
 

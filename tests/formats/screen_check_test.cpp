@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/placeholder.h"
+
 namespace zorbix {
 namespace {
+
+using test::Blocks;
 
 NumberedRecord Field(int number, const std::string& name, int width, int row, int col)
 {
@@ -14,8 +18,6 @@ NumberedRecord Field(int number, const std::string& name, int width, int row, in
     record.SetPosition(row, col);
     return {number, record};
 }
-
-std::string Blocks(int n) { return std::string(static_cast<size_t>(n), '\xDB'); }
 
 // "ROW:COL: text" of each problem, for comparing.
 std::vector<std::string> Lines(const std::vector<Finding>& findings)
