@@ -145,33 +145,17 @@ void DeleteField(Program& p)
 
 namespace {
 
-struct UsedField {
-    int16_t number;
-    FieldRecord record;
-};
-
 // Every field in use, in record-number order: for records 1-50 their field-table entries as
 // just loaded (never a stale copy of a record deleted since an earlier load), for records
 // above 50, which the table cannot hold, the record itself.
 std::vector<UsedField> UsedFields(Program& p)
 {
-    std::vector<UsedField> used;
-    const RecordFile& database = p.files.database;
-    if (!database.IsOpen())
-        return used;
-    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
-    for (int64_t m = 1; m <= count; ++m) {
-        FieldRecord record(database.Read(m));
-        if (!record.InUse())
-            continue;
-        const auto n = static_cast<int16_t>(m);
-        if (n < kFieldTableSize) {
-            used.push_back({n, p.fields.entries[static_cast<size_t>(n)]});
-        } else {
-            record.SetRecordNumber(n);
-            used.push_back({n, record});
-        }
-    }
+    std::vector<UsedField> used = FieldsInUse(p.files.database);
+    for (UsedField& field : used)
+        if (field.number < kFieldTableSize)
+            field.record = p.fields.entries[static_cast<size_t>(field.number)];
+        else
+            field.record.SetRecordNumber(field.number);
     return used;
 }
 

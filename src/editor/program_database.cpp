@@ -1,5 +1,9 @@
 #include "editor/program_database.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "editor/field_positions.h"
 #include "fielddb/database_check.h"
 
@@ -53,6 +57,20 @@ void RereadChangedIndexes(Program& p)
     IndexManager& indexes = p.files.indexes;
     if (indexes.IsOpen(2) && indexes.DirectoryChanged())
         OpenKeyIndexes(indexes, p.database_name);
+}
+
+std::vector<UsedField> FieldsInUse(const RecordFile& database)
+{
+    std::vector<UsedField> used;
+    if (!database.IsOpen())
+        return used;
+    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
+    for (int64_t n = 1; n <= count; ++n) {
+        FieldRecord record(database.Read(n));
+        if (record.InUse())
+            used.push_back({static_cast<int16_t>(n), std::move(record)});
+    }
+    return used;
 }
 
 void ReloadFieldTable(Program& p)

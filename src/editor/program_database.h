@@ -2,7 +2,9 @@
 // and the reload of the field table and the field map.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/program.h"
 
@@ -22,6 +24,13 @@ void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
 // Opens key indexes 1 and 2 again when another program (recfield add or delete) has changed
 // them since they were read; throws FileError when they can no longer be opened.
 void RereadChangedIndexes(Program& p);
+// A field record and its number.
+struct UsedField {
+    int16_t number;
+    FieldRecord record;
+};
+// The fields in use ('U'), in record order, of the records a field number can name.
+std::vector<UsedField> FieldsInUse(const RecordFile& database);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
 // Reloads the field table alone; the field map stays as it is.

@@ -98,16 +98,9 @@ std::string OwnSlot(Program& p, const StateFolder& folder, const std::string& he
 std::vector<RecoveredPosition> Positions(Program& p)
 {
     std::vector<RecoveredPosition> positions;
-    const RecordFile& database = p.files.database;
-    if (!database.IsOpen())
-        return positions;
-    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
-    for (int64_t n = 1; n <= count; ++n) {
-        const std::string record = database.Read(n);
-        if (record[0] == 'U')
-            positions.push_back(
-                {static_cast<int16_t>(n), record.substr(kPositionOffset, kPositionBytes)});
-    }
+    for (const UsedField& field : FieldsInUse(p.files.database))
+        positions.push_back(
+            {field.number, field.record.Bytes().substr(kPositionOffset, kPositionBytes)});
     return positions;
 }
 
