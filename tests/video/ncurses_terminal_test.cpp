@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -15,6 +16,24 @@
 
 namespace zorbix {
 namespace {
+
+// `use` with a terminal of type `term` on a pseudo-terminal of its own, restored after.
+void OnTerminal(const char* term,
+                const std::function<void(RecordingPty&, NcursesTerminal&)>& use,
+                bool mouse = true)
+{
+    setenv("TERM", term, 1);
+    RecordingPty pty;
+    ASSERT_TRUE(pty.Open());
+    FILE* tty = fdopen(pty.Slave(), "r+");
+    ASSERT_NE(tty, nullptr);
+    {
+        NcursesTerminal terminal(tty, tty, mouse);
+        use(pty, terminal);
+        terminal.Restore();
+    }
+    std::fclose(tty);
+}
 
 TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
 {
@@ -52,13 +71,7 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
         {"Ctrl-E", "\x05", kCtrlE},
         {"a letter", "q", Char('q')},
     };
-    setenv("TERM", "xterm-256color", 1);
-    RecordingPty pty;
-    ASSERT_TRUE(pty.Open());
-    FILE* tty = fdopen(pty.Slave(), "r+");
-    ASSERT_NE(tty, nullptr);
-    {
-        NcursesTerminal terminal(tty, tty);
+    OnTerminal("xterm-256color", [&](RecordingPty& pty, NcursesTerminal& terminal) {
         const Screen screen;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -67,9 +80,7 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
             EXPECT_EQ(key.length, c.key.length);
             EXPECT_EQ(key.code, c.key.code);
         }
-        terminal.Restore();
-    }
-    std::fclose(tty);
+    });
 }
 
 // Shift with an arrow and the block's control keys, as xterm and rxvt send them: on the design
@@ -108,13 +119,7 @@ TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
     };
     for (const Type& type : types) {
         SCOPED_TRACE(type.term);
-        setenv("TERM", type.term, 1);
-        RecordingPty pty;
-        ASSERT_TRUE(pty.Open());
-        FILE* tty = fdopen(pty.Slave(), "r+");
-        ASSERT_NE(tty, nullptr);
-        {
-            NcursesTerminal terminal(tty, tty);
+        OnTerminal(type.term, [&](RecordingPty& pty, NcursesTerminal& terminal) {
             const Screen screen;
             for (const bool on_surface : {true, false}) {
                 terminal.SurfaceKeys(on_surface);
@@ -128,9 +133,7 @@ TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
                     EXPECT_EQ(got->key, want);
                 }
             }
-            terminal.Restore();
-        }
-        std::fclose(tty);
+        });
     }
 }
 
@@ -153,17 +156,11 @@ TEST(NcursesTerminal, ClipboardOnlyWhereTheTerminalTakesIt)
     const std::string osc = "\x1b]52;c;QUIKQw==\a"; // "AB\nC"
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.term << " " << (c.setting ? c.setting : "unset"));
-        setenv("TERM", c.term, 1);
         if (c.setting)
             setenv("ZORBIX_OSC52", c.setting, 1);
         else
             unsetenv("ZORBIX_OSC52");
-        RecordingPty pty;
-        ASSERT_TRUE(pty.Open());
-        FILE* tty = fdopen(pty.Slave(), "r+");
-        ASSERT_NE(tty, nullptr);
-        {
-            NcursesTerminal terminal(tty, tty, false);
+        OnTerminal(c.term, [&](RecordingPty& pty, NcursesTerminal& terminal) {
             Screen screen;
             terminal.Present(screen);
             pty.Take();
@@ -174,9 +171,7 @@ TEST(NcursesTerminal, ClipboardOnlyWhereTheTerminalTakesIt)
             EXPECT_EQ(bytes.find(osc) != std::string::npos, c.sent)
                 << testing::PrintToString(bytes);
             EXPECT_NE(bytes.find('x'), std::string::npos); // the frame went out too
-            terminal.Restore();
-        }
-        std::fclose(tty);
+        }, false);
     }
     unsetenv("ZORBIX_OSC52");
 }
@@ -229,13 +224,7 @@ TEST(NcursesTerminal, EscAndSequencesTogetherOrInPieces)
         {"a click in pieces", {"\x1b[<0;3", "0;15", "M"}, {press}},
         {"an esc, then a click in pieces", {"\x1b\x1b", "[<0;30;1", "5M"}, {kEsc, press}},
     };
-    setenv("TERM", "xterm-256color", 1);
-    RecordingPty pty;
-    ASSERT_TRUE(pty.Open());
-    FILE* tty = fdopen(pty.Slave(), "r+");
-    ASSERT_NE(tty, nullptr);
-    {
-        NcursesTerminal terminal(tty, tty);
+    OnTerminal("xterm-256color", [&](RecordingPty& pty, NcursesTerminal& terminal) {
         const Screen screen;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -257,22 +246,14 @@ TEST(NcursesTerminal, EscAndSequencesTogetherOrInPieces)
             EXPECT_FALSE(next.is_mouse);
             EXPECT_EQ(next.key, Char('q'));
         }
-        terminal.Restore();
-    }
-    std::fclose(tty);
+    });
 }
 
 // A sequence whose rest never comes is given up after a while: the next key is a key, not the
 // sequence's end.
 TEST(NcursesTerminal, ASequenceCutShortDoesNotSwallowTheNextKey)
 {
-    setenv("TERM", "xterm-256color", 1);
-    RecordingPty pty;
-    ASSERT_TRUE(pty.Open());
-    FILE* tty = fdopen(pty.Slave(), "r+");
-    ASSERT_NE(tty, nullptr);
-    {
-        NcursesTerminal terminal(tty, tty);
+    OnTerminal("xterm-256color", [&](RecordingPty& pty, NcursesTerminal& terminal) {
         const Screen screen;
         pty.Send("\x1b[1;");
         EXPECT_EQ(terminal.ReadInputWithin(screen, 800), std::nullopt); // nothing of it typed
@@ -281,9 +262,7 @@ TEST(NcursesTerminal, ASequenceCutShortDoesNotSwallowTheNextKey)
         ASSERT_TRUE(next.has_value()) << "the key went into the sequence";
         EXPECT_FALSE(next->is_mouse);
         EXPECT_EQ(next->key, Char('q'));
-        terminal.Restore();
-    }
-    std::fclose(tty);
+    });
 }
 
 } // namespace
