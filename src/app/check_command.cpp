@@ -17,11 +17,8 @@ std::optional<std::string> DatabasePath(const std::string& path, const ScreenFil
                                         const std::string& database, std::string& reason)
 {
     if (database.empty()) {
-        std::optional<std::string> found =
-            FieldFileBeside(FolderOf(path), screen.database_name, reason);
-        if (!found && screen.database_name.empty())
-            reason += "; give one with --database NAME.FLD";
-        return found;
+        // As Load takes it: a screen file naming no database is BASE.SCR's BASE.FLD.
+        return FieldFileBeside(FolderOf(path), ScreenDatabaseName(path, screen), reason);
     }
     std::optional<std::string> found = FindRegularFile(FolderOf(database), BaseName(database));
     if (!found || !EndsInFld(database))

@@ -3,6 +3,7 @@
 // that field's format, and no two placeholders share a cell.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,19 @@ struct NumberedRecord {
 };
 
 DesignCheck CheckDesign(const DesignLines& lines, const std::vector<NumberedRecord>& fields);
+
+// The record number the field map gives a cell of rows 1-25, columns 1-80; 0 for none.
+using CellOwner = std::function<int(int row, int col)>;
+
+// The rule that design, field map and records keep after every change: every field whose
+// record gives a position has one whole placeholder of its format's width there (cut at
+// column 80 only where the width runs past it, as F2 places it), every map cell of a
+// placeholder belongs to exactly that field, and no two placeholders share a cell. Returns
+// what breaks it, each naming its field where there is one; empty when they agree. Without
+// `owner` only the lines and the records are compared, as CheckDesign does (runs of blocks
+// that are no field's are not part of the rule: they are plain text to the editor).
+std::vector<Finding> CheckFieldPlacement(const DesignLines& lines,
+                                         const std::vector<NumberedRecord>& fields,
+                                         const CellOwner& owner = {});
 
 } // namespace zorbix

@@ -82,6 +82,22 @@ TEST(CheckCommand, ProblemsOneALineInRowAndColumnOrder)
     }
 }
 
+// Default Screen writes SAMPLE.SCR as 2000 bytes of lines: it is SAMPLE.FLD's, as Load
+// takes it, and a placeholder that F2 cut at column 80 is whole.
+TEST(CheckCommand, AScreenFileOfLinesOnlyIsItsBaseNamesDatabase)
+{
+    test::TempDir dir;
+    CreateDatabase("SAMPLE", {Placed("NAME", 10, 5, 20), Placed("CITY", 15, 6, 71)});
+    std::string lines = test::ScreenBytes({{5, std::string(19, ' ') + Blocks(10)},
+                                           {6, std::string(70, ' ') + Blocks(10)}},
+                                          "");
+    lines.resize(2000);
+    WriteFile("SAMPLE.SCR", lines);
+    const test::Ran ran = RunBinary(ZORBIX_PATH, {"check", "SAMPLE.SCR"});
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_EQ(ran.out, "");
+}
+
 TEST(CheckCommand, JsonForScripts)
 {
     CheckFixture f;
@@ -110,8 +126,8 @@ TEST(CheckCommand, TheDatabaseIsOneOfTheFolderAndItsFaultsAreTold)
     const Case cases[] = {
         {"not there", [] { fs::remove("SAMPLE.FLD"); }, "SAMPLE.FLD",
          "A.SCR:26:1: SAMPLE.FLD is not a regular file of the screen file's folder\n"},
-        {"named by no record", [] {}, "",
-         "A.SCR:26:1: the screen file names no field file; give one with --database NAME.FLD\n"},
+        {"named by no record: A.SCR's own A.FLD, as Load takes it", [] {}, "",
+         "A.SCR:26:1: A.FLD is not a regular file of the screen file's folder\n"},
         {"a path out of the folder", [] {}, "../" + fs::path(decoy.victim).filename().string(),
          "is not the name of a .FLD file of the screen file's folder\n"},
         {"a link",
