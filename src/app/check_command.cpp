@@ -124,6 +124,13 @@ void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck
         out << shown << ':' << f.row << ':' << f.col << ": " << Cp437Text(f.text) << '\n';
 }
 
+void WriteCheckFailure(const CheckOptions& options, const std::string& error, std::ostream& out)
+{
+    out << "{\n  \"file\": " << (options.input.empty() ? "null" : JsonFromUtf8(options.input))
+        << ",\n  \"error\": " << JsonFromUtf8(error) << "\n}\n";
+    out.flush();
+}
+
 int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream&)
 {
     const ScreenFileText screen = ReadScreen(options.input).screen;
