@@ -3,6 +3,7 @@
 #include <map>
 
 #include "index/index_file.h"
+#include "index/index_reader.h"
 #include "index/index_rules.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_internal.h"
@@ -58,20 +59,12 @@ std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n)
     RecoverDatabase(fld_name);
     IndexManager indexes(IndexManager::Access::Read);
     indexes.IndexOpen(n, fld_name);
-    if (indexes.ErrorFlag() != 0)
-        throw RecfieldError(indexes.ErrorText());
+    IndexReader reader(indexes, n);
     std::vector<IndexEntry> entries;
-    IndexEntry entry;
-    Command(indexes, IndexOp::First, n, entry.key, entry.record_number, entry.node);
-    // The walk ends when "N" hands the position back unchanged; a damaged tree is caught
-    // by the count bound too.
-    while (entry.node != 0 && entries.size() <= static_cast<size_t>(indexes.KeyCount(n))) {
-        entries.push_back(entry);
-        const int16_t before = entry.node;
-        Command(indexes, IndexOp::Next, n, entry.key, entry.record_number, entry.node);
-        if (entry.node == before)
-            break;
-    }
+    // A damaged tree that the walk does not catch is caught by the count bound.
+    for (std::optional<IndexCursor> at = reader.First();
+         at && entries.size() <= static_cast<size_t>(indexes.KeyCount(n)); at = reader.Next(*at))
+        entries.push_back({at->node, at->record, at->key});
     if (entries.size() > static_cast<size_t>(indexes.KeyCount(n)))
         throw RecfieldError("Index " + std::to_string(n) + " of " + fld_name +
                             " walks more entries than its key count");
