@@ -28,7 +28,7 @@ std::optional<std::string> DatabasePath(const std::string& path, const ScreenFil
 
 Finding DatabaseProblem(std::string text)
 {
-    return {kDatabaseNameRecord, 1, std::move(text), 0, ""};
+    return {kDatabaseNameRecord, 1, std::move(text), 0, "", FindingKind::Database};
 }
 
 std::string JsonString(const std::u32string& text)
