@@ -13,7 +13,7 @@
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {

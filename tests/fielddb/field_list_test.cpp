@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {
