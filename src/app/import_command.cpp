@@ -14,16 +14,37 @@ namespace {
 constexpr size_t kPictureLimit = 1 << 20; // far more than 25 lines of any art
 constexpr size_t kTailLimit = 1 << 20;    // what an old screen file keeps past record 26
 
-enum class PictureKind { Text, Ansi };
+// One kind of picture that import reads: adding a kind is adding a row.
+struct PictureSource {
+    std::string_view extension; // of the input, case ignored
+    std::string_view what;      // for the message that lists the kinds
+    PictureRead (*read)(const std::string& bytes);
+};
 
-PictureKind KindOf(const std::string& input)
+constexpr PictureSource kPictureSources[] = {
+    {".txt", "a text picture FILE.txt", ReadTextPicture},
+    {".ans", "ANSI art FILE.ans", ReadAnsiPicture},
+};
+
+const PictureSource& SourceOf(const std::string& input)
 {
-    if (input.size() > 4 && SameIgnoringCase(input.substr(input.size() - 4), ".txt"))
-        return PictureKind::Text;
-    if (input.size() > 4 && SameIgnoringCase(input.substr(input.size() - 4), ".ans"))
-        return PictureKind::Ansi;
-    throw Failure{
-        "import reads a text picture FILE.txt or ANSI art FILE.ans, not " + TerminalText(input), 2};
+    std::string kinds;
+    for (const PictureSource& source : kPictureSources) {
+        const std::string extension(source.extension);
+        if (input.size() > extension.size() &&
+            SameIgnoringCase(input.substr(input.size() - extension.size()), extension))
+            return source;
+        kinds += (kinds.empty() ? "" : " or ") + std::string(source.what);
+    }
+    throw Failure{"import reads " + kinds + ", not " + TerminalText(input), 2};
+}
+
+std::vector<std::string> SourceExtensions()
+{
+    std::vector<std::string> extensions;
+    for (const PictureSource& source : kPictureSources)
+        extensions.emplace_back(source.extension);
+    return extensions;
 }
 
 // Record 26 must be a name Load takes: a bare .FLD name of printable ASCII.
@@ -65,9 +86,9 @@ OldScreen ReadOld(const std::string& output)
 
 int ImportCommand(const ImportOptions& options, std::ostream& err)
 {
-    const PictureKind kind = KindOf(options.input);
+    const PictureSource& source = SourceOf(options.input);
     const std::string output = options.output.empty()
-                                   ? OutputBeside(options.input, {".txt", ".ans"}, ".SCR")
+                                   ? OutputBeside(options.input, SourceExtensions(), ".SCR")
                                    : options.output;
     if (!options.database.empty())
         CheckDatabaseName(options.database);
@@ -79,11 +100,10 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     }
     if (head.size > static_cast<int64_t>(kPictureLimit))
         throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
-    const PictureRead read =
-        kind == PictureKind::Text ? ReadTextPicture(head.data) : ReadAnsiPicture(head.data);
+    const PictureRead read = source.read(head.data);
     if (read.fault) { // where, as compilers and editors name a place: FILE:LINE:COLUMN:
-        err << TerminalText(options.input) << ':' << read.fault->line << ':'
-            << read.fault->column << ": " << TerminalText(read.fault->text) << '\n';
+        err << TerminalText(options.input) << ':' << read.fault->line << ':' << read.fault->column
+            << ": " << TerminalText(read.fault->text) << '\n';
         return 1;
     }
     const OldScreen old = ReadOld(output);
