@@ -15,7 +15,6 @@ class Painter {
   public:
     Painter(FILE* out, TermCaps caps);
 
-    const TermCaps& Caps() const { return caps_; }
     // Composes the changes from what the terminal shows to `screen`'s cells and the move of
     // the cursor to its place (visibility and shape are the caller's); sent by Flush.
     void Paint(const Screen& screen);
