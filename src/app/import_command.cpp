@@ -1,5 +1,7 @@
 #include "app/import_command.h"
 
+#include <algorithm>
+
 #include "app/check_command.h"
 #include "app/cli.h"
 #include "app/command_support.h"
@@ -82,6 +84,60 @@ OldScreen ReadOld(const std::string& output)
     return old;
 }
 
+// What `count` findings of one kind are, for a line that counts them.
+std::string Counted(FindingKind kind, size_t count)
+{
+    const std::string n = std::to_string(count);
+    switch (kind) {
+    case FindingKind::StrayBlocks: return n + " runs of blocks are no field's placeholder";
+    case FindingKind::NoPlaceholder:
+        return n + " fields are placed where the design holds no placeholder";
+    case FindingKind::Length: return n + " placeholders are not as long as their field's format";
+    case FindingKind::Overlap: return n + " placeholders overlap another one";
+    case FindingKind::Outside: return n + " fields are placed outside the design";
+    case FindingKind::MapCells:
+    case FindingKind::NotOnDesign:
+    case FindingKind::Database: break;
+    }
+    return n + " problems";
+}
+
+// A path as a shell takes it back: quoted when it holds more than plain name characters.
+std::string ShellWord(const std::string& path)
+{
+    const bool plain =
+        !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "abcdefghijklmnopqrstuvwxyz"
+                                                "0123456789._/+-,:@%") == std::string::npos;
+    if (plain && path[0] != '-')
+        return path;
+    std::string quoted = "'";
+    for (const char ch : path)
+        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return (path[0] == '-' ? "./" : "") + quoted + "'";
+}
+
+// What the check finds in the file written, one line per kind: a kind found once is told
+// where, as check tells it; one found more often is counted, and check lists them all.
+void WriteCheckSummary(std::ostream& err, const std::string& output, const DesignCheck& check)
+{
+    std::vector<std::pair<FindingKind, std::vector<Finding>>> kinds; // in the order found
+    for (const Finding& f : check.problems) {
+        auto it = std::find_if(kinds.begin(), kinds.end(),
+                               [&](const auto& kind) { return kind.first == f.kind; });
+        if (it == kinds.end())
+            it = kinds.insert(kinds.end(), {f.kind, {}});
+        it->second.push_back(f);
+    }
+    for (const auto& [kind, findings] : kinds) {
+        if (findings.size() == 1)
+            WriteProblems(err, output, DesignCheck{findings, {}});
+        else
+            err << "zorbix: note: " << Counted(kind, findings.size()) << "; zorbix check "
+                << TerminalText(ShellWord(output)) << " lists them\n";
+    }
+}
+
 } // namespace
 
 int ImportCommand(const ImportOptions& options, std::ostream& err)
@@ -120,7 +176,7 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     }
     for (const std::string& note : read.notes)
         err << "zorbix: note: " << note << '\n';
-    WriteProblems(err, output, CheckScreenFile(output, screen, ""));
+    WriteCheckSummary(err, output, CheckScreenFile(output, screen, ""));
     return 0;
 }
 

@@ -92,9 +92,8 @@ TEST(Import, TextPictureRefusedWithWhereAndWhyAndNothingWritten)
                                                "columns of the design\n"},
         {std::string(25, '\n') + "x\n", "P.txt:26:1: the design has 25 lines, this is "
                                         "line 26\n"},
-        {"price: 5 \xE2\x82\xAC\n",
-         "P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
-         "in the PC's set\n"},
+        {"price: 5 \xE2\x82\xAC\n", "P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
+                                    "in the PC's set\n"},
         {"\x1b[2J\n", "P.txt:1:1: the control character U+001B is no PC character\n"},
         {"\xFF\xFE", "P.txt:1:1: not UTF-8 text\n"},
     };
@@ -181,6 +180,57 @@ TEST(Import, TheCheckRunsOnTheResult)
     EXPECT_EQ(short_one.err, "P.SCR:2:7: the placeholder of field NAME (record 1) is 3 blocks "
                              "long, its format 5 characters\n");
     EXPECT_EQ(Zorbix({"check", "P.SCR"}).status, 1);
+}
+
+// Art made of blocks must not flood standard error: one line per kind of problem, a count
+// where there are several, and check to list them.
+TEST(Import, TellsEachKindOfProblemOnceWithACount)
+{
+    const std::string block = "\xE2\x96\x88";
+    std::string art;
+    for (int row = 1; row <= 4; ++row) {
+        for (int run = 0; run < 3; ++run)
+            art += block + block + " ";
+        art += "\n";
+    } // 12 runs of blocks, none a field's
+    struct Case {
+        const char* what;
+        std::string picture, output, err;
+    };
+    const Case cases[] = {
+        {"one run: where it is", "\n  " + block + "\n", "P.SCR",
+         "P.SCR:2:3: 1 block here is no field's placeholder: no field's Row Pos and Col Pos "
+         "point at it\n"},
+        {"many runs and two fields without a placeholder", art, "P.SCR",
+         "zorbix: note: 12 runs of blocks are no field's placeholder; zorbix check P.SCR lists "
+         "them\n"
+         "zorbix: note: 2 fields are placed where the design holds no placeholder; zorbix check "
+         "P.SCR lists them\n"},
+        {"a name the shell would split", art, "my art's.SCR",
+         "zorbix: note: 12 runs of blocks are no field's placeholder; zorbix check 'my "
+         "art'\\''s.SCR' lists them\n"
+         "zorbix: note: 2 fields are placed where the design holds no placeholder; zorbix check "
+         "'my art'\\''s.SCR' lists them\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        FieldDefinition name = test::Field("NAME", "#####"), city = test::Field("CITY", "###");
+        name.row = 10, name.col = 1, city.row = 12, city.col = 5;
+        if (c.picture == art)
+            CreateDatabase("SAMPLE", {name, city});
+        else
+            CreateDatabase("SAMPLE", {});
+        WriteFile("P.txt", c.picture);
+        const test::Ran ran =
+            Zorbix({"import", "P.txt", "-o", c.output, "--database", "SAMPLE.FLD"});
+        EXPECT_EQ(ran.status, 0);
+        EXPECT_EQ(ran.err, c.err);
+        const test::Ran check = Zorbix({"check", c.output});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), c.picture == art ? 14 : 1)
+            << check.out;
+    }
 }
 
 TEST(Import, AnsiColoursAreDroppedWithANote)
