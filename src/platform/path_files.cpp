@@ -67,7 +67,18 @@ std::optional<std::string> FindRegularFile(const std::string& folder, const std:
     return prefix + found;
 }
 
-void WriteFileAt(const std::string& path, const std::string& data, const std::string& keep)
+PathKind PathKindAt(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || lstat(path.c_str(), &st) != 0)
+        return PathKind::None;
+    return S_ISLNK(st.st_mode)   ? PathKind::Link
+           : S_ISREG(st.st_mode) ? PathKind::Regular
+                                 : PathKind::Other;
+}
+
+void WriteFileAt(const std::string& path, const std::string& data, const std::string& keep,
+                 bool keep_tail)
 {
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
@@ -83,7 +94,7 @@ void WriteFileAt(const std::string& path, const std::string& data, const std::st
     // A name with a folder in it is taken as it stands, never matched ignoring case.
     const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
     try {
-        ReplaceFile(name, data, false);
+        ReplaceFile(name, data, keep_tail);
     } catch (const FileError& e) {
         std::string reason = e.what();
         const std::string shown = "Cannot write " + name;
