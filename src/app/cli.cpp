@@ -8,6 +8,7 @@
 #include "app/import_command.h"
 #include "app/render_command.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "version.h"
 
 namespace zorbix {
@@ -92,7 +93,13 @@ std::string ImportOutput(CommandLine& line, const std::string& v)
     line.import.output = v;
     if (v == "-")
         return "a screen file is not written to standard output; name a file with -o";
-    return NeedsName("-o", v);
+    if (v.empty())
+        return NeedsName("-o", v);
+    // Only a screen file is written: never the database, its key index or node files.
+    const std::string name = v.substr(v.rfind('/') + 1);
+    if (name.size() <= 4 || !SameIgnoringCase(name.substr(name.size() - 4), ".SCR"))
+        return "-o takes the name of a screen file, FILE.SCR, not " + TerminalText(v);
+    return "";
 }
 
 std::string ImportDatabase(CommandLine& line, const std::string& v)
