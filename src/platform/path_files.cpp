@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
@@ -34,22 +35,11 @@ FileHead ReadFileHead(const std::string& path, size_t limit)
     head.size = st.st_size;
     head.modified = st.st_mtime;
     head.data.resize(limit);
-    size_t done = 0;
-    while (done < limit) {
-        const ssize_t got = ::read(fd, head.data.data() + done, limit - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error_number = errno;
-            ::close(fd);
-            throw FileErrorFor("read", path, error_number);
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
+    const IoCount got = ReadFully(fd, head.data);
     ::close(fd);
-    head.data.resize(done);
+    if (got.error != 0)
+        throw FileErrorFor("read", path, got.error);
+    head.data.resize(got.done);
     return head;
 }
 

@@ -22,6 +22,7 @@ namespace {
 using test::Field;
 using test::ReadFile;
 using test::RowOf;
+using test::RowText;
 using test::SameCells;
 using test::Text;
 
