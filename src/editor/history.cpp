@@ -359,12 +359,12 @@ DesignState Snapshot(const Program& p)
     return state;
 }
 
+void UndoChange(Program& p) { UndoOrRedo(p, true); }
+
+void RedoChange(Program& p) { UndoOrRedo(p, false); }
+
 void TrackKey(Program& p, Key key, const std::function<void()>& act)
 {
-    if (key == kCtrlZ || key == kCtrlY) {
-        UndoOrRedo(p, key == kCtrlZ);
-        return;
-    }
     History& history = p.changes.history;
     const bool typing = IsTyping(p, key);
     if (!typing)
