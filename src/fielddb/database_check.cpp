@@ -73,14 +73,13 @@ std::string KeyIndexFault(const std::string& fld_name)
         return faults.front();
     const std::string hint = " (" + RepairHint(fld_name) + ")";
     for (int n = 1; n <= 2; ++n) {
-        const IndexCheck check = CheckIndexTree(directory, key_name, n);
+        const IndexCheck check = CheckIndexTree(directory, key_name, n, IndexEntries::Counted);
         if (!check.faults.empty())
             return check.faults.front() + hint;
-        for (const IndexEntry& e : check.entries)
-            if (e.record_number > fld.Records())
-                return key_name + " is damaged: index " + std::to_string(n) + " names record " +
-                       std::to_string(e.record_number) + ", but " + fld.Name() + " holds " +
-                       std::to_string(fld.Records()) + " records" + hint;
+        if (check.highest_record > fld.Records())
+            return key_name + " is damaged: index " + std::to_string(n) + " names record " +
+                   std::to_string(check.highest_record) + ", but " + fld.Name() + " holds " +
+                   std::to_string(fld.Records()) + " records" + hint;
     }
     return "";
 }
