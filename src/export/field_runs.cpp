@@ -21,6 +21,10 @@ std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string
     try {
         const RecordFile file =
             RecordFile::Open(*path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (std::string fault = FieldFileSizeFault(file); !fault.empty()) {
+            reason = fault;
+            return {};
+        }
         LoadFieldTable(file, table, map);
         for (int row = 1; row <= kDesignRows; ++row) {
             for (int col = 1; col <= kDesignCols;) {

@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "formats/field_record.h"
+#include "index/index_check.h"
+#include "platform/record_file.h"
 #include "video/fatal.h"
 
 namespace zorbix {
@@ -23,6 +28,21 @@ std::string ReadOnlyOpeningFault(const std::string& fld_path);
 // bare .FLD name of a regular file there (case ignored); none, and `reason`, otherwise.
 std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
                                            std::string& reason);
+// Indexes 1 and 2 of a database: by Program name (8) and Field Name (16), and by Field Name.
+constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
+std::string ProgramKey(const FieldRecord& record); // index 1 key
+std::string NameKey(const FieldRecord& record);    // index 2 key
+// What recfield check finds of index n (1 or 2, walked as `check`) against the field
+// records of `fld`: one entry per in-use record, with that record's key; one line each.
+void IndexAgainstRecords(const IndexCheck& check, int n, const std::string& label,
+                         const RecordFile& fld, std::vector<std::string>& faults);
+// The opening checks without writing (ReadOnlyOpeningFault) and, when they pass, what
+// IndexAgainstRecords finds of both key indexes: every fault, one line each.
+std::vector<std::string> ReadOnlyDatabaseFaults(const std::string& fld_path);
+// Why the open field file `fld` cannot be used, from its size alone: cut short in a record,
+// or more records than its key indexes can hold; "". The opening checks' words, told before
+// any record is read.
+std::string FieldFileSizeFault(const RecordFile& fld);
 // Whether `name` ends in .FLD, in any case.
 bool EndsInFld(const std::string& name);
 // Why the field file `fld_name` alone cannot be used (not a regular .FLD file of whole

@@ -241,6 +241,12 @@ IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_n
         result.faults.push_back(e.what());
         return result;
     }
+    if (nodes.Records() > kMaxNode) { // memory stays bounded: its records are not read
+        result.faults.push_back(nodes.Name() + " is damaged: it holds " +
+                                std::to_string(nodes.Records()) + " records, more than the " +
+                                std::to_string(kMaxNode) + " an index can hold");
+        return result;
+    }
     if (nodes.Records() < c.next_record) {
         result.faults.push_back(nodes.Name() + ": holds " + std::to_string(nodes.Records()) +
                                 " records, but the next record is " +
