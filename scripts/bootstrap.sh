@@ -39,6 +39,10 @@ TEST_NEEDS=(
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev' # the package's own test builds it
     'file|command -v file|file'
     'lintian|command -v lintian|lintian'
+    'git|command -v git|git' # the textconv road of screen files
+    'chafa|command -v chafa|chafa' # text-art tools whose output import reads
+    'toilet|command -v toilet|toilet'
+    'figlet|command -v figlet|figlet'
 )
 PACKAGE_NEEDS=(
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs

@@ -14,25 +14,23 @@ namespace zorbix {
 namespace {
 
 // The database's file, or the reason there is none.
-std::optional<std::string> DatabasePath(const std::string& path, const ScreenFileText& screen,
-                                        const std::string& database, std::string& reason)
+OrReason<std::string> DatabasePath(const std::string& path, const ScreenFileText& screen,
+                                   const std::string& database)
 {
     if (database.empty()) {
-        std::optional<std::string> found =
-            FieldFileBeside(FolderOf(path), screen.database_name, reason);
-        if (!found && screen.database_name.empty())
-            reason += "; give one with --database NAME.FLD";
-        return found;
+        // As Load takes it: a screen file naming no database is BASE.SCR's BASE.FLD.
+        return FieldFileBeside(FolderOf(path), ScreenDatabaseName(path, screen));
     }
     std::optional<std::string> found = FindRegularFile(FolderOf(database), BaseName(database));
     if (!found || !EndsInFld(database))
-        reason = "Cannot open " + database + ": not a regular .FLD file";
-    return EndsInFld(database) ? found : std::nullopt;
+        return OrReason<std::string>::Because("Cannot open " + database +
+                                              ": not a regular .FLD file");
+    return {std::move(found), ""};
 }
 
 Finding DatabaseProblem(std::string text)
 {
-    return {kDatabaseNameRecord, 1, std::move(text), 0, ""};
+    return {kDatabaseNameRecord, 1, std::move(text), 0, "", FindingKind::Database};
 }
 
 std::string JsonString(const std::u32string& text)
@@ -97,10 +95,9 @@ DesignCheck CheckScreenFile(const std::string& path, const ScreenFileText& scree
                             const std::string& database)
 {
     DesignCheck check;
-    std::string reason;
-    const std::optional<std::string> fld = DatabasePath(path, screen, database, reason);
+    const OrReason<std::string> fld = DatabasePath(path, screen, database);
     if (!fld) {
-        check.problems.push_back(DatabaseProblem(reason));
+        check.problems.push_back(DatabaseProblem(fld.reason));
         return check;
     }
     if (std::vector<std::string> faults = ReadOnlyDatabaseFaults(*fld); !faults.empty()) {
@@ -128,6 +125,13 @@ void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck
     const std::string shown = TerminalText(path);
     for (const Finding& f : check.problems)
         out << shown << ':' << f.row << ':' << f.col << ": " << Cp437Text(f.text) << '\n';
+}
+
+void WriteCheckFailure(const CheckOptions& options, const std::string& error, std::ostream& out)
+{
+    out << "{\n  \"file\": " << (options.input.empty() ? "null" : JsonFromUtf8(options.input))
+        << ",\n  \"error\": " << JsonFromUtf8(error) << "\n}\n";
+    out.flush();
 }
 
 int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream&)

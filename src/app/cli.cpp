@@ -1,7 +1,6 @@
 #include "app/cli.h"
 
-#include <functional>
-#include <span>
+#include <optional>
 
 #include "app/check_command.h"
 #include "app/command_support.h"
@@ -9,52 +8,196 @@
 #include "app/import_command.h"
 #include "app/render_command.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "version.h"
 
 namespace zorbix {
 namespace {
 
-constexpr char kUsage[] =
-    "Usage:\n"
-    "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
-    "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal; under\n"
-    "                         GNU screen it is left there unless ZORBIX_MOUSE=1\n"
-    "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
-    "                         write a picture of the design: UTF-8 text (the default),\n"
-    "                         ANSI art, an HTML page or a PNG; OUT is by default\n"
-    "                         FILE.txt, FILE.ans, FILE.html or FILE.png beside FILE.SCR,\n"
-    "                         \"-\" is standard output (not for png); --fields names the\n"
-    "                         fields of the placeholders in the HTML page; png needs\n"
-    "                         libansilove (the Debian package libansilove1)\n"
-    "  zorbix gensub FILE.SCR NAME [--title TITLE]\n"
-    "                         write the SUB source NAME.bas of the design, as Gen Sub does\n"
-    "  zorbix check FILE.SCR [--database NAME.FLD] [--json]\n"
-    "                         check the design against the field records of its database\n"
-    "                         (the one record 26 names, or NAME.FLD): one problem a line,\n"
-    "                         FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n"
-    "  zorbix import FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]\n"
-    "                         write the screen file of a text or ANSI picture of the\n"
-    "                         design (by default FILE.SCR beside it); record 26 names\n"
-    "                         NAME.FLD, or keeps the database of the file replaced\n"
-    "  zorbix --help          this text\n"
-    "  zorbix --version       the version\n"
-    "Exit status: 0 done, 1 a file could not be read or written (or check found\n"
-    "problems), 2 bad usage.\n";
-
-CommandLine Usage(std::string error)
+// An option that only stores what it is given.
+std::string Set(bool& flag)
 {
-    CommandLine line;
-    line.action = Action::UsageError;
-    line.error = std::move(error);
-    return line;
+    flag = true;
+    return "";
 }
 
-// An option of a command: a flag, or one that takes a value ("--to=html" and "--to html").
-struct OptionRule {
-    std::string_view name;
-    bool takes_value;
-    std::function<void(const std::string& value)> take;
+std::string Set(std::string& field, const std::string& value)
+{
+    field = value;
+    return "";
+}
+
+// A file name option given as "" names no file.
+std::string NeedsName(std::string_view option, const std::string& value)
+{
+    return value.empty() ? std::string(option) + " needs a file name" : "";
+}
+
+std::string RenderOutput(CommandLine& line, const std::string& v)
+{
+    line.render.output = v;
+    return NeedsName("-o", v);
+}
+
+std::string ParseRender(CommandLine& line, const std::vector<std::string>& words)
+{
+    RenderOptions& r = line.render;
+    r.input = words[0];
+    const RenderFormat* format = FindRenderFormat(r.format);
+    if (format == nullptr)
+        return "--to takes " + RenderFormatNames(" or ") + ", not \"" + r.format + "\"";
+    return RenderUsageFault(*format, r);
+}
+
+int RunRender(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    return Render(line.render, out, err);
+}
+
+std::string ParseGenSub(CommandLine& line, const std::vector<std::string>& words)
+{
+    line.gensub.input = words[0];
+    line.gensub.name = words[1];
+    return "";
+}
+
+int RunGenSub(const CommandLine& line, std::ostream&, std::ostream&)
+{
+    return GenSubCommand(line.gensub);
+}
+
+std::string CheckDatabase(CommandLine& line, const std::string& v)
+{
+    line.check.database = v;
+    return NeedsName("--database", v);
+}
+
+std::string ParseCheck(CommandLine& line, const std::vector<std::string>& words)
+{
+    return Set(line.check.input, words[0]);
+}
+
+int RunCheck(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    return CheckCommand(line.check, out, err);
+}
+
+void ReportCheckFailure(const CommandLine& line, const std::string& error, std::ostream& out)
+{
+    if (line.check.json)
+        WriteCheckFailure(line.check, error, out);
+}
+
+std::string ImportOutput(CommandLine& line, const std::string& v)
+{
+    line.import.output = v;
+    if (v == "-")
+        return "a screen file is not written to standard output; name a file with -o";
+    if (v.empty())
+        return NeedsName("-o", v);
+    // Only a screen file is written: never the database, its key index or node files.
+    const std::string name = v.substr(v.rfind('/') + 1);
+    if (name.size() <= 4 || !SameIgnoringCase(name.substr(name.size() - 4), ".SCR"))
+        return "-o takes the name of a screen file, FILE.SCR, not " + TerminalText(v);
+    return "";
+}
+
+std::string ImportDatabase(CommandLine& line, const std::string& v)
+{
+    line.import.database = v;
+    return NeedsName("--database", v);
+}
+
+std::string ParseImport(CommandLine& line, const std::vector<std::string>& words)
+{
+    return Set(line.import.input, words[0]);
+}
+
+int RunImport(const CommandLine& line, std::ostream&, std::ostream& err)
+{
+    return ImportCommand(line.import, err);
+}
+
+constexpr CommandOption kRenderOptions[] = {
+    {"--fields", false,
+     [](CommandLine& line, const std::string&) { return Set(line.render.fields); }},
+    {"--to", true,
+     [](CommandLine& line, const std::string& v) { return Set(line.render.format, v); }},
+    {"-o", true, RenderOutput},
+    {"--output", true, RenderOutput},
 };
+constexpr CommandOption kGenSubOptions[] = {
+    {"--title", true,
+     [](CommandLine& line, const std::string& v) { return Set(line.gensub.title, v); }},
+};
+constexpr CommandOption kCheckOptions[] = {
+    {"--database", true, CheckDatabase},
+    {"--json", false, [](CommandLine& line, const std::string&) { return Set(line.check.json); }},
+};
+constexpr CommandOption kImportOptions[] = {
+    {"-o", true, ImportOutput},
+    {"--output", true, ImportOutput},
+    {"--database", true, ImportDatabase},
+};
+
+constexpr Command kCommands[] = {
+    {"render", "FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]",
+     "write a picture of the design: UTF-8 text (the default),\n"
+     "ANSI art, an HTML page or a PNG; OUT is by default\n"
+     "FILE.txt, FILE.ans, FILE.html or FILE.png beside FILE.SCR,\n"
+     "\"-\" is standard output (not for png); --fields names the\n"
+     "fields of the placeholders in the HTML page; png needs\n"
+     "libansilove (the Debian package libansilove1)\n",
+     Action::Render, kRenderOptions, 1, "render takes one screen file", ParseRender, RunRender,
+     nullptr},
+    {"gensub", "FILE.SCR NAME [--title TITLE]",
+     "write the SUB source NAME.bas of the design, as Gen Sub does\n", Action::GenSub,
+     kGenSubOptions, 2, "gensub takes a screen file and a NAME", ParseGenSub, RunGenSub, nullptr},
+    {"check", "FILE.SCR [--database NAME.FLD] [--json]",
+     "check the design against the field records of its database\n"
+     "(the one record 26 names, or NAME.FLD): one problem a line,\n"
+     "FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n",
+     Action::Check, kCheckOptions, 1, "check takes one screen file", ParseCheck, RunCheck,
+     ReportCheckFailure},
+    {"import", "FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]",
+     "write the screen file of a text or ANSI picture of the\n"
+     "design (by default FILE.SCR beside it); record 26 names\n"
+     "NAME.FLD, or keeps the database of the file replaced\n",
+     Action::Import, kImportOptions, 1, "import takes one picture, FILE.txt or FILE.ans",
+     ParseImport, RunImport, nullptr},
+};
+
+// The lines of the usage that are no command: the full-screen program and its options.
+struct UsageLine {
+    std::string_view synopsis, help;
+};
+
+constexpr UsageLine kProgramLine = {"[--no-mouse]",
+                                    "start the screen designer in the current folder; --no-mouse\n"
+                                    "(or ZORBIX_MOUSE=0) leaves the mouse to the terminal; under\n"
+                                    "GNU screen it is left there unless ZORBIX_MOUSE=1\n"};
+constexpr UsageLine kInfoLines[] = {{"--help", "this text\n"}, {"--version", "the version\n"}};
+
+constexpr size_t kHelpColumn = 25; // where the help text of every line starts
+
+// "  zorbix SYNOPSIS", then the help beside it when there is room, else under it.
+std::string UsageEntry(std::string_view synopsis, std::string_view help)
+{
+    std::string text = "  zorbix " + std::string(synopsis);
+    const std::string indent(kHelpColumn, ' ');
+    if (text.size() < kHelpColumn)
+        text.resize(kHelpColumn, ' ');
+    else
+        text += "\n" + indent;
+    for (size_t start = 0; start < help.size();) {
+        const size_t end = help.find('\n', start);
+        if (start > 0)
+            text += indent;
+        text += help.substr(start, end + 1 - start);
+        start = end + 1;
+    }
+    return text;
+}
 
 struct ParsedArgs {
     std::vector<std::string> words;
@@ -62,11 +205,29 @@ struct ParsedArgs {
     std::string error;
 };
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const OptionRule> rules)
+const CommandOption* FindOption(std::span<const CommandOption> options, const std::string& arg,
+                                std::optional<std::string>& value)
+{
+    for (const CommandOption& option : options) {
+        const std::string name(option.name);
+        if (arg == name)
+            return &option;
+        if (option.takes_value && arg.rfind(name + "=", 0) == 0) {
+            value = arg.substr(name.size() + 1);
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// The command's options into `line`, its other words apart. The first fault is the one
+// told; what follows it is still read, so that a failure can be reported as asked (--json).
+ParsedArgs ParseArgs(CommandLine& line, const std::vector<std::string>& args,
+                     std::span<const CommandOption> options)
 {
     ParsedArgs parsed;
     bool options_end = false;
-    for (size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+    for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
             parsed.words.push_back(arg);
@@ -76,147 +237,80 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, std::span<const Optio
             options_end = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
+        if ((arg == "--help" || arg == "-h") && parsed.error.empty()) {
             parsed.help = true;
             return parsed;
         }
-        const OptionRule* rule = nullptr;
         std::optional<std::string> value;
-        for (const OptionRule& r : rules) {
-            const std::string name(r.name);
-            if (arg == name) {
-                rule = &r;
-            } else if (r.takes_value && arg.rfind(name + "=", 0) == 0) {
-                rule = &r;
-                value = arg.substr(name.size() + 1);
-            }
-        }
-        if (rule == nullptr) {
-            parsed.error = "unknown option " + arg;
-        } else if (rule->takes_value && !value) {
-            if (i + 1 >= args.size())
-                parsed.error = std::string(rule->name) + " needs a value";
-            else
-                rule->take(args[++i]);
-        } else {
-            rule->take(value.value_or(""));
-        }
+        const CommandOption* option = FindOption(options, arg, value);
+        std::string fault;
+        if (option == nullptr)
+            fault = "unknown option " + arg;
+        else if (option->takes_value && !value && i + 1 >= args.size())
+            fault = std::string(option->name) + " needs a value";
+        else
+            fault =
+                option->take(line, option->takes_value && !value ? args[++i] : value.value_or(""));
+        if (parsed.error.empty())
+            parsed.error = fault;
     }
     return parsed;
 }
 
-// The command's options parsed into `line`; a usage error or --help replaces it.
-CommandLine Finish(CommandLine line, const ParsedArgs& parsed, size_t words,
-                   const std::string& words_wanted)
+CommandLine Usage(std::string error)
 {
-    if (parsed.help)
+    CommandLine line;
+    line.action = Action::UsageError;
+    line.error = std::move(error);
+    return line;
+}
+
+CommandLine ParseCommand(const Command& command, const std::vector<std::string>& args)
+{
+    CommandLine line;
+    line.action = command.action;
+    line.command = &command;
+    const ParsedArgs parsed = ParseArgs(line, args, command.options);
+    if (parsed.help) {
         line.action = Action::Help;
-    else if (!parsed.error.empty())
-        return Usage(parsed.error);
-    else if (parsed.words.size() != words)
-        return Usage(words_wanted);
-    return line;
-}
-
-CommandLine ParseRender(const std::vector<std::string>& args)
-{
-    CommandLine line;
-    line.action = Action::Render;
-    RenderOptions& r = line.render;
-    bool output_given = false;
-    const auto output = [&](const std::string& v) { r.output = v, output_given = true; };
-    const OptionRule rules[] = {
-        {"--fields", false, [&](const std::string&) { r.fields = true; }},
-        {"--to", true, [&](const std::string& v) { r.format = v; }},
-        {"-o", true, output},
-        {"--output", true, output},
-    };
-    const ParsedArgs parsed = ParseArgs(args, rules);
-    line = Finish(line, parsed, 1, "render takes one screen file");
-    if (line.action != Action::Render)
         return line;
-    line.render.input = parsed.words[0];
-    const RenderFormat* format = FindRenderFormat(line.render.format);
-    if (format == nullptr)
-        return Usage("--to takes " + RenderFormatNames(" or ") + ", not \"" + line.render.format +
-                     "\"");
-    if (output_given && line.render.output.empty())
-        return Usage("-o needs a file name");
-    if (const std::string fault = RenderUsageFault(*format, line.render); !fault.empty())
-        return Usage(fault);
-    return line;
-}
-
-CommandLine ParseGenSub(const std::vector<std::string>& args)
-{
-    CommandLine line;
-    line.action = Action::GenSub;
-    const OptionRule rules[] = {
-        {"--title", true, [&](const std::string& v) { line.gensub.title = v; }},
-    };
-    const ParsedArgs parsed = ParseArgs(args, rules);
-    line = Finish(line, parsed, 2, "gensub takes a screen file and a NAME");
-    if (line.action == Action::GenSub) {
-        line.gensub.input = parsed.words[0];
-        line.gensub.name = parsed.words[1];
+    }
+    std::string error = parsed.error;
+    if (error.empty() && parsed.words.size() != command.words)
+        error = command.words_wanted;
+    if (error.empty()) {
+        error = command.parse(line, parsed.words);
+    } else if (parsed.words.size() == command.words) {
+        command.parse(line, parsed.words); // what it names, for the failure's report
+    }
+    if (!error.empty()) {
+        line.action = Action::UsageError;
+        line.error = error;
     }
     return line;
 }
 
-CommandLine ParseCheck(const std::vector<std::string>& args)
-{
-    CommandLine line;
-    line.action = Action::Check;
-    bool database_given = false;
-    const OptionRule rules[] = {
-        {"--database", true,
-         [&](const std::string& v) { line.check.database = v, database_given = true; }},
-        {"--json", false, [&](const std::string&) { line.check.json = true; }},
-    };
-    const ParsedArgs parsed = ParseArgs(args, rules);
-    line = Finish(line, parsed, 1, "check takes one screen file");
-    if (line.action != Action::Check)
-        return line;
-    line.check.input = parsed.words[0];
-    if (database_given && line.check.database.empty())
-        return Usage("--database needs a file name");
-    return line;
-}
-
-CommandLine ParseImport(const std::vector<std::string>& args)
-{
-    CommandLine line;
-    line.action = Action::Import;
-    ImportOptions& i = line.import;
-    bool output_given = false, database_given = false;
-    const auto output = [&](const std::string& v) { i.output = v, output_given = true; };
-    const OptionRule rules[] = {
-        {"-o", true, output},
-        {"--output", true, output},
-        {"--database", true, [&](const std::string& v) { i.database = v, database_given = true; }},
-    };
-    const ParsedArgs parsed = ParseArgs(args, rules);
-    line = Finish(line, parsed, 1, "import takes one picture, FILE.txt or FILE.ans");
-    if (line.action != Action::Import)
-        return line;
-    line.import.input = parsed.words[0];
-    if (output_given && line.import.output.empty())
-        return Usage("-o needs a file name");
-    if (line.import.output == "-")
-        return Usage("a screen file is not written to standard output; name a file with -o");
-    if (database_given && line.import.database.empty())
-        return Usage("--database needs a file name");
-    return line;
-}
-
 } // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+std::string UsageText()
+{
+    std::string text = "Usage:\n" + UsageEntry(kProgramLine.synopsis, kProgramLine.help);
+    for (const Command& command : kCommands)
+        text += UsageEntry(std::string(command.name) + " " + std::string(command.synopsis),
+                           command.help);
+    for (const UsageLine& line : kInfoLines)
+        text += UsageEntry(line.synopsis, line.help);
+    return text + "Exit status: 0 done, 1 a file could not be read or written (or check found\n"
+                  "problems), 2 bad usage.\n";
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine line;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
         if (arg == "--help" || arg == "-h") {
             line.action = Action::Help;
             return line;
@@ -225,14 +319,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             line.action = Action::Version;
             return line;
         }
-        if (arg == "render")
-            return ParseRender(rest);
-        if (arg == "gensub")
-            return ParseGenSub(rest);
-        if (arg == "check")
-            return ParseCheck(rest);
-        if (arg == "import")
-            return ParseImport(rest);
+        for (const Command& command : kCommands)
+            if (arg == command.name)
+                return ParseCommand(command, {args.begin() + static_cast<long>(i) + 1, args.end()});
         // Options of the full-screen program are taken here.
         if (arg == "--no-mouse") {
             line.full_screen.mouse = false;
@@ -249,19 +338,20 @@ int RunCommand(const CommandLine& command, std::ostream& out, std::ostream& err)
 {
     try {
         switch (command.action) {
-        case Action::Help: out << kUsage; return 0;
+        case Action::Help: out << UsageText(); return 0;
         case Action::Version: out << "zorbix " << kVersion << '\n'; return 0;
         case Action::UsageError: throw Failure{command.error, 2};
         case Action::FullScreen: return 2; // main runs it
-        case Action::Render: return Render(command.render, out, err);
-        case Action::GenSub: return GenSubCommand(command.gensub);
-        case Action::Check: return CheckCommand(command.check, out, err);
-        case Action::Import: return ImportCommand(command.import, err);
+        default: break;
         }
+        if (command.command != nullptr)
+            return command.command->run(command, out, err);
     } catch (const Failure& failure) {
+        if (command.command != nullptr && command.command->report_failure != nullptr)
+            command.command->report_failure(command, failure.text, out);
         err << "zorbix: " << TerminalSafe(failure.text) << '\n'; // names come from outside
         if (failure.status == 2)
-            err << kUsage;
+            err << "Try 'zorbix --help'.\n"; // the usage itself only when asked for
         return failure.status;
     }
     return 2;

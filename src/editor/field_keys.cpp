@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
+#include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/screen_file.h"
@@ -53,15 +54,53 @@ IndexCursor StepIndex(Program& p, IndexReader& index, const IndexCursor& at, boo
     return at;
 }
 
-// Field n's placeholder at the cursor; its record takes the position.
+// "CITY", "CITY and ZIP", "CITY, ZIP and STATE".
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+
+// Field n's placeholder at the cursor; its record takes the position. A field has one place:
+// its old placeholder goes, and so do the other fields whose placeholders the new one covers,
+// as F4 takes them off, in the same change of the records; a notice names those.
 void PlaceField(Program& p, int16_t n, FieldRecord record)
 {
     const int row = p.editor.row, col = p.editor.col;
+    const int last = std::min(col + std::max(record.PlaceholderWidth(), record.MapWidth()) - 1,
+                              kDesignCols);
+    std::vector<FieldPosition> covered;
+    std::vector<std::string> names;
+    for (int c = col; c <= last; ++c) {
+        const int16_t v = p.design.FieldAt(row, c);
+        if (v == 0 || v == n ||
+            std::find(covered.begin(), covered.end(), FieldPosition{v, 0, 0}) != covered.end())
+            continue;
+        covered.push_back({v, 0, 0});
+        names.push_back(Stripped(ReadFieldRecord(p.files.database, v).Name()));
+    }
     record.SetPosition(row, col);
-    WriteFieldRecord(p, n, record); // first: a failed write leaves the design
+    {
+        FieldChange change(p); // first: a failed write leaves the design
+        WriteFieldPositions(p, covered);
+        WriteFieldRecord(p, n, record);
+        change.Commit();
+    }
+    for (const FieldPosition& f : covered)
+        TakeOffDesign(p.design, f.record);
+    TakeOffDesign(p.design, n);
     p.design.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
     p.design.MarkField(row, col, record.MapWidth(), n);
-    RedrawLine(p, row);
+    RedrawDesign(p);
+    if (!names.empty()) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, NameList(names) + (names.size() == 1 ? " is" : " are") +
+                                 " off the design: the placeholder of " +
+                                 Stripped(record.Name()) + " took " +
+                                 (names.size() == 1 ? "its" : "their") + " place");
+    }
 }
 
 } // namespace

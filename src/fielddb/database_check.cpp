@@ -73,13 +73,12 @@ std::string KeyIndexFault(const std::string& fld_name)
     const RecordFile fld =
         RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
     const std::string key_name = DirectoryPart(fld_name) + BaseOf(fld_name) + ".key";
-    std::vector<std::string> faults;
-    std::string directory;
-    if (!ReadDirectoryRecord(key_name, directory, faults))
-        return faults.front();
+    const OrReason<std::string> directory = ReadDirectoryRecord(key_name);
+    if (!directory)
+        return directory.reason;
     const std::string hint = " (" + RepairHint(fld_name) + ")";
     for (int n = 1; n <= 2; ++n) {
-        const IndexCheck check = CheckIndexTree(directory, key_name, n, IndexEntries::Counted);
+        const IndexCheck check = CheckIndexTree(*directory, key_name, n, IndexEntries::Counted);
         if (!check.faults.empty())
             return check.faults.front() + hint;
         if (check.highest_record > fld.Records())
@@ -90,23 +89,17 @@ std::string KeyIndexFault(const std::string& fld_name)
     return "";
 }
 
-std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
-                                           std::string& reason)
+OrReason<std::string> FieldFileBeside(const std::string& folder, const std::string& name)
 {
-    reason.clear();
-    if (name.empty()) {
-        reason = "the screen file names no field file";
-        return std::nullopt;
-    }
+    using Found = OrReason<std::string>;
+    if (name.empty())
+        return Found::Because("the screen file names no field file");
     // The name comes from a file: only a field file of the screen file's own folder.
-    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos || !EndsInFld(name)) {
-        reason = name + " is not the name of a .FLD file of the screen file's folder";
-        return std::nullopt;
-    }
-    std::optional<std::string> path = FindRegularFile(folder, name);
-    if (!path)
-        reason = name + " is not a regular file of the screen file's folder";
-    return path;
+    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos || !EndsInFld(name))
+        return Found::Because(name + " is not the name of a .FLD file of the screen file's folder");
+    if (std::optional<std::string> path = FindRegularFile(folder, name))
+        return {std::move(path), ""};
+    return Found::Because(name + " is not a regular file of the screen file's folder");
 }
 
 std::string ReadOnlyOpeningFault(const std::string& fld_path)
@@ -135,14 +128,15 @@ std::string ProgramKey(const FieldRecord& record)
 
 std::string NameKey(const FieldRecord& record) { return record.Get(kFieldName); }
 
-void IndexAgainstRecords(const IndexCheck& check, int n, const std::string& label,
-                         const RecordFile& fld, std::vector<std::string>& faults)
+std::vector<std::string> IndexAgainstRecords(const IndexCheck& check, int n,
+                                             const std::string& label, const RecordFile& fld)
 {
+    std::vector<std::string> faults;
     const int expected_length = n == 1 ? kProgramKeyLength : kNameKeyLength;
     if (check.key_length != expected_length) {
         faults.push_back(label + ": key length " + std::to_string(check.key_length) +
                          ", expected " + std::to_string(expected_length));
-        return;
+        return faults;
     }
     const int64_t records = std::min(fld.Records(), kMaxFieldRecords);
     std::vector<int> per_record(static_cast<size_t>(records) + 1, 0);
@@ -173,6 +167,7 @@ void IndexAgainstRecords(const IndexCheck& check, int n, const std::string& labe
             faults.push_back(label + ": field record " + std::to_string(r) + " has " +
                              std::to_string(hits) + " entries");
     });
+    return faults;
 }
 
 std::vector<std::string> ReadOnlyDatabaseFaults(const std::string& fld_path)
@@ -184,12 +179,15 @@ std::vector<std::string> ReadOnlyDatabaseFaults(const std::string& fld_path)
         const RecordFile fld =
             RecordFile::Open(fld_path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
         const std::string key_name = DirectoryPart(fld_path) + BaseOf(fld_path) + ".key";
-        std::string directory;
-        if (!ReadDirectoryRecord(key_name, directory, faults))
-            return faults;
-        for (int n = 1; n <= 2; ++n)
-            IndexAgainstRecords(CheckIndexTree(directory, key_name, n), n,
-                                key_name + " index " + std::to_string(n), fld, faults);
+        const OrReason<std::string> directory = ReadDirectoryRecord(key_name);
+        if (!directory)
+            return {directory.reason};
+        for (int n = 1; n <= 2; ++n) {
+            const std::vector<std::string> disagreements =
+                IndexAgainstRecords(CheckIndexTree(*directory, key_name, n), n,
+                                    key_name + " index " + std::to_string(n), fld);
+            faults.insert(faults.end(), disagreements.begin(), disagreements.end());
+        }
     } catch (const FileError& e) {
         faults.push_back(e.what());
     }

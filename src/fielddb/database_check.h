@@ -8,10 +8,11 @@
 
 #include <vector>
 
+#include "formats/fatal.h"
 #include "formats/field_record.h"
+#include "formats/or_reason.h"
 #include "index/index_check.h"
 #include "platform/record_file.h"
-#include "video/fatal.h"
 
 namespace zorbix {
 
@@ -25,17 +26,16 @@ std::string KeyIndexFault(const std::string& fld_name);
 // back. For the commands that only look.
 std::string ReadOnlyOpeningFault(const std::string& fld_path);
 // The path of the field file `name` that record 26 of a screen file of `folder` names: a
-// bare .FLD name of a regular file there (case ignored); none, and `reason`, otherwise.
-std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
-                                           std::string& reason);
+// bare .FLD name of a regular file there (case ignored); otherwise the reason there is none.
+OrReason<std::string> FieldFileBeside(const std::string& folder, const std::string& name);
 // Indexes 1 and 2 of a database: by Program name (8) and Field Name (16), and by Field Name.
 constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
 std::string ProgramKey(const FieldRecord& record); // index 1 key
 std::string NameKey(const FieldRecord& record);    // index 2 key
 // What recfield check finds of index n (1 or 2, walked as `check`) against the field
 // records of `fld`: one entry per in-use record, with that record's key; one line each.
-void IndexAgainstRecords(const IndexCheck& check, int n, const std::string& label,
-                         const RecordFile& fld, std::vector<std::string>& faults);
+std::vector<std::string> IndexAgainstRecords(const IndexCheck& check, int n,
+                                             const std::string& label, const RecordFile& fld);
 // The opening checks without writing (ReadOnlyOpeningFault) and, when they pass, what
 // IndexAgainstRecords finds of both key indexes: every fault, one line each.
 std::vector<std::string> ReadOnlyDatabaseFaults(const std::string& fld_path);

@@ -32,6 +32,15 @@ std::string ScreenLinesBytes(const DesignLines& lines)
     return data;
 }
 
+std::string ScreenDatabaseName(const std::string& file, const ScreenFileText& text)
+{
+    if (!text.database_name.empty())
+        return text.database_name;
+    std::string base = file.substr(file.rfind('/') + 1);
+    base = base.substr(0, base.find('.'));
+    return base + ".FLD";
+}
+
 std::string ScreenFileBytes(const DesignLines& lines, const std::string& database_name)
 {
     return ScreenLinesBytes(lines) + DesignLineOf(database_name);

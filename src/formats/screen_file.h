@@ -24,6 +24,11 @@ struct ScreenFileText {
 // the end reads as blanks, so a file written by Default Screen (no record 26) or cut short
 // gives what it has.
 ScreenFileText SplitScreenFile(const std::string& data);
+// The program database a screen file's design belongs to: the one record 26 names, or,
+// when it names none (a file of lines only, as Default Screen writes it, or a blank record
+// 26), the one of the screen file's own base name: BASE.FLD for BASE.SCR. `file` may
+// carry a folder; the name returned has none.
+std::string ScreenDatabaseName(const std::string& file, const ScreenFileText& text);
 // Records 1-25: the lines, each blank-padded or cut to 80 bytes.
 std::string ScreenLinesBytes(const DesignLines& lines);
 // Records 1-26: the lines and the database name.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/or_reason.h"
+
 namespace zorbix {
 
 struct IndexEntry {
@@ -28,9 +30,8 @@ struct IndexCheck {
 // no list of every entry).
 enum class IndexEntries { Kept, Counted };
 
-// Reads record 1 of the directory file `key_name`; false with a fault when it cannot.
-bool ReadDirectoryRecord(const std::string& key_name, std::string& directory,
-                         std::vector<std::string>& faults);
+// Record 1 of the directory file `key_name`, or the fault that keeps it from being read.
+OrReason<std::string> ReadDirectoryRecord(const std::string& key_name);
 // Checks index n of the directory record `directory` read from `key_name`.
 // The node file is read a few thousand bytes at a time, through a cache of a bounded size.
 IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_name, int n,

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "formats/cp437.h"
-#include "video/narrow_glyph.h"
+#include "formats/narrow_glyph.h"
 
 namespace zorbix {
 namespace {

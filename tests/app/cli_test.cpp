@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/cli.h"
 #include "editor/edit_screen.h"
 #include "editor/sub_source.h"
 #include "platform/files.h"
@@ -36,8 +37,10 @@ TEST(CommandLine, OptionsWorkWithoutATerminal)
         {ZORBIX_PATH, {"--version"}, 0, "zorbix " + version + "\n", ""},
         {ZORBIX_PATH, {"render", "--help"}, 0, "Usage:", ""},
         {ZORBIX_PATH, {"gensub", "--help"}, 0, "Usage:", ""},
-        {ZORBIX_PATH, {"--bogus"}, 2, "", "zorbix: unknown option --bogus\nUsage:"},
-        {ZORBIX_PATH, {"bogus"}, 2, "", "zorbix: unknown command bogus\nUsage:"},
+        {ZORBIX_PATH, {"--bogus"}, 2, "", "zorbix: unknown option --bogus\n"},
+        {ZORBIX_PATH, {"bogus"}, 2, "", "zorbix: unknown command bogus\n"},
+        {ZORBIX_PATH, {"render", "A.SCR", "--bogus", "--help"}, 2, "", "unknown option --bogus"},
+        {ZORBIX_PATH, {"render", "--help", "--bogus"}, 0, "Usage:", ""},
         {ZORBIX_PATH, {"render"}, 2, "", "render takes one screen file"},
         {ZORBIX_PATH, {"render", "A.SCR", "B.SCR"}, 2, "", "render takes one screen file"},
         {ZORBIX_PATH,
@@ -78,7 +81,62 @@ TEST(CommandLine, OptionsWorkWithoutATerminal)
             EXPECT_EQ(ran.err, "");
         else
             EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+        if (c.status == 2) { // one line that says what was wrong, and where to look: no more
+            const std::string try_help = "\nTry 'zorbix --help'.\n";
+            EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 2) << ran.err;
+            EXPECT_TRUE(StartsWith(ran.err, "zorbix: ")) << ran.err;
+            EXPECT_TRUE(ran.err.ends_with(try_help)) << ran.err;
+        }
         EXPECT_FALSE(FileExists("*.*")) << "a refused command left a file";
+    }
+}
+
+// The whole text, as a user reads it: every line comes from a row of the command table.
+TEST(CommandLine, UsageIsMadeFromTheCommandRows)
+{
+    const std::string expected =
+        "Usage:\n"
+        "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
+        "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal; under\n"
+        "                         GNU screen it is left there unless ZORBIX_MOUSE=1\n"
+        "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
+        "                         write a picture of the design: UTF-8 text (the default),\n"
+        "                         ANSI art, an HTML page or a PNG; OUT is by default\n"
+        "                         FILE.txt, FILE.ans, FILE.html or FILE.png beside FILE.SCR,\n"
+        "                         \"-\" is standard output (not for png); --fields names the\n"
+        "                         fields of the placeholders in the HTML page; png needs\n"
+        "                         libansilove (the Debian package libansilove1)\n"
+        "  zorbix gensub FILE.SCR NAME [--title TITLE]\n"
+        "                         write the SUB source NAME.bas of the design, as Gen Sub does\n"
+        "  zorbix check FILE.SCR [--database NAME.FLD] [--json]\n"
+        "                         check the design against the field records of its database\n"
+        "                         (the one record 26 names, or NAME.FLD): one problem a line,\n"
+        "                         FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n"
+        "  zorbix import FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]\n"
+        "                         write the screen file of a text or ANSI picture of the\n"
+        "                         design (by default FILE.SCR beside it); record 26 names\n"
+        "                         NAME.FLD, or keeps the database of the file replaced\n"
+        "  zorbix --help          this text\n"
+        "  zorbix --version       the version\n"
+        "Exit status: 0 done, 1 a file could not be read or written (or check found\n"
+        "problems), 2 bad usage.\n";
+    EXPECT_EQ(UsageText(), expected);
+    const test::Ran ran = RunBinary(ZORBIX_PATH, {"--help"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, expected);
+}
+
+// The README's synopsis says what the usage says, command for command.
+TEST(CommandLine, TheReadmeShowsEveryCommandsSynopsis)
+{
+    const std::string readme = ReadFile(README_PATH);
+    ASSERT_FALSE(readme.empty());
+    for (const Command& command : Commands()) {
+        const std::string line =
+            "    zorbix " + std::string(command.name) + " " + std::string(command.synopsis) + "\n";
+        SCOPED_TRACE(line);
+        EXPECT_NE(readme.find(line), std::string::npos);
+        EXPECT_NE(UsageText().find(line.substr(2)), std::string::npos);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "e2e/tmux_session.h"
 #include "formats/cp437.h"
-#include "video/narrow_glyph.h"
+#include "formats/narrow_glyph.h"
 
 namespace zorbix::test {
 namespace {

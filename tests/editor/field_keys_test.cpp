@@ -7,13 +7,14 @@
 
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
+#include "editor/field_placement.h"
 #include "editor/history.h"
-#include "platform/files.h"
 #include "editor/program_database.h"
+#include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using test::Field;
 using test::ReadFile;
 using test::RowOf;
+using test::RowText;
 using test::SameCells;
 using test::Text;
 
@@ -28,9 +30,9 @@ constexpr char kBlock = '\xDB';
 
 // Records 1 PRICE "9999.99", 2 NAME (width 10), 3 CODE (width 5); the field list shows them
 // as CODE, NAME, PRICE.
-const std::vector<FieldDefinition> kThreeFields = {
-    Field("PRICE", "9999.99", "PRICE note"), Field("NAME", "##########", "NAME note"),
-    Field("CODE", "#####", "CODE note")};
+const std::vector<FieldDefinition> kThreeFields = {Field("PRICE", "9999.99", "PRICE note"),
+                                                   Field("NAME", "##########", "NAME note"),
+                                                   Field("CODE", "#####", "CODE note")};
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
@@ -40,7 +42,6 @@ struct FieldKeys : test::Harness {
         CreateDatabase("ABC", fields);
         program.files.indexes.IndexOpen(1, "ABC.FLD");
         program.files.indexes.IndexOpen(2, "ABC.FLD");
-        EXPECT_EQ(program.files.indexes.ErrorFlag(), 0);
         program.files.database =
             RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         program.database_name = "ABC.FLD";
@@ -127,6 +128,35 @@ TEST(InsertField, OverwritesWhatThePlaceholderCovers)
     EXPECT_EQ(f.program.design.Line(2).substr(0, 9), "He" + std::string(5, kBlock) + "  ");
 }
 
+// A field has one place: F2 over other fields' placeholders takes them off whole, as F4
+// does, and a notice names them; placing a field again moves it.
+TEST(InsertField, OverOtherPlaceholdersTakesThemOffAndSaysSo)
+{
+    FieldKeys f;
+    f.At(6, 10);
+    f.Run(InsertField, {kEnter, kEnter}); // CODE 6,10-14
+    f.At(6, 16);
+    f.Run(InsertField, {kDown, kDown, kEnter, kEnter}); // PRICE 6,16-22
+    f.At(6, 12);
+    f.Run(InsertField, {kDown, kEnter, kEnter, Char(' ')}); // NAME 6,12-21, the notice
+    const Screen& notice = f.shown.back();
+    EXPECT_NE(RowOf(notice, "CODE and PRICE are off"), 0) << test::ScreenDump(notice);
+    EXPECT_NE(RowOf(notice, "their place"), 0) << test::ScreenDump(notice);
+    EXPECT_EQ(f.program.design.Line(6).substr(8, 16), "   " + std::string(10, kBlock) + "   ");
+    EXPECT_EQ(f.Stored(3).Get(kRowPos) + f.Stored(3).Get(kColPos), "0 0 ");
+    EXPECT_EQ(f.Stored(1).Get(kRowPos) + f.Stored(1).Get(kColPos), "0 0 ");
+    EXPECT_EQ(f.Stored(2).Get(kRowPos) + f.Stored(2).Get(kColPos), "6 12");
+    for (int col = 1; col <= 80; ++col)
+        EXPECT_EQ(f.Map(6, col), col >= 12 && col <= 21 ? 2 : 0) << col;
+    EXPECT_EQ(Text(f.screen, 6, 9, 16), "   " + std::string(10, kBlock) + "   ");
+
+    f.At(9, 1);
+    f.Run(InsertField, {kDown, kEnter, kEnter}); // NAME again: no notice, its old place goes
+    EXPECT_EQ(f.program.design.Line(6), std::string(80, ' '));
+    EXPECT_EQ(f.Stored(2).Get(kRowPos) + f.Stored(2).Get(kColPos), "9 1 ");
+    EXPECT_TRUE(PlacementProblems(f.program.design, f.program.files.database).empty());
+}
+
 // Leaving the bar without inserting gives back the design as it was before F2, status line
 // included: run in the editor, the screen at the key after equals the one at F2.
 TEST(InsertField, QuitAndSearchEscLeaveTheDesignAsItWas)
@@ -193,12 +223,13 @@ TEST(InsertField, AfterTheInformationPagesColumn80IsTheDesignAgain)
         f.At(4, 4);
         f.Run(InsertField, {kEnter, Char('F'), kEnter, kEnter, kEnter, c.last});
         ASSERT_NE(f.shown.back().At(1, 80), f.before.At(1, 80)); // the title screen was there
-        for (int row = 1; row <= 24; ++row) { // row 25 is the editor's to redraw
+        for (int row = 1; row <= 24; ++row) {                    // row 25 is the editor's to redraw
             if (row == 4)
                 continue; // Insert put the placeholder here
             EXPECT_EQ(RowText(f.screen, row), RowText(f.before, row)) << row;
             for (int col = 1; col <= 80; ++col)
-                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr) << row << "," << col;
+                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr)
+                    << row << "," << col;
         }
         EXPECT_EQ(f.screen.At(4, 80), f.before.At(4, 80));
     }
@@ -234,7 +265,7 @@ TEST(InsertField, CorruptIndexEndsTheProgram)
         EXPECT_EQ(std::string(e.what()).substr(0, std::string(e.what()).find('\n')),
                   "Error: KUL Index Corrupt");
         EXPECT_NE(std::string(e.what()).find("\nTo rebuild the key index from the field "
-                                              "records: recfield repair "),
+                                             "records: recfield repair "),
                   std::string::npos)
             << e.what();
     }

@@ -17,7 +17,7 @@
 
 #include "formats/cp437.h"
 #include "recording_pty.h"
-#include "video/narrow_glyph.h"
+#include "formats/narrow_glyph.h"
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>

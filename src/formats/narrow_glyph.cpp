@@ -1,4 +1,4 @@
-#include "video/narrow_glyph.h"
+#include "formats/narrow_glyph.h"
 
 #include <string>
 
