@@ -116,9 +116,8 @@ void CenterLine(Program& p)
 {
     const int r = p.editor.row;
     std::string text(p.design.Line(r));
-    const int lead = static_cast<int>(text.find_first_not_of(' ') == std::string::npos
-                                          ? 0
-                                          : text.find_first_not_of(' '));
+    const int lead = static_cast<int>(
+        text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
     trim(text);
     const int k = text.empty() ? 0 : Half(kDesignCols - static_cast<int>(text.size()));
     KeepingPlacement(p, [&] {

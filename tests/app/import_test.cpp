@@ -1,7 +1,10 @@
 // `zorbix import`: text and ANSI pictures back into screen files, and the round trip from
 // `zorbix render`.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "recfield/recfield_lib.h"
 #include "run_binary.h"
@@ -393,6 +396,57 @@ TEST(Import, NeverWritesThroughALinkOrOverItsInput)
     const test::Ran fifo = Zorbix({"import", "FIFO.txt", "--database", "A.FLD"});
     EXPECT_EQ(fifo.status, 1);
     EXPECT_FALSE(fs::exists("FIFO.SCR"));
+}
+
+// The screen file's replacement killed, or failed with a full disk, at every write, flush,
+// link and rename it makes: the file is the old one or the new one, never a mix, and a
+// failure told (status 1) is a file not changed. The faults are injected by strace.
+TEST(Import, EveryWriteKilledOrFailedLeavesTheOldOrTheNewScreenFile)
+{
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/bootstrap.sh installs it)";
+    test::TempDir dir;
+    const std::string old = test::ScreenBytes({{1, "old"}}, "OLD.FLD") + "TAIL";
+    const std::string fresh = test::ScreenBytes({{1, "Hello"}}, "OLD.FLD") + "TAIL";
+    WriteFile("P.txt", "Hello\n");
+    const std::string run = std::string("'") + ZORBIX_PATH + "' import P.txt >out.txt 2>err.txt";
+    const auto ran = [&](const std::string& strace) {
+        const int status = std::system(
+            ("ASAN_OPTIONS=detect_leaks=0 strace -f " + strace + " " + run + " </dev/null")
+                .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const char* call : {"write", "fsync", "linkat", "rename"}) {
+        WriteFile("P.SCR", old);
+        ASSERT_EQ(ran("-o trace.txt -e trace=" + std::string(call)), 0) << ReadFile("err.txt");
+        ASSERT_EQ(ReadFile("P.SCR"), fresh);
+        const std::string trace = ReadFile("trace.txt");
+        int calls = 0;
+        for (size_t at = trace.find(std::string(call) + "("); at != std::string::npos;
+             at = trace.find(std::string(call) + "(", at + 1))
+            ++calls;
+        for (const char* fault : {"signal=SIGKILL", "error=ENOSPC"})
+            for (int n = 1; n <= calls; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << call << " " << fault << " at " << n << " of " << calls);
+                WriteFile("P.SCR", old);
+                const int status = ran("-o /dev/null -e inject=" + std::string(call) + ":" + fault +
+                                       ":when=" + std::to_string(n));
+                const std::string after = ReadFile("P.SCR");
+                EXPECT_TRUE(after == old || after == fresh);
+                if (status == 1)
+                    EXPECT_EQ(after, old) << ReadFile("err.txt");
+            }
+    }
+    // What a kill left behind is no screen file of the folder, and the next import clears it.
+    WriteFile("P.SCR", old);
+    ASSERT_EQ(ran("-o /dev/null"), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"P.SCR", "P.txt", "err.txt", "out.txt", "trace.txt"}));
 }
 
 TEST(Import, Usage)
