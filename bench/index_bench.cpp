@@ -36,19 +36,13 @@ void FreshIndex(IndexManager& index)
     std::filesystem::remove("BENCH.key", ec);
     index.IndexCreate(1, "BENCH", 8, "BENCH");
     index.IndexOpen(1, "BENCH.FLD");
-    if (index.ErrorFlag() != 0)
-        std::abort();
 }
 
 void AddAll(IndexManager& index, const std::vector<std::string>& keys)
 {
     int16_t number = 0;
     for (const std::string& k : keys) {
-        const IndexOp command = IndexOp::Add;
-        std::string key = k;
-        int16_t record = ++number, node = 0;
-        index.IndexCommand(command, 1, key, record, node);
-        if (node != 1)
+        if (index.IndexCommand(IndexOp::Add, 1, {.key = k, .record = ++number}).node != 1)
             std::abort();
     }
 }
@@ -56,13 +50,10 @@ void AddAll(IndexManager& index, const std::vector<std::string>& keys)
 void SearchAll(IndexManager& index, const std::vector<std::string>& keys)
 {
     for (const std::string& k : keys) {
-        const IndexOp command = IndexOp::Exact;
-        std::string key = k;
-        int16_t record = 0, node = 0;
-        index.IndexCommand(command, 1, key, record, node);
-        if (node == 0)
+        const IndexCursor found = index.IndexCommand(IndexOp::Exact, 1, {.key = k});
+        if (found.node == 0)
             std::abort();
-        benchmark::DoNotOptimize(record);
+        benchmark::DoNotOptimize(found.record);
     }
 }
 

@@ -38,18 +38,27 @@ void Run(const uint8_t* data, size_t size)
     const size_t command_bytes = rest - node1 - node2;
 
     IndexManager index;
-    index.IndexOpen(1, "FZ.FLD");
-    index.IndexOpen(2, "FZ.FLD");
+    for (int n = 1; n <= 2; ++n) {
+        try {
+            index.IndexOpen(n, "FZ.FLD");
+        } catch (const IndexFault&) {
+        }
+    }
     static const char kLetters[] = "FLSENPAD";
-    int16_t node = 0, record = 0;
+    int16_t node = 0;
     for (size_t i = 0; i + 2 < command_bytes && i < 300; i += 3) {
         const auto command = static_cast<IndexOp>(kLetters[commands[i] % 8]);
         const int n = 1 + (commands[i] >> 7);
-        std::string key(1 + commands[i + 1] % 20, static_cast<char>('A' + commands[i + 2] % 26));
-        record = static_cast<int16_t>(1 + commands[i + 2] % 50);
+        IndexCursor at{
+            std::string(1 + commands[i + 1] % 20, static_cast<char>('A' + commands[i + 2] % 26)),
+            static_cast<int16_t>(1 + commands[i + 2] % 50), node};
         if (command == IndexOp::Next || command == IndexOp::Prev || command == IndexOp::Delete)
-            node = static_cast<int16_t>(commands[i + 1] % 40);
-        index.IndexCommand(command, n, key, record, node);
+            at.node = static_cast<int16_t>(commands[i + 1] % 40);
+        try {
+            node = index.IndexCommand(command, n, std::move(at)).node;
+        } catch (const IndexFault&) {
+            node = 0; // a damaged tree or an index that did not open
+        }
     }
 }
 

@@ -50,12 +50,8 @@ std::string IndexSeed(const std::vector<std::string>& keys)
     index.IndexOpen(2, "FZ.FLD");
     int16_t record = 1;
     for (const std::string& k : keys) {
-        for (int n = 1; n <= 2; ++n) {
-            const IndexOp command = IndexOp::Add;
-            std::string key = k;
-            int16_t rec = record, node = 0;
-            index.IndexCommand(command, n, key, rec, node);
-        }
+        for (int n = 1; n <= 2; ++n)
+            index.IndexCommand(IndexOp::Add, n, {.key = k, .record = record});
         ++record;
     }
     std::string seed;
@@ -123,7 +119,8 @@ int main(int argc, char** argv)
     Put(dir / "keys", "sequences", "\x1b[A\x1b[B\x1bOP\x1b[15~\x1b[2~\x1b[1;5C\x1b");
     Put(dir / "keys", "utf8", "\xE2\x96\x88\xC3\xA9\xE2\x82\xAC");
     // An Esc held back with the click or key after it; 0xF6 is a pause.
-    Put(dir / "keys", "held-esc", "\x1b\x1b[<0;30;15M\x1b\x1b[A\x1b\xF6\x1b[<0;3\xF6x\x04\x09\x04\x00");
+    Put(dir / "keys", "held-esc",
+        "\x1b\x1b[<0;30;15M\x1b\x1b[A\x1b\xF6\x1b[<0;3\xF6x\x04\x09\x04\x00");
     Put(dir / "keys", "mouse",
         std::string("\x1b[<0;52;14M\x1b[<0;52;14m\x1b[<65;200;3M\x1b[M \x84\x2e\xF7\x01") +
             "0;5;6M");
@@ -144,11 +141,13 @@ int main(int argc, char** argv)
     Put(dir / "screen", "short", screen.substr(0, 400));
     RecoveredDesign design{"/work", "F.FLD", {}, false, {}};
     for (int row = 1; row <= 25; ++row)
-        design.lines[static_cast<size_t>(row)] = screen.substr(static_cast<size_t>(row - 1) * 80, 80);
+        design.lines[static_cast<size_t>(row)] =
+            screen.substr(static_cast<size_t>(row - 1) * 80, 80);
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
-    Put(dir / "picture", "text", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");
+    Put(dir / "picture", "text",
+        "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");
     Put(dir / "picture", "ansi",
         "\x1b[0;37;44m\x1b[sAB\x1b[u\r\n\x1b[5;10H\x01\x10\x7f\x1b[1;31mX\x1b[2A\tY\x1b[0m\x1a"
         "SAUCE00");

@@ -13,17 +13,18 @@ namespace zorbix {
 namespace {
 
 // The database's file, or the reason there is none.
-std::optional<std::string> DatabasePath(const std::string& path, const ScreenFileText& screen,
-                                        const std::string& database, std::string& reason)
+OrReason<std::string> DatabasePath(const std::string& path, const ScreenFileText& screen,
+                                   const std::string& database)
 {
     if (database.empty()) {
         // As Load takes it: a screen file naming no database is BASE.SCR's BASE.FLD.
-        return FieldFileBeside(FolderOf(path), ScreenDatabaseName(path, screen), reason);
+        return FieldFileBeside(FolderOf(path), ScreenDatabaseName(path, screen));
     }
     std::optional<std::string> found = FindRegularFile(FolderOf(database), BaseName(database));
     if (!found || !EndsInFld(database))
-        reason = "Cannot open " + database + ": not a regular .FLD file";
-    return EndsInFld(database) ? found : std::nullopt;
+        return OrReason<std::string>::Because("Cannot open " + database +
+                                              ": not a regular .FLD file");
+    return {std::move(found), ""};
 }
 
 Finding DatabaseProblem(std::string text)
@@ -93,10 +94,9 @@ DesignCheck CheckScreenFile(const std::string& path, const ScreenFileText& scree
                             const std::string& database)
 {
     DesignCheck check;
-    std::string reason;
-    const std::optional<std::string> fld = DatabasePath(path, screen, database, reason);
+    const OrReason<std::string> fld = DatabasePath(path, screen, database);
     if (!fld) {
-        check.problems.push_back(DatabaseProblem(reason));
+        check.problems.push_back(DatabaseProblem(fld.reason));
         return check;
     }
     if (std::string fault = ReadOnlyOpeningFault(*fld); !fault.empty()) {

@@ -84,10 +84,12 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
                                    : r.output;
     std::vector<FieldRun> runs;
     if (r.fields) {
-        std::string reason;
-        runs = LoadFieldRuns(FolderOf(r.input), screen.database_name, reason);
-        if (!reason.empty())
-            err << "zorbix: no field names: " << TerminalSafe(reason) << '\n';
+        OrReason<std::vector<FieldRun>> loaded =
+            LoadFieldRuns(FolderOf(r.input), screen.database_name);
+        if (loaded)
+            runs = std::move(*loaded.value);
+        else
+            err << "zorbix: no field names: " << TerminalSafe(loaded.reason) << '\n';
     }
     const RenderSource source{screen, BaseName(r.input), SauceDate(read.modified),
                               r.fields ? &runs : nullptr};

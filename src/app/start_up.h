@@ -2,7 +2,7 @@
 #pragma once
 
 #include "editor/program.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 

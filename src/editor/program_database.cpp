@@ -11,18 +11,11 @@ namespace zorbix {
 
 namespace {
 
-// Opens key indexes 1 and 2 of `name`; throws FileError saying why one cannot be opened.
+// Opens key indexes 1 and 2 of `name`; throws IndexFault saying why one cannot be opened.
 void OpenKeyIndexes(IndexManager& indexes, const std::string& name)
 {
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= 2; ++n)
         indexes.IndexOpen(n, name);
-        if (indexes.ErrorFlag() != 0) {
-            std::string reason = indexes.ErrorText();
-            if (reason.empty())
-                reason = "Cannot open key index " + std::to_string(n) + " of " + name;
-            throw FileError(reason);
-        }
-    }
 }
 
 } // namespace

@@ -34,24 +34,43 @@ void OpenNamedDatabase(Program& p, const std::string& name)
     p.database_name = name;
 }
 
-// Reads the chosen screen file into the design. When it cannot be read, or names a database
-// that cannot be opened, the design and the database stay as they were (FileError).
-void ReadScreenFile(Program& p, const std::string& name)
+// The screen file's bytes: records 1-26 as far as the file holds them.
+std::string ReadScreenBytes(const std::string& name)
 {
     std::string data;
-    {
-        RecordFile file = RecordFile::Open(name, kScreenRecordLength, RecordFile::Mode::ReadOnly);
-        const int64_t size = file.Size();
-        for (int n = 1;
-             n <= kDatabaseNameRecord && static_cast<int64_t>(n - 1) * kScreenRecordLength < size;
-             ++n)
-            data += file.Read(n);
-        data.resize(
-            static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
+    RecordFile file = RecordFile::Open(name, kScreenRecordLength, RecordFile::Mode::ReadOnly);
+    const int64_t size = file.Size();
+    for (int n = 1;
+         n <= kDatabaseNameRecord && static_cast<int64_t>(n - 1) * kScreenRecordLength < size; ++n)
+        data += file.Read(n);
+    data.resize(
+        static_cast<size_t>(std::min<int64_t>(size, static_cast<int64_t>(kScreenFileBytes))));
+    return data;
+}
+
+// The database a screen file named `name` is loaded with: the one record 26 names, or for a
+// blank record 26 the .FLD of the screen file's own base name.
+std::string DatabaseToLoad(const std::string& name, const ScreenFileText& text)
+{
+    if (!text.database_name.empty())
+        return text.database_name;
+    return name.substr(0, name.find('.')) + ".FLD";
+}
+
+// Reads the chosen screen file into the design with the database it names. When this folder
+// holds no file of that name the no-data-file notice shows; when the screen file cannot be
+// read, or the database is refused (a path, a link, no .FLD, the opening checks), the reason
+// comes back (FileError). Either way the design and the database stay as they were.
+void ReadScreenFile(Program& p, const std::string& name)
+{
+    const ScreenFileText text = SplitScreenFile(ReadScreenBytes(name));
+    const std::string database = DatabaseToLoad(name, text);
+    if (IsBareName(database) && database.find_first_of("?*") == std::string::npos &&
+        !NameTaken(database)) {
+        NoDataFileNotice(p.console);
+        return;
     }
-    ScreenFileText text = SplitScreenFile(data);
-    const std::string& database = text.database_name;
-    const bool other = !database.empty() && !SameIgnoringCase(database, p.database_name);
+    const bool other = !SameIgnoringCase(database, p.database_name);
     if (other)
         OpenNamedDatabase(p, database);
     for (int row = 1; row <= kDesignRows; ++row)
@@ -73,15 +92,10 @@ void LoadScreen(Program& p)
     const std::string name = ChooseFile(p.console, "*.SCR");
     std::string reason;
     if (!name.empty()) {
-        const std::string base = name.substr(0, name.find('.'));
-        if (!FileExists(base + ".fld")) {
-            NoDataFileNotice(p.console);
-        } else {
-            try {
-                ReadScreenFile(p, name);
-            } catch (const FileError& e) {
-                reason = e.what();
-            }
+        try {
+            ReadScreenFile(p, name);
+        } catch (const FileError& e) {
+            reason = e.what();
         }
     }
     RedrawDesign(p);

@@ -8,12 +8,13 @@
 #include "platform/record_file.h"
 
 namespace zorbix {
-std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
-                                    std::string& reason)
+OrReason<std::vector<FieldRun>> LoadFieldRuns(const std::string& folder,
+                                              const std::string& database_name)
 {
-    const std::optional<std::string> path = FieldFileBeside(folder, database_name, reason);
+    using Runs = OrReason<std::vector<FieldRun>>;
+    const OrReason<std::string> path = FieldFileBeside(folder, database_name);
     if (!path)
-        return {};
+        return Runs::Because(path.reason);
     FieldTable table;
     FieldMap map;
     std::map<int16_t, std::string> names;
@@ -42,10 +43,9 @@ std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string
             }
         }
     } catch (const FileError& e) {
-        reason = e.what();
-        return {};
+        return Runs::Because(e.what());
     }
-    return runs;
+    return {std::move(runs), ""};
 }
 
 } // namespace zorbix

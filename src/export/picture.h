@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/or_reason.h"
 #include "formats/screen_file.h"
 
 namespace zorbix {
@@ -18,10 +19,10 @@ struct FieldRun {
 
 // The placeholders of the fields of the program database `database_name` (record 26 of a
 // screen file), read from the folder `folder`, in row and column order. The name must be a
-// bare name ending in ".FLD" of an existing regular file there; otherwise `reason` says why
-// there are no runs.
-std::vector<FieldRun> LoadFieldRuns(const std::string& folder, const std::string& database_name,
-                                    std::string& reason);
+// bare name ending in ".FLD" of an existing regular file there; otherwise the reason says
+// why there are no runs.
+OrReason<std::vector<FieldRun>> LoadFieldRuns(const std::string& folder,
+                                              const std::string& database_name);
 
 // Design lines 1-25 through the CP437 table, trailing blanks removed, LF after each.
 std::string TextPicture(const ScreenFileText& screen);

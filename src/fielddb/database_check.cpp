@@ -67,13 +67,12 @@ std::string KeyIndexFault(const std::string& fld_name)
     const RecordFile fld =
         RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadOnly);
     const std::string key_name = DirectoryPart(fld_name) + BaseOf(fld_name) + ".key";
-    std::vector<std::string> faults;
-    std::string directory;
-    if (!ReadDirectoryRecord(key_name, directory, faults))
-        return faults.front();
+    const OrReason<std::string> directory = ReadDirectoryRecord(key_name);
+    if (!directory)
+        return directory.reason;
     const std::string hint = " (" + RepairHint(fld_name) + ")";
     for (int n = 1; n <= 2; ++n) {
-        const IndexCheck check = CheckIndexTree(directory, key_name, n);
+        const IndexCheck check = CheckIndexTree(*directory, key_name, n);
         if (!check.faults.empty())
             return check.faults.front() + hint;
         for (const IndexEntry& e : check.entries)
@@ -85,23 +84,17 @@ std::string KeyIndexFault(const std::string& fld_name)
     return "";
 }
 
-std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
-                                           std::string& reason)
+OrReason<std::string> FieldFileBeside(const std::string& folder, const std::string& name)
 {
-    reason.clear();
-    if (name.empty()) {
-        reason = "the screen file names no field file";
-        return std::nullopt;
-    }
+    using Found = OrReason<std::string>;
+    if (name.empty())
+        return Found::Because("the screen file names no field file");
     // The name comes from a file: only a field file of the screen file's own folder.
-    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos || !EndsInFld(name)) {
-        reason = name + " is not the name of a .FLD file of the screen file's folder";
-        return std::nullopt;
-    }
-    std::optional<std::string> path = FindRegularFile(folder, name);
-    if (!path)
-        reason = name + " is not a regular file of the screen file's folder";
-    return path;
+    if (!IsBareName(name) || name.find_first_of("?*\\") != std::string::npos || !EndsInFld(name))
+        return Found::Because(name + " is not the name of a .FLD file of the screen file's folder");
+    if (std::optional<std::string> path = FindRegularFile(folder, name))
+        return {std::move(path), ""};
+    return Found::Because(name + " is not a regular file of the screen file's folder");
 }
 
 std::string ReadOnlyOpeningFault(const std::string& fld_path)

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "video/fatal.h"
+#include "formats/fatal.h"
+#include "formats/or_reason.h"
 
 namespace zorbix {
 
@@ -20,9 +21,8 @@ std::string KeyIndexFault(const std::string& fld_name);
 // back. For the commands that only look.
 std::string ReadOnlyOpeningFault(const std::string& fld_path);
 // The path of the field file `name` that record 26 of a screen file of `folder` names: a
-// bare .FLD name of a regular file there (case ignored); none, and `reason`, otherwise.
-std::optional<std::string> FieldFileBeside(const std::string& folder, const std::string& name,
-                                           std::string& reason);
+// bare .FLD name of a regular file there (case ignored); otherwise the reason there is none.
+OrReason<std::string> FieldFileBeside(const std::string& folder, const std::string& name);
 // Whether `name` ends in .FLD, in any case.
 bool EndsInFld(const std::string& name);
 // Why the field file `fld_name` alone cannot be used (not a regular .FLD file of whole

@@ -81,7 +81,7 @@ struct Deletion {
 
 } // namespace
 
-void IndexManager::State::Add(int n, std::string& key, int16_t record_number, int16_t& node)
+int16_t IndexManager::State::Add(int n, std::string& key, int16_t record_number)
 {
     OpenIndex& index = open[static_cast<size_t>(n)];
     int count = Word(KeyCountOffset(n));
@@ -94,12 +94,11 @@ void IndexManager::State::Add(int n, std::string& key, int16_t record_number, in
         status = -2;
     if (count >= kMaxNode || (free_head == 0 && next >= kMaxNode))
         status = -3;
-    node = static_cast<int16_t>(status);
     if (status < 0)
-        return; // refused, nothing changed
+        return static_cast<int16_t>(status); // refused, nothing changed
     key.resize(static_cast<size_t>(index.key_length), ' ');
 
-    Tree tree(index.file, index.key_length, next);
+    Tree tree = TreeOf(n);
     int parent = 1;
     bool go_left = false;
     NodeRecord record = tree.Get(1);
@@ -146,36 +145,34 @@ void IndexManager::State::Add(int n, std::string& key, int16_t record_number, in
     SetWord(directory, NextRecordOffset(n), next);
     SetWord(directory, FreeHeadOffset(n), free_head);
     WriteDirectory();
-    node = 1;
+    return 1;
 }
 
-void IndexManager::State::Delete(int n, int16_t& record_number, int16_t& node)
+IndexCursor IndexManager::State::Delete(int n, IndexCursor at)
 {
-    if (record_number < 1 || node < 1) {
-        record_number = 0;
-        node = 0;
-        return;
+    if (at.record < 1 || at.node < 1) {
+        at.record = 0;
+        at.node = 0;
+        return at;
     }
-    OpenIndex& index = open[static_cast<size_t>(n)];
-    Tree tree(index.file, index.key_length, Word(NextRecordOffset(n)));
-    const int x = node;
+    Tree tree = TreeOf(n);
+    const int key_length = open[static_cast<size_t>(n)].key_length;
+    const int x = at.node;
     // A record at or past the next record is not in the tree, whatever an earlier tree left
     // in it: the node file is not shortened when an index is created anew.
-    if (x != 1 && x >= Word(NextRecordOffset(n))) {
-        node = 1;
-        return;
-    }
+    at.node = 1;
+    if (x != 1 && x >= Word(NextRecordOffset(n)))
+        return at;
     const NodeRecord removed = x == 1 ? tree.Live(1) : tree.Raw(x);
-    node = 1;
     if (removed.parent == 0 && x != 1)
-        return; // not in the tree: nothing changes
+        return at; // not in the tree: nothing changes
     if (removed.data == 0)
         tree.Fail("node " + std::to_string(x) + " names a parent but holds no entry");
     if (x == 1 && removed.left == 0 && removed.right == 0) {
         Recreate(n);
-        return;
+        return at;
     }
-    Deletion d{tree, index.key_length, Word(KeyCountOffset(n)), Word(FreeHeadOffset(n)), x};
+    Deletion d{tree, key_length, Word(KeyCountOffset(n)), Word(FreeHeadOffset(n)), x};
     if (x == 1)
         d.RemoveRoot(removed.left, removed.right);
     else
@@ -184,6 +181,7 @@ void IndexManager::State::Delete(int n, int16_t& record_number, int16_t& node)
     SetWord(directory, KeyCountOffset(n), d.count);
     SetWord(directory, FreeHeadOffset(n), d.free_head);
     WriteDirectory();
+    return at;
 }
 
 } // namespace zorbix

@@ -114,21 +114,17 @@ struct Walk {
 
 } // namespace
 
-bool ReadDirectoryRecord(const std::string& key_name, std::string& directory,
-                         std::vector<std::string>& faults)
+OrReason<std::string> ReadDirectoryRecord(const std::string& key_name)
 {
+    using Record = OrReason<std::string>;
     try {
         RecordFile key_file =
             RecordFile::Open(key_name, kDirectoryLength, RecordFile::Mode::ReadOnly);
-        if (key_file.Size() < kDirectoryLength) {
-            faults.push_back(key_name + ": shorter than one directory record");
-            return false;
-        }
-        directory = key_file.Read(1);
-        return true;
+        if (key_file.Size() < kDirectoryLength)
+            return Record::Because(key_name + ": shorter than one directory record");
+        return {key_file.Read(1), ""};
     } catch (const FileError& e) {
-        faults.push_back(e.what());
-        return false;
+        return Record::Because(e.what());
     }
 }
 

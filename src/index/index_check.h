@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/or_reason.h"
+
 namespace zorbix {
 
 struct IndexEntry {
@@ -22,9 +24,8 @@ struct IndexCheck {
     bool walked = false; // false when the tree could not be walked at all
 };
 
-// Reads record 1 of the directory file `key_name`; false with a fault when it cannot.
-bool ReadDirectoryRecord(const std::string& key_name, std::string& directory,
-                         std::vector<std::string>& faults);
+// Record 1 of the directory file `key_name`, or the fault that keeps it from being read.
+OrReason<std::string> ReadDirectoryRecord(const std::string& key_name);
 // Checks index n of the directory record `directory` read from `key_name`.
 IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_name, int n);
 

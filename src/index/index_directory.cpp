@@ -82,59 +82,48 @@ void IndexManager::State::Create(int n, const std::string& node_base, int key_le
     nodes.Write(1, EncodeNode(BlankNode(key_length), key_length));
 }
 
-bool IndexManager::State::Open(int n, const std::string& key_path)
+void IndexManager::State::Open(int n, const std::string& key_path)
 {
     std::string record;
     std::string resolved;
     try {
         RecordFile file = RecordFile::Open(key_path, kDirectoryLength, RecordFile::Mode::ReadOnly);
         resolved = file.Name();
-        if (file.Size() < kDirectoryLength) {
-            error = key_path + " is damaged: it is shorter than a directory record";
-            return false;
-        }
+        if (file.Size() < kDirectoryLength)
+            throw IndexFault(key_path + " is damaged: it is shorter than a directory record");
         record = file.Read(1);
+    } catch (const IndexFault&) {
+        throw;
     } catch (const FileError& e) {
-        error = e.what();
-        return false;
+        throw IndexFault(e.what());
     }
     const std::string name = EntryName(record, n);
-    if (name.empty()) {
-        error = key_path + " holds no index " + std::to_string(n);
-        return false;
-    }
+    if (name.empty())
+        throw IndexFault(key_path + " holds no index " + std::to_string(n));
     // Only the index's own node file: a name from the file must not lead the index to the
     // database, the directory file, another database's index or another folder.
-    if (std::string fault = NodeNameFault(key_path, n, name); !fault.empty()) {
-        error = fault;
-        return false;
-    }
+    if (std::string fault = NodeNameFault(key_path, n, name); !fault.empty())
+        throw IndexFault(fault);
     const IndexCounters counters = CountersOf(record, n);
-    if (std::string fault = CountersFault(counters); !fault.empty()) {
-        error = key_path + " is damaged: index " + std::to_string(n) + ": " + fault;
-        return false;
-    }
+    if (std::string fault = CountersFault(counters); !fault.empty())
+        throw IndexFault(key_path + " is damaged: index " + std::to_string(n) + ": " + fault);
     const std::string node_path = DirectoryPart(key_path) + name;
     RecordFile nodes;
     try {
         nodes = RecordFile::Open(node_path, counters.key_length + 10,
                                  access == Access::Change ? RecordFile::Mode::ReadWrite
                                                           : RecordFile::Mode::ReadOnly);
-        if (nodes.Records() < counters.next_record - 1) {
-            error = "Index file " + node_path + " is damaged: it holds " +
-                    std::to_string(nodes.Records()) + " records, but " + key_path + " counts " +
-                    std::to_string(counters.next_record - 1);
-            return false;
-        }
     } catch (const FileError& e) {
-        error = e.what();
-        return false;
+        throw IndexFault(e.what());
     }
+    if (nodes.Records() < counters.next_record - 1)
+        throw IndexFault("Index file " + node_path + " is damaged: it holds " +
+                         std::to_string(nodes.Records()) + " records, but " + key_path +
+                         " counts " + std::to_string(counters.next_record - 1));
     nodes.Attach(journal);
     Adopt(resolved, std::move(record));
     open[static_cast<size_t>(n)].file = std::move(nodes);
     open[static_cast<size_t>(n)].key_length = counters.key_length;
-    return true;
 }
 
 void IndexManager::State::Recreate(int n)
@@ -146,8 +135,7 @@ void IndexManager::State::Recreate(int n)
     // The directory file in use, not its 8-character name field: a longer base name would
     // otherwise make another directory file.
     Create(n, node_base, key_length, key_path);
-    if (!Open(n, key_path))
-        throw Damaged{error};
+    Open(n, key_path);
 }
 
 } // namespace zorbix

@@ -35,94 +35,63 @@ bool IndexManager::DirectoryChanged() const
 
 void IndexManager::IndexOpen(int n, const std::string& name)
 {
+    if (n < 1 || n > kMaxIndex)
+        throw IndexFault("There is no index " + std::to_string(n) + ": indexes are numbered 1-20");
     State& s = *state_;
-    s.error_flag = 0;
-    s.error.clear();
-    if (n < 1 || n > kMaxIndex) {
-        s.error_flag = 1;
-        s.error = "There is no index " + std::to_string(n) + ": indexes are numbered 1-20";
-        return;
-    }
     s.open[static_cast<size_t>(n)].file.Close();
-    if (!s.Open(n, DirectoryPart(name) + BaseOf(name) + ".key"))
-        s.error_flag = 1;
+    s.Open(n, DirectoryPart(name) + BaseOf(name) + ".key");
 }
 
 void IndexManager::IndexCreate(int n, const std::string& node_name, int key_length,
                                const std::string& index_name)
 {
-    State& s = *state_;
-    s.error.clear();
     if (key_length < kMinKeyLength || key_length > kMaxKeyLength)
         return; // refused silently
     if (BaseOf(node_name).empty())
         return;
     if (n < 1 || n > kMaxIndex)
         return; // the directory record has no entry for it
-    try {
-        s.Create(n, BaseOf(node_name), key_length,
-                 DirectoryPart(index_name) + BaseOf(index_name) + ".key");
-    } catch (const FileError& e) {
-        s.error_flag = 1;
-        s.error = e.what();
-    }
+    state_->Create(n, BaseOf(node_name), key_length,
+                   DirectoryPart(index_name) + BaseOf(index_name) + ".key");
 }
 
 int IndexManager::IndexStatus(int n) const { return KeyCount(n) != 0 ? 1 : 0; }
 
-void IndexManager::IndexCommand(IndexOp op, int n, std::string& key, int16_t& record_number,
-                                int16_t& node)
+IndexCursor IndexManager::IndexCommand(IndexOp op, int n, IndexCursor at)
 {
     State& s = *state_;
-    s.corrupt = false;
-    s.error.clear();
-    if (!IsOpen(n)) {
-        s.corrupt = true;
-        s.error = "Index " + std::to_string(n) + " is not open";
-        record_number = 0;
-        node = 0;
-        return;
+    if (!IsOpen(n))
+        throw IndexFault("Index " + std::to_string(n) + " is not open");
+    const auto key_length = static_cast<size_t>(s.open[static_cast<size_t>(n)].key_length);
+    if (at.key.size() > key_length)
+        at.key.resize(key_length);
+    if (op != IndexOp::Add && s.Word(KeyCountOffset(n)) == 0) {
+        at.node = 0;
+        return at;
     }
-    const int key_length = s.open[static_cast<size_t>(n)].key_length;
-    if (key.size() > static_cast<size_t>(key_length))
-        key.resize(static_cast<size_t>(key_length));
-    const char letter = static_cast<char>(op);
-    if (letter != 'A' && s.Word(KeyCountOffset(n)) == 0) {
-        node = 0;
-        return;
-    }
-    if (letter == 'S' || letter == 'E')
-        key.resize(static_cast<size_t>(key_length), ' ');
+    if (op == IndexOp::Search || op == IndexOp::Exact)
+        at.key.resize(key_length, ' ');
+    if ((op == IndexOp::Add || op == IndexOp::Delete) && s.access == Access::Read)
+        throw IndexFault("Cannot change index " + std::to_string(n) + ": it is open for reading");
     try {
-        if ((letter == 'A' || letter == 'D') && s.access == Access::Read)
-            throw FileError("Cannot change index " + std::to_string(n) +
-                            ": it is open for reading");
-        switch (letter) {
-        case 'F': s.First(n, true, key, record_number, node); break;
-        case 'L': s.First(n, false, key, record_number, node); break;
-        case 'S': s.Search(n, false, key, record_number, node); break;
-        case 'E': s.Search(n, true, key, record_number, node); break;
-        case 'N': s.Step(n, true, key, record_number, node); break;
-        case 'P': s.Step(n, false, key, record_number, node); break;
-        case 'A': s.Add(n, key, record_number, node); break;
-        case 'D': s.Delete(n, record_number, node); break;
+        switch (op) {
+        case IndexOp::First: return s.First(n, true);
+        case IndexOp::Last: return s.First(n, false);
+        case IndexOp::Search: return s.Search(n, false, std::move(at));
+        case IndexOp::Exact: return s.Search(n, true, std::move(at));
+        case IndexOp::Next: return s.Step(n, true, at);
+        case IndexOp::Prev: return s.Step(n, false, at);
+        case IndexOp::Add: at.node = s.Add(n, at.key, at.record); return at;
+        case IndexOp::Delete: return s.Delete(n, std::move(at));
         }
-    } catch (const Damaged& d) {
-        s.corrupt = true;
-        s.error = d.text;
+    } catch (const IndexFault&) {
+        throw;
     } catch (const FileError& e) {
-        s.corrupt = true;
-        s.error = e.what();
+        throw IndexFault(e.what()); // a node file that cannot be read or written
     }
-    if (s.corrupt) {
-        record_number = 0;
-        node = 0;
-    }
+    return at; // not one of the eight commands: nothing changes
 }
 
-int IndexManager::ErrorFlag() const { return state_->error_flag; }
-const std::string& IndexManager::ErrorText() const { return state_->error; }
-bool IndexManager::Corrupt() const { return state_->corrupt; }
 void IndexManager::CloseAll() { state_->CloseIndexes(); }
 
 bool IndexManager::IsOpen(int n) const
@@ -144,13 +113,6 @@ int IndexManager::NextRecord(int n) const
 int IndexManager::FreeHead(int n) const
 {
     return n >= 1 && n <= kMaxIndex ? state_->Word(FreeHeadOffset(n)) : 0;
-}
-
-bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
-              int16_t& node)
-{
-    indexes.IndexCommand(op, n, key, record_number, node);
-    return !indexes.Corrupt();
 }
 
 } // namespace zorbix

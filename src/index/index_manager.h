@@ -7,9 +7,26 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_error.h"
+
 namespace zorbix {
 
 class Journal;
+
+// The caller's variables of one index command: a key, the data record it names and the
+// node that holds it (for add and delete, the node comes back as the status).
+struct IndexCursor {
+    std::string key;
+    int16_t record = 0;
+    int16_t node = 0;
+    bool operator==(const IndexCursor&) const = default;
+};
+
+// An index that cannot be opened, a tree that is damaged (a cycle, a node outside the file,
+// a short read) or a node file that cannot be read or written; what() names the file.
+struct IndexFault : FileError {
+    using FileError::FileError;
+};
 
 // The commands of IndexCommand by name.
 enum class IndexOp : char {
@@ -35,28 +52,21 @@ class IndexManager {
     IndexManager(IndexManager&&) noexcept;
     IndexManager& operator=(IndexManager&&) noexcept;
 
-    // Opens index n of the directory file named after the base of `name`. Sets the error
-    // flag (and ErrorText) instead of throwing; never creates the directory file.
+    // Opens index n of the directory file named after the base of `name`; never creates
+    // the directory file. Throws IndexFault saying why it cannot be opened.
     void IndexOpen(int n, const std::string& name);
-    // Creates index n, empty, with the given key length; leaves it closed. A file error
-    // sets the error flag and ErrorText.
+    // Creates index n, empty, with the given key length; leaves it closed. A key length,
+    // name or number the directory has no room for is refused without a word; a file
+    // error throws FileError.
     void IndexCreate(int n, const std::string& node_name, int key_length,
                      const std::string& index_name);
     // 1 when index n holds at least one entry, else 0.
     int IndexStatus(int n) const;
-    // First, Last, Search, Exact, Next, Prev, Add or Delete on index n; every argument is read
-    // and written in place.
-    void IndexCommand(IndexOp op, int n, std::string& key, int16_t& record_number,
-                      int16_t& node);
-
-    // 0 or 1, set by IndexOpen.
-    int ErrorFlag() const;
-    // Why the last open or command failed, naming the file; empty when nothing failed.
-    const std::string& ErrorText() const;
-    // Whether the last IndexCommand met a damaged tree (a cycle, a node outside the file, a
-    // short read) or a file error: the caller ends with "Error: KUL Index Corrupt" or shows
-    // ErrorText. node and recordNumber are then 0.
-    bool Corrupt() const;
+    // First, Last, Search, Exact, Next, Prev, Add or Delete on index n from `at`; returns
+    // the variables as the command leaves them. Throws IndexFault when the index is not
+    // open, its tree is damaged or its node file fails: the caller ends with "Error: KUL
+    // Index Corrupt" or shows what() (nothing is written then).
+    IndexCursor IndexCommand(IndexOp op, int n, IndexCursor at);
     // Closes every node file.
     void CloseAll();
     // Whether the directory file now holds another directory record than the one in memory
@@ -76,10 +86,5 @@ class IndexManager {
     struct State;
     std::unique_ptr<State> state_;
 };
-
-// IndexCommand with a named command; false when the index met damage or a file error
-// (Corrupt, with ErrorText saying why).
-bool RunIndex(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
-              int16_t& node);
 
 } // namespace zorbix

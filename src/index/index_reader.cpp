@@ -5,8 +5,7 @@ namespace zorbix {
 std::optional<IndexCursor> IndexReader::Run(IndexOp op, IndexCursor at)
 {
     const IndexCursor from = at;
-    if (!RunIndex(indexes_, op, n_, at.key, at.record, at.node))
-        throw IndexFault(indexes_.ErrorText());
+    at = indexes_.IndexCommand(op, n_, std::move(at));
     if (at.node == 0)
         return std::nullopt;
     // At the end of the index a step gives back the entry it started from.

@@ -6,23 +6,8 @@
 #include <string>
 
 #include "index/index_manager.h"
-#include "platform/file_error.h"
 
 namespace zorbix {
-
-// An entry of a key index: its key, the data record it names and the node that holds it.
-struct IndexCursor {
-    std::string key;
-    int16_t record = 0;
-    int16_t node = 0;
-    bool operator==(const IndexCursor&) const = default;
-};
-
-// The tree of an index is damaged (a cycle, a node outside the file, a short read) or its
-// node file could not be read; what() names the file.
-struct IndexFault : FileError {
-    using FileError::FileError;
-};
 
 // Index n of `indexes`, which must stay open while the reader is used. Each step returns
 // the entry it reaches, or nullopt when there is none: the index is empty, or the end in

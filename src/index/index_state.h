@@ -12,11 +12,6 @@
 
 namespace zorbix {
 
-// A damaged node file met inside a command; caught in IndexCommand.
-struct Damaged {
-    std::string text;
-};
-
 // Keys compare as unsigned bytes over the whole key length.
 int CompareKeys(const std::string& a, const std::string& b);
 
@@ -64,9 +59,6 @@ struct IndexManager::State {
     std::string directory = std::string(kDirectoryLength, '\0');
     std::string directory_path; // the .key file the directory record came from
     std::array<OpenIndex, kMaxIndex + 1> open;
-    int error_flag = 0;
-    std::string error;
-    bool corrupt = false;
 
     int Word(int offset) const { return GetWord(directory, offset); }
     void CloseIndexes();
@@ -77,16 +69,20 @@ struct IndexManager::State {
 
     // Create index n with node file `node_base`.Fn beside the directory file `key_path`.
     void Create(int n, const std::string& node_base, int key_length, const std::string& key_path);
-    // Open index n of the directory file `key_path`; false with `error` set when it fails.
-    bool Open(int n, const std::string& key_path);
+    // Open index n of the directory file `key_path`; throws IndexFault when it cannot.
+    void Open(int n, const std::string& key_path);
     // Emptied by deleting its last entry: the index is made anew and opened again.
     void Recreate(int n);
 
-    void First(int n, bool leftwards, std::string& key, int16_t& record_number, int16_t& node);
-    void Search(int n, bool exact, std::string& key, int16_t& record_number, int16_t& node);
-    void Step(int n, bool forwards, std::string& key, int16_t& record_number, int16_t& node);
-    void Add(int n, std::string& key, int16_t record_number, int16_t& node);
-    void Delete(int n, int16_t& record_number, int16_t& node);
+    // One command's view of the node file of the open index n.
+    Tree TreeOf(int n);
+    IndexCursor First(int n, bool leftwards);
+    // `at.key` comes padded to the key length.
+    IndexCursor Search(int n, bool exact, IndexCursor at);
+    IndexCursor Step(int n, bool forwards, const IndexCursor& from);
+    // The status: 1 when added, -1, -2 or -3 when refused. `key` is padded once it passes.
+    int16_t Add(int n, std::string& key, int16_t record_number);
+    IndexCursor Delete(int n, IndexCursor at);
 };
 
 } // namespace zorbix

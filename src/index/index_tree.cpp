@@ -73,7 +73,7 @@ void Tree::Step()
 
 void Tree::Fail(const std::string& why)
 {
-    throw Damaged{"Index file " + file_.Name() + " is damaged: " + why};
+    throw IndexFault("Index file " + file_.Name() + " is damaged: " + why);
 }
 
 void Tree::Flush()
@@ -83,35 +83,32 @@ void Tree::Flush()
     pending_.clear();
 }
 
-void IndexManager::State::First(int n, bool leftwards, std::string& key, int16_t& record_number,
-                                int16_t& node)
+Tree IndexManager::State::TreeOf(int n)
 {
     OpenIndex& index = open[static_cast<size_t>(n)];
-    Tree tree(index.file, index.key_length, Word(NextRecordOffset(n)));
+    return Tree(index.file, index.key_length, Word(NextRecordOffset(n)));
+}
+
+IndexCursor IndexManager::State::First(int n, bool leftwards)
+{
+    Tree tree = TreeOf(n);
     int current = 1;
     NodeRecord record = tree.Live(1);
     tree.WalkToEnd(current, record, !leftwards);
-    node = static_cast<int16_t>(current);
-    record_number = record.data;
-    key = record.key;
+    return {record.key, record.data, static_cast<int16_t>(current)};
 }
 
-void IndexManager::State::Search(int n, bool exact, std::string& key, int16_t& record_number,
-                                 int16_t& node)
+IndexCursor IndexManager::State::Search(int n, bool exact, IndexCursor at)
 {
-    OpenIndex& index = open[static_cast<size_t>(n)];
-    Tree tree(index.file, index.key_length, Word(NextRecordOffset(n)));
-    record_number = 0;
-    node = 0;
+    Tree tree = TreeOf(n);
+    at.record = 0;
+    at.node = 0;
     int current = 1;
     NodeRecord record = tree.Live(1);
     for (;;) {
-        const int order = CompareKeys(record.key, key);
-        if (order == 0) {
-            node = static_cast<int16_t>(current);
-            record_number = record.data;
-            return;
-        }
+        const int order = CompareKeys(record.key, at.key);
+        if (order == 0)
+            return {at.key, record.data, static_cast<int16_t>(current)};
         const int child = order > 0 ? record.left : record.right;
         if (child == 0)
             break;
@@ -119,24 +116,16 @@ void IndexManager::State::Search(int n, bool exact, std::string& key, int16_t& r
         current = child;
     }
     if (exact)
-        return;
+        return at;
     // The node under which the key would be added: its nearest smaller or greater key.
-    node = static_cast<int16_t>(current);
-    record_number = record.data;
-    key = record.key;
+    return {record.key, record.data, static_cast<int16_t>(current)};
 }
 
-void IndexManager::State::Step(int n, bool forwards, std::string& key, int16_t& record_number,
-                               int16_t& node)
+IndexCursor IndexManager::State::Step(int n, bool forwards, const IndexCursor& from)
 {
-    OpenIndex& index = open[static_cast<size_t>(n)];
-    Tree tree(index.file, index.key_length, Word(NextRecordOffset(n)));
-    const std::string old_key = key;
-    const int16_t old_record = record_number, old_node = node;
-    int found = 0;
-    NodeRecord found_record;
-    if (node != 0) {
-        int current = node;
+    Tree tree = TreeOf(n);
+    if (from.node != 0) {
+        int current = from.node;
         NodeRecord record = tree.Raw(current);
         const std::string start = record.key;
         const int first_child = forwards ? record.right : record.left;
@@ -145,38 +134,22 @@ void IndexManager::State::Step(int n, bool forwards, std::string& key, int16_t& 
             record = tree.Child(current, first_child);
             current = first_child;
             tree.WalkToEnd(current, record, !forwards);
-            found = current;
-            found_record = record;
-        } else {
-            while (record.parent != 0) {
-                const int parent = record.parent;
-                tree.Step();
-                record = tree.Live(parent);
-                current = parent;
-                const int order = CompareKeys(record.key, start);
-                if (forwards ? order > 0 : order <= 0) {
-                    found = current;
-                    found_record = record;
-                    break;
-                }
-            }
+            return {record.key, record.data, static_cast<int16_t>(current)};
+        }
+        while (record.parent != 0) {
+            const int parent = record.parent;
+            tree.Step();
+            record = tree.Live(parent);
+            current = parent;
+            const int order = CompareKeys(record.key, start);
+            if (forwards ? order > 0 : order <= 0)
+                return {record.key, record.data, static_cast<int16_t>(current)};
         }
     }
-    if (found != 0) {
-        node = static_cast<int16_t>(found);
-        record_number = found_record.data;
-        key = found_record.key;
-        return;
-    }
-    key.clear();
-    record_number = 0;
-    node = 0;
     // The end of the index: a caller that came from an entry gets it back unchanged.
-    if (old_record > 0 && old_node > 0) {
-        key = old_key;
-        record_number = old_record;
-        node = old_node;
-    }
+    if (from.record > 0 && from.node > 0)
+        return from;
+    return {};
 }
 
 } // namespace zorbix

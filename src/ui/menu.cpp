@@ -9,7 +9,7 @@
 #include "ui/msg_line.h"
 #include "ui/pick.h"
 #include "video/cells.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {

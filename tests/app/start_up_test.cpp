@@ -246,7 +246,6 @@ TEST(RunProgram, AFieldFileThatCannotBeOpenedSaysWhy)
         IndexManager indexes;
         indexes.IndexOpen(1, "SAMPLE.FLD");
         indexes.IndexOpen(2, "SAMPLE.FLD");
-        ASSERT_EQ(indexes.ErrorFlag(), 0);
         index_fds = OpenDescriptors().size() - before;
     }
     const std::vector<int> open = OpenDescriptors();

@@ -30,7 +30,7 @@ const std::map<std::string, Named>& KeyNames()
         {"Left", {kLeft, "Left"}},   {"Right", {kRight, "Right"}}, {"Home", {kHome, "Home"}},
         {"End", {kEnd, "End"}},      {"PPage", {kPgUp, "PgUp"}},  {"NPage", {kPgDn, "PgDn"}},
         {"IC", {kIns, "Ins"}},       {"DC", {kDel, "Del"}},       {"C-c", {kCtrlC, "Ctrl-C"}},
-        {"Space", {Char(' '), "Space"}},
+        {"Space", {Char(' '), "Space"}}, {"C-e", {kCtrlE, "Ctrl-E"}},
     };
     return names;
 }
@@ -114,7 +114,8 @@ std::vector<Journey> Journeys()
              std::vector<Step>{Press("Y")} + Repeat("Down", 3) + Repeat("Right", 10) +
              std::vector<Step>{Press("Enter"), Press("Down"), Press("Enter")} + Menu("1", "4") +
              std::vector<Step>{Type("MYSCR"), Press("Enter"), Type("Customers"), Press("Enter")} +
-             Menu("1", "2") + std::vector<Step>{Press("Enter")} + Menu("2", "8") +
+             Menu("1", "2") + std::vector<Step>{Press("C-e"), Type("CUST"), Press("Enter")} +
+             Menu("2", "8") +
              Menu("1", "1") + std::vector<Step>{Press("Enter"), Press("F8"), Press("Down"),
                                                 Press("Enter")}},
     };

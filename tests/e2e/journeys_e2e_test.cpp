@@ -101,6 +101,26 @@ TEST(Journey, PlaceAFieldGenerateTheSubSaveAndLoad)
     for (int i = 0; i < 4; ++i)
         z.tmux.Keys({"Right"}); // the cursor is still on row 5, column 20: onto the field
     ASSERT_TRUE(z.tmux.WaitForRow(25, "F3 = Disp Info :NAME")) << z.tmux.Capture();
+
+    // Saved under another name, it loads back with the database it names.
+    Menu(z, "1", "2");
+    ASSERT_TRUE(z.tmux.WaitForText("Save this Screen as ...")) << z.tmux.Capture();
+    z.tmux.Keys({"C-e"});
+    z.tmux.Literal("CUST");
+    z.tmux.Keys({"Enter"});
+    ASSERT_TRUE(z.tmux.WaitFor([] { return ReadFile("CUST.SCR").size() == 2080; }))
+        << z.tmux.Capture();
+    Menu(z, "2", "8"); // Clear
+    ASSERT_TRUE(
+        z.tmux.WaitFor([&] { return z.tmux.Row(5).find("\xE2\x96\x88") == std::string::npos; }));
+    Menu(z, "1", "1");
+    ASSERT_TRUE(z.tmux.WaitForText("CUST    .SCR")) << z.tmux.Capture();
+    z.tmux.Keys({"Enter"}); // the first name
+    ASSERT_TRUE(z.tmux.WaitFor([&] {
+        return z.tmux.Row(5).find("\xE2\x96\x88") != std::string::npos;
+    })) << z.tmux.Capture();
+    EXPECT_EQ(z.tmux.Capture().find("have't"), std::string::npos);
+    ASSERT_TRUE(z.tmux.WaitForRow(25, "F3 = Disp Info :NAME")) << z.tmux.Capture();
 }
 
 TEST(Journey, DrawABoxAndSaveIt)

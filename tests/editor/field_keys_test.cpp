@@ -8,12 +8,12 @@
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
 #include "editor/history.h"
-#include "platform/files.h"
 #include "editor/program_database.h"
+#include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -28,9 +28,9 @@ constexpr char kBlock = '\xDB';
 
 // Records 1 PRICE "9999.99", 2 NAME (width 10), 3 CODE (width 5); the field list shows them
 // as CODE, NAME, PRICE.
-const std::vector<FieldDefinition> kThreeFields = {
-    Field("PRICE", "9999.99", "PRICE note"), Field("NAME", "##########", "NAME note"),
-    Field("CODE", "#####", "CODE note")};
+const std::vector<FieldDefinition> kThreeFields = {Field("PRICE", "9999.99", "PRICE note"),
+                                                   Field("NAME", "##########", "NAME note"),
+                                                   Field("CODE", "#####", "CODE note")};
 
 // The program database ABC open as the editor has it, a blank design on a blue screen with a
 // little text, and every screen shown at a key read kept.
@@ -40,7 +40,6 @@ struct FieldKeys : test::Harness {
         CreateDatabase("ABC", fields);
         program.files.indexes.IndexOpen(1, "ABC.FLD");
         program.files.indexes.IndexOpen(2, "ABC.FLD");
-        EXPECT_EQ(program.files.indexes.ErrorFlag(), 0);
         program.files.database =
             RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         program.database_name = "ABC.FLD";
@@ -193,12 +192,13 @@ TEST(InsertField, AfterTheInformationPagesColumn80IsTheDesignAgain)
         f.At(4, 4);
         f.Run(InsertField, {kEnter, Char('F'), kEnter, kEnter, kEnter, c.last});
         ASSERT_NE(f.shown.back().At(1, 80), f.before.At(1, 80)); // the title screen was there
-        for (int row = 1; row <= 24; ++row) { // row 25 is the editor's to redraw
+        for (int row = 1; row <= 24; ++row) {                    // row 25 is the editor's to redraw
             if (row == 4)
                 continue; // Insert put the placeholder here
             EXPECT_EQ(RowText(f.screen, row), RowText(f.before, row)) << row;
             for (int col = 1; col <= 80; ++col)
-                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr) << row << "," << col;
+                EXPECT_EQ(f.screen.At(row, col).attr, f.before.At(row, col).attr)
+                    << row << "," << col;
         }
         EXPECT_EQ(f.screen.At(4, 80), f.before.At(4, 80));
     }
@@ -234,7 +234,7 @@ TEST(InsertField, CorruptIndexEndsTheProgram)
         EXPECT_EQ(std::string(e.what()).substr(0, std::string(e.what()).find('\n')),
                   "Error: KUL Index Corrupt");
         EXPECT_NE(std::string(e.what()).find("\nTo rebuild the key index from the field "
-                                              "records: recfield repair "),
+                                             "records: recfield repair "),
                   std::string::npos)
             << e.what();
     }

@@ -41,7 +41,6 @@ struct UndoEditor : test::Harness {
         CreateDatabase("ABC", kFields);
         program.files.indexes.IndexOpen(1, "ABC.FLD");
         program.files.indexes.IndexOpen(2, "ABC.FLD");
-        EXPECT_EQ(program.files.indexes.ErrorFlag(), 0);
         program.files.database =
             RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         program.database_name = "ABC.FLD";

@@ -172,29 +172,37 @@ TEST(SaveScreen, AFailedWriteSaysWhyAndKeepsDesignAndOldFile)
     EXPECT_EQ(ListFiles("ABC.SCR*").size(), 1u); // no temporary file left behind
 }
 
+// Load takes the database that record 26 names (a blank one: the .FLD of the screen file's
+// base name), whatever the screen file is called. A name the folder does not hold gets the
+// no-data-file notice; one that is refused refuses the Load with its reason.
 TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
 {
+    const std::string kNoDataFile = "You have't created a data file";
     struct Case {
-        std::string record26;
+        std::string screen, record26;
         std::string database; // the program database after the load
         int fields;
         std::string message; // "" for none
     };
     const Case cases[] = {
-        {"", "ABC.FLD", 1, ""},
-        {"  DEF.FLD  ", "DEF.FLD", 2, ""},
-        {"def.fld", "def.fld", 2, ""},
-        {"GONE.FLD", "ABC.FLD", 1, "Cannot open GONE.FLD: No such file or directory"},
-        {"../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a .FLD file of the current"},
-        {"sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a .FLD file of the"},
-        {"ABC.key", "ABC.FLD", 1, "Cannot open ABC.key: not a .FLD file of the current"},
-        {"DEF.F2", "ABC.FLD", 1, "Cannot open DEF.F2: not a .FLD file of the current folder"},
+        {"ABC.SCR", "", "ABC.FLD", 1, ""},
+        {"DEF.SCR", "", "DEF.FLD", 2, ""},
+        {"X.SCR", "", "ABC.FLD", 1, kNoDataFile},
+        {"CUST.SCR", "ABC.FLD", "ABC.FLD", 1, ""},
+        {"X.SCR", "  DEF.FLD  ", "DEF.FLD", 2, ""},
+        {"X.SCR", "def.fld", "def.fld", 2, ""},
+        {"X.SCR", "GONE.FLD", "ABC.FLD", 1, kNoDataFile},
+        {"X.SCR", "LINK.FLD", "ABC.FLD", 1, "Cannot open LINK.FLD: it is a symbolic link"},
+        {"X.SCR", "../ABC.FLD", "ABC.FLD", 1, "Cannot open ../ABC.FLD: not a .FLD file of the"},
+        {"X.SCR", "sub/DEF.FLD", "ABC.FLD", 1, "Cannot open sub/DEF.FLD: not a .FLD file of the"},
+        {"X.SCR", "ABC.key", "ABC.FLD", 1, "Cannot open ABC.key: not a .FLD file of the current"},
+        {"X.SCR", "DEF.F2", "ABC.FLD", 1, "Cannot open DEF.F2: not a .FLD file of the current"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.record26);
+        SCOPED_TRACE(c.screen + " " + c.record26);
         ScreenFile f;
-        WriteFile("X.SCR", ScreenBytes({"from X"}, c.record26));
-        WriteFile("X.FLD", "");
+        ASSERT_EQ(symlink("DEF.FLD", "LINK.FLD"), 0);
+        WriteFile(c.screen, ScreenBytes({"from X"}, c.record26));
         const std::vector<std::string> design = f.Lines();
         f.program.fields.field_count = 0;
         if (c.message.empty())
@@ -223,20 +231,34 @@ TEST(LoadScreen, RecordTwentySixChoosesTheProgramDatabase)
     }
 }
 
+// Save As under another name, then Load: the same design and database come back.
+TEST(LoadScreen, AScreenSavedUnderAnyNameLoadsBack)
+{
+    ScreenFile f;
+    const std::vector<std::string> design = f.Lines();
+    f.keys.Type("cust");
+    f.Run(SaveScreen, {kEnter});
+    ASSERT_TRUE(FileExists("CUST.SCR"));
+    ASSERT_FALSE(FileExists("CUST.FLD"));
+    ClearDesign(f.program);
+    f.Run(LoadScreen, {kEnter});
+    EXPECT_EQ(f.Lines()[0], Padded(design[0]));
+    EXPECT_EQ(f.program.database_name, "ABC.FLD");
+    EXPECT_EQ(f.program.design.FieldAt(5, 10), 1);
+}
+
 TEST(LoadScreen, AShortFileLoadsWhatItHas)
 {
     ScreenFile f;
-    WriteFile("ONE.SCR", "only line one");
-    WriteFile("ONE.FLD", "");
+    WriteFile("ABC.SCR", "only line one");
     f.Run(LoadScreen, {kEnter});
     EXPECT_EQ(f.program.design.Line(1), Padded("only line one"));
     for (int row = 2; row <= 25; ++row)
         EXPECT_EQ(f.program.design.Line(row), Padded("")) << row;
     EXPECT_EQ(f.program.database_name, "ABC.FLD");
 
-    std::remove("ONE.SCR");
-    WriteScreenLines(f.program, "TWO"); // lines only, no record 26
-    WriteFile("TWO.FLD", "");
+    std::remove("ABC.SCR");
+    WriteScreenLines(f.program, "ABC"); // lines only, no record 26: ABC.FLD
     ClearDesign(f.program);
     f.Run(LoadScreen, {kEnter});
     EXPECT_EQ(f.program.design.Line(1), Padded("only line one"));
@@ -254,7 +276,7 @@ TEST(LoadScreen, WithoutAFileReadTheDesignStays)
         const char* message;
     };
     const Case cases[] = {
-        {"no field file", [] { WriteFile("LONE.SCR", ScreenBytes({"lone"}, "DEF.FLD")); },
+        {"no field file", [] { WriteFile("LONE.SCR", ScreenBytes({"lone"}, "NONE.FLD")); },
          {kEnter, Char(' ')}, "You have't created a data file"},
         {"no screen file", [] {}, {Char(' ')}, "No files could be found."},
         {"a screen file that cannot be read",
@@ -292,12 +314,11 @@ TEST(LoadScreen, UndoAfterALoadGivesBackTheDesignBeforeIt)
     for (const char* record26 : {"ABC.FLD", "", "DEF.FLD"}) {
         SCOPED_TRACE(record26);
         ScreenFile f;
-        WriteFile("X.SCR", ScreenBytes({"from X"}, record26));
-        WriteFile("X.FLD", "");
+        WriteFile("ABC.SCR", ScreenBytes({"from X"}, record26));
         f.program.design.Map().At(3, 7) = 1; // the placeholder of NAME as the design had it
         StartHistory(f.program);
         const Design before = f.program.design;
-        f.keys.Script({Char('1'), Char('1'), kEnter}); // F1, File, Load, X.SCR
+        f.keys.Script({Char('1'), Char('1'), kEnter}); // F1, File, Load, ABC.SCR
         HandleKey(f.program, kF1);
         EXPECT_EQ(f.program.design.Line(1), Padded("from X"));
         f.keys.Script({});
@@ -334,7 +355,6 @@ TEST(LoadScreen, AnotherDatabaseIsOpenedWithItsChecksAndIndexes)
         waitpid(child, &status, 0);
         ASSERT_NE(ReadFile("DEF.FLD"), def);
         WriteFile("X.SCR", ScreenBytes({"from X"}, "DEF.FLD"));
-        WriteFile("X.FLD", "");
         f.Run(LoadScreen, {kEnter});
         EXPECT_EQ(f.program.database_name, "DEF.FLD");
         EXPECT_EQ(ReadFile("DEF.FLD"), def);
@@ -349,7 +369,6 @@ TEST(LoadScreen, AnotherDatabaseIsOpenedWithItsChecksAndIndexes)
         std::string key = ReadFile("DEF.key");
         WriteFile("DEF.key", key.substr(0, 100)); // cut short
         WriteFile("X.SCR", ScreenBytes({"from X"}, "DEF.FLD"));
-        WriteFile("X.FLD", "");
         const std::vector<std::string> design = f.Lines();
         f.Run(LoadScreen, {kEnter, Char(' ')});
         ASSERT_EQ(f.shown.size(), 2u);

@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "ui/msg_line.h"
 #include "video/cells.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -45,7 +45,6 @@ class FieldListTest : public testing::Test {
         CreateDatabase("T", fields);
         indexes.IndexOpen(1, "T.FLD");
         indexes.IndexOpen(2, "T.FLD");
-        ASSERT_EQ(indexes.ErrorFlag(), 0) << indexes.ErrorText();
         database = RecordFile::Open("T.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
         for (int row = 1; row <= kScreenRows; ++row) {
             std::string text;
@@ -294,7 +293,7 @@ TEST_F(FieldListTest, CorruptIndexEndsTheProgram)
         EXPECT_EQ(std::string(e.what()).substr(0, std::string(e.what()).find('\n')),
                   "Error: KUL Index Corrupt");
         EXPECT_NE(std::string(e.what()).find("\nTo rebuild the key index from the field "
-                                              "records: recfield repair "),
+                                             "records: recfield repair "),
                   std::string::npos)
             << e.what();
     }

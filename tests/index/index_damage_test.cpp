@@ -43,6 +43,17 @@ void PutNode(const std::string& file, int n, const std::string& key, int left, i
     WriteFile(file, bytes);
 }
 
+// What the index fault of `call` says; "" when it throws none.
+std::string FaultText(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const IndexFault& e) {
+        return e.what();
+    }
+    return "";
+}
+
 void SetCounters(int n, int count, int next, int free_head)
 {
     std::string directory = ReadFile("SAMPLE.key");
@@ -58,13 +69,8 @@ void MakeChain()
     IndexManager index;
     index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
     index.IndexOpen(2, "SAMPLE.FLD");
-    for (const char* key : {"B", "D", "F"}) {
-        const IndexOp command = IndexOp::Add;
-        std::string k = key;
-        int16_t record = 1, node = 0;
-        index.IndexCommand(command, 2, k, record, node);
-        ASSERT_EQ(node, 1);
-    }
+    for (const char* key : {"B", "D", "F"})
+        ASSERT_EQ(index.IndexCommand(IndexOp::Add, 2, {.key = key, .record = 1}).node, 1);
 }
 
 void SetName(int n, const std::string& name)
@@ -81,7 +87,7 @@ TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
     struct Case {
         const char* what;
         std::function<void()> damage;
-        const char* error; // a part of ErrorText
+        const char* error; // a part of the fault
     };
     const Case cases[] = {
         {"no directory file", [] { std::remove("SAMPLE.key"); },
@@ -127,9 +133,8 @@ TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
         c.damage();
         const std::string key_before = ReadFile("SAMPLE.key");
         IndexManager index;
-        index.IndexOpen(2, "SAMPLE.FLD");
-        EXPECT_EQ(index.ErrorFlag(), 1);
-        EXPECT_NE(index.ErrorText().find(c.error), std::string::npos) << index.ErrorText();
+        const std::string fault = FaultText([&] { index.IndexOpen(2, "SAMPLE.FLD"); });
+        EXPECT_NE(fault.find(c.error), std::string::npos) << fault;
         EXPECT_FALSE(index.IsOpen(2));
         EXPECT_EQ(ReadFile("SAMPLE.key"), key_before);
         EXPECT_EQ(ReadFile("SAMPLE.FLD"), "");
@@ -138,35 +143,28 @@ TEST(IndexOpen, RefusesDamagedDirectoriesAndNodeFiles)
         EXPECT_FALSE(FileExists("../SAMPLE.F2") && std::string(c.what) == "path up");
 
         // A command on the index that failed to open is refused, not run.
-        const IndexOp command = IndexOp::First;
-        std::string key;
-        int16_t record = 5, node = 5;
-        index.IndexCommand(command, 2, key, record, node);
-        EXPECT_TRUE(index.Corrupt());
-        EXPECT_EQ(node, 0);
+        EXPECT_THROW(index.IndexCommand(IndexOp::First, 2, {.key = "", .record = 5, .node = 5}),
+                     IndexFault);
     }
 }
 
-TEST(IndexOpen, IndexNumberOutside1To20SetsTheFlag)
+TEST(IndexOpen, IndexNumberOutside1To20IsRefused)
 {
     TempDir dir;
     MakeChain();
     for (const int n : {0, 21, -1}) {
         SCOPED_TRACE(n);
         IndexManager index;
-        index.IndexOpen(n, "SAMPLE.FLD");
-        EXPECT_EQ(index.ErrorFlag(), 1);
-        EXPECT_FALSE(index.ErrorText().empty());
+        EXPECT_NE(FaultText([&] { index.IndexOpen(n, "SAMPLE.FLD"); }), "");
     }
     IndexManager index;
-    index.IndexOpen(0, "SAMPLE.FLD");
-    index.IndexOpen(2, "SAMPLE.FLD");
-    EXPECT_EQ(index.ErrorFlag(), 0); // each open sets the flag anew
+    EXPECT_THROW(index.IndexOpen(0, "SAMPLE.FLD"), IndexFault);
+    EXPECT_NO_THROW(index.IndexOpen(2, "SAMPLE.FLD")); // a refused open leaves no trace
 }
 
 // Trees whose links are damaged after the index was opened: each command ends, reports the
 // node file, and leaves the files as they were.
-TEST(IndexCommand, DamagedTreesEndWithCorrupt)
+TEST(IndexCommand, DamagedTreesThrowAFaultNamingTheNodeFile)
 {
     struct Case {
         const char* what;
@@ -220,37 +218,26 @@ TEST(IndexCommand, DamagedTreesEndWithCorrupt)
         MakeChain();
         c.damage();
         IndexManager index;
-        index.IndexOpen(2, "SAMPLE.FLD");
-        ASSERT_EQ(index.ErrorFlag(), 0) << index.ErrorText();
+        ASSERT_NO_THROW(index.IndexOpen(2, "SAMPLE.FLD"));
         const std::string nodes = ReadFile("SAMPLE.F2"), directory = ReadFile("SAMPLE.key");
         const auto command = static_cast<IndexOp>(c.letter[0]);
-        std::string key = c.key;
-        int16_t record = c.record, node = c.node;
-        index.IndexCommand(command, 2, key, record, node);
-        EXPECT_TRUE(index.Corrupt());
-        EXPECT_NE(index.ErrorText().find("SAMPLE.F2"), std::string::npos) << index.ErrorText();
-        EXPECT_EQ(node, 0);
-        EXPECT_EQ(record, 0);
+        const std::string fault = FaultText([&] {
+            index.IndexCommand(command, 2, {.key = c.key, .record = c.record, .node = c.node});
+        });
+        EXPECT_NE(fault.find("SAMPLE.F2"), std::string::npos) << fault;
         EXPECT_EQ(ReadFile("SAMPLE.F2"), nodes);
         EXPECT_EQ(ReadFile("SAMPLE.key"), directory);
     }
 }
 
-TEST(IndexCommand, ASoundCommandAfterADamagedOneClearsTheStatus)
+TEST(IndexCommand, ASoundCommandAfterARefusedOneRuns)
 {
     TempDir dir;
     MakeChain();
     IndexManager index;
     index.IndexOpen(2, "SAMPLE.FLD");
-    const IndexOp command = IndexOp::First;
-    std::string key;
-    int16_t record = 0, node = 0;
-    index.IndexCommand(command, 5, key, record, node);
-    EXPECT_TRUE(index.Corrupt()); // index 5 is not open
-    index.IndexCommand(command, 2, key, record, node);
-    EXPECT_FALSE(index.Corrupt());
-    EXPECT_TRUE(index.ErrorText().empty());
-    EXPECT_EQ(node, 1);
+    EXPECT_NE(FaultText([&] { index.IndexCommand(IndexOp::First, 5, {}); }), ""); // not open
+    EXPECT_EQ(index.IndexCommand(IndexOp::First, 2, {}).node, 1);
 }
 
 TEST(IndexOpen, OpeningAnotherDirectoryClosesTheIndexesOfTheFirst)
@@ -261,8 +248,7 @@ TEST(IndexOpen, OpeningAnotherDirectoryClosesTheIndexesOfTheFirst)
     other_maker.IndexCreate(1, "OTHER", 4, "OTHER");
     IndexManager index;
     index.IndexOpen(2, "SAMPLE.FLD");
-    index.IndexOpen(1, "OTHER.FLD");
-    ASSERT_EQ(index.ErrorFlag(), 0);
+    ASSERT_NO_THROW(index.IndexOpen(1, "OTHER.FLD"));
     EXPECT_TRUE(index.IsOpen(1));
     EXPECT_FALSE(index.IsOpen(2)); // its counters would be OTHER's
 }
@@ -285,18 +271,14 @@ TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
             IndexManager index;
             index.IndexCreate(2, "SAMPLE", 4, "SAMPLE");
             index.IndexOpen(2, "SAMPLE.FLD");
-            for (int i = 0; i < 30; ++i) {
-                const IndexOp command = IndexOp::Add;
-                std::string key(1, static_cast<char>('A' + random() % 20));
-                int16_t record = static_cast<int16_t>(1 + i), node = 0;
-                index.IndexCommand(command, 2, key, record, node);
-            }
-            for (int i = 0; i < 5; ++i) {
-                const IndexOp command = IndexOp::Delete;
-                std::string key;
-                int16_t record = 1, node = static_cast<int16_t>(2 + random() % 25);
-                index.IndexCommand(command, 2, key, record, node);
-            }
+            for (int i = 0; i < 30; ++i)
+                index.IndexCommand(IndexOp::Add, 2,
+                                   {.key = std::string(1, static_cast<char>('A' + random() % 20)),
+                                    .record = static_cast<int16_t>(1 + i)});
+            for (int i = 0; i < 5; ++i)
+                index.IndexCommand(
+                    IndexOp::Delete, 2,
+                    {.key = "", .record = 1, .node = static_cast<int16_t>(2 + random() % 25)});
         }
         std::string nodes = ReadFile("SAMPLE.F2");
         for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)
@@ -311,16 +293,15 @@ TEST(IndexCommand, RandomlyDamagedFilesNeverHang)
         }
         (void)CheckIndex("SAMPLE.FLD", 2);
         IndexManager index;
-        index.IndexOpen(2, "SAMPLE.FLD");
-        for (int i = 0; i < 40 && index.ErrorFlag() == 0; ++i) {
+        const bool opened = FaultText([&] { index.IndexOpen(2, "SAMPLE.FLD"); }).empty();
+        for (int i = 0; i < 40 && opened; ++i) {
             const auto command = static_cast<IndexOp>("FLSENPAD"[random() % 8]);
-            std::string key(1, static_cast<char>('A' + random() % 20));
-            auto record = static_cast<int16_t>(random() % 35);
-            auto node = static_cast<int16_t>(random() % 40);
-            index.IndexCommand(command, 2, key, record, node);
-            if (index.Corrupt()) {
-                EXPECT_NE(index.ErrorText().find("SAMPLE"), std::string::npos);
-            }
+            const IndexCursor at{std::string(1, static_cast<char>('A' + random() % 20)),
+                                 static_cast<int16_t>(random() % 35),
+                                 static_cast<int16_t>(random() % 40)};
+            const std::string fault = FaultText([&] { index.IndexCommand(command, 2, at); });
+            if (!fault.empty())
+                EXPECT_NE(fault.find("SAMPLE"), std::string::npos) << fault;
         }
         EXPECT_EQ(ListFiles("*").size(), 2u); // SAMPLE.key and SAMPLE.F2 alone
     }

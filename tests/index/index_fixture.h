@@ -24,14 +24,18 @@ class IndexTest : public testing::Test {
     void Make(int n, int key_length)
     {
         index_.IndexCreate(n, "SAMPLE.FLD", key_length, "SAMPLE");
-        index_.IndexOpen(n, "SAMPLE.FLD");
-        ASSERT_EQ(index_.ErrorFlag(), 0) << index_.ErrorText();
+        ASSERT_NO_THROW(index_.IndexOpen(n, "SAMPLE.FLD"));
     }
     Result Run(IndexOp op, std::string key = "", int16_t record_number = 0, int16_t node = 0,
                int n = 2)
     {
-        EXPECT_TRUE(RunIndex(index_, op, n, key, record_number, node)) << index_.ErrorText();
-        return {key, record_number, node};
+        try {
+            const IndexCursor r = index_.IndexCommand(op, n, {key, record_number, node});
+            return {r.key, r.record, r.node};
+        } catch (const IndexFault& e) {
+            ADD_FAILURE() << e.what();
+            return {key, 0, 0};
+        }
     }
     void Add(const std::string& key, int16_t record_number, int n = 2)
     {

@@ -87,8 +87,7 @@ TEST_F(IndexTest, OpenWritesNothing)
     bytes += std::string(14, 'y'); // record 7, past the next record
     WriteFile("SAMPLE.F2", bytes);
     IndexManager other;
-    other.IndexOpen(2, "SAMPLE.FLD");
-    ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
+    ASSERT_NO_THROW(other.IndexOpen(2, "SAMPLE.FLD"));
     EXPECT_EQ(ReadFile("SAMPLE.F2"), bytes);
     EXPECT_EQ(other.KeyCount(2), 5);
     EXPECT_EQ(other.IndexStatus(2), 1);
@@ -220,15 +219,10 @@ TEST_F(IndexTest, AddRefusesWithoutChange)
     grown.resize(32766u * 26, '\0');
     WriteFile("SAMPLE.F2", grown);
     IndexManager other;
-    other.IndexOpen(2, "SAMPLE.FLD");
-    ASSERT_EQ(other.ErrorFlag(), 0) << other.ErrorText();
+    ASSERT_NO_THROW(other.IndexOpen(2, "SAMPLE.FLD"));
     const std::string before = ReadFile("SAMPLE.F2");
     for (const auto& [key, record] : {std::pair<std::string, int16_t>{"C", 5}, {"", 0}}) {
-        const IndexOp command = IndexOp::Add;
-        std::string k = key;
-        int16_t rec = record, node = 0;
-        other.IndexCommand(command, 2, k, rec, node);
-        EXPECT_EQ(node, -3);
+        EXPECT_EQ(other.IndexCommand(IndexOp::Add, 2, {.key = key, .record = record}).node, -3);
     }
     EXPECT_EQ(ReadFile("SAMPLE.F2"), before);
     EXPECT_EQ(other.KeyCount(2), 1);
@@ -286,8 +280,7 @@ TEST_F(IndexTest, RandomSequencesKeepTheTreeTrue)
         ASSERT_TRUE(faults.empty()) << faults.front();
         if (step % 100 == 0) {
             IndexManager reopened;
-            reopened.IndexOpen(3, "SAMPLE.FLD");
-            ASSERT_EQ(reopened.ErrorFlag(), 0);
+            ASSERT_NO_THROW(reopened.IndexOpen(3, "SAMPLE.FLD"));
             EXPECT_EQ(reopened.KeyCount(3), static_cast<int>(expected.size()));
             EXPECT_EQ(reopened.NextRecord(3), index_.NextRecord(3));
             EXPECT_EQ(reopened.FreeHead(3), index_.FreeHead(3));

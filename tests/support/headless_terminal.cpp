@@ -105,7 +105,7 @@ std::string XtermKey(const std::string& name, bool application_cursor)
         {"F9", "\x1b[20~"},    {"F10", "\x1b[21~"},   {"F11", "\x1b[23~"},   {"F12", "\x1b[24~"},
         {"Enter", "\r"},       {"Esc", "\x1b"},       {"Tab", "\t"},         {"Backspace", "\x7f"},
         {"Space", " "},        {"Ins", "\x1b[2~"},    {"Del", "\x1b[3~"},    {"PgUp", "\x1b[5~"},
-        {"PgDn", "\x1b[6~"},   {"Ctrl-C", "\x03"},
+        {"PgDn", "\x1b[6~"},   {"Ctrl-C", "\x03"},    {"Ctrl-E", "\x05"},
     };
     static const std::map<std::string, char> cursor = {
         {"Up", 'A'}, {"Down", 'B'}, {"Right", 'C'}, {"Left", 'D'}, {"Home", 'H'}, {"End", 'F'}};

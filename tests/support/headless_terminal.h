@@ -11,8 +11,8 @@ namespace zorbix::test {
 
 struct PtyKey {
     // A key name ("F1".."F12", "Enter", "Esc", "Tab", "Backspace", "Space", "Up", "Down",
-    // "Left", "Right", "Home", "End", "Ins", "Del", "PgUp", "PgDn", "Ctrl-C"), or with `text`
-    // the characters as typed.
+    // "Left", "Right", "Home", "End", "Ins", "Del", "PgUp", "PgDn", "Ctrl-C", "Ctrl-E"), or
+    // with `text` the characters as typed.
     std::string name;
     bool text = false;
     // False when the key may well draw nothing: then the recorder waits only briefly for it.

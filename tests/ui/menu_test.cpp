@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/recording_console.h"
-#include "video/fatal.h"
+#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {

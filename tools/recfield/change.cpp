@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "index/index_file.h"
+#include "index/index_reader.h"
 #include "index/index_rules.h"
 #include "platform/journal.h"
 #include "platform/record_file.h"
@@ -13,19 +14,15 @@ namespace {
 
 // The node of the entry (key, record_number) in index n, 0 when there is none. Equal keys
 // lie next to each other in key order.
-int16_t FindEntry(IndexManager& indexes, int n, const std::string& key_text, int16_t record_number)
+int16_t FindEntry(IndexManager& indexes, int n, const std::string& key, int16_t record_number)
 {
-    std::string key = key_text;
-    int16_t record = 0, node = 0;
-    Command(indexes, IndexOp::Exact, n, key, record, node);
-    const std::string wanted = key;
-    for (int steps = 0; node != 0 && steps <= indexes.KeyCount(n); ++steps) {
-        if (record == record_number)
-            return node;
-        const int16_t before = node;
-        Command(indexes, IndexOp::Next, n, key, record, node);
-        if (node == before || key != wanted)
-            break;
+    IndexReader reader(indexes, n);
+    std::optional<IndexCursor> at = reader.Find(key);
+    const std::string wanted = at ? at->key : std::string();
+    for (int steps = 0; at && at->key == wanted && steps <= indexes.KeyCount(n); ++steps) {
+        if (at->record == record_number)
+            return at->node;
+        at = reader.Next(*at);
     }
     return 0;
 }
@@ -55,10 +52,7 @@ int16_t AddField(const std::string& fld_name, const FieldDefinition& field)
     const FieldRecord record = MakeFieldRecord(field, BaseOf(fld_name), number);
     IndexManager indexes;
     OpenIndexes(indexes, fld_name);
-    std::string key = NameKey(record);
-    int16_t found = 0, node = 0;
-    Command(indexes, IndexOp::Exact, 2, key, found, node);
-    if (node != 0)
+    if (IndexReader(indexes, 2).Find(NameKey(record)))
         throw RecfieldError(fld_name + " already has a field " + Stripped(field.name));
     for (int n = 1; n <= 2; ++n)
         if (indexes.KeyCount(n) >= kMaxNode ||
@@ -81,11 +75,10 @@ int16_t DeleteField(const std::string& fld_name, const std::string& field_name)
     RecordFile file = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
     IndexManager indexes;
     OpenIndexes(indexes, fld_name);
-    std::string key = field_name;
-    int16_t number = 0, node = 0;
-    Command(indexes, IndexOp::Exact, 2, key, number, node);
-    if (node == 0)
+    const std::optional<IndexCursor> entry = IndexReader(indexes, 2).Find(field_name);
+    if (!entry)
         throw RecfieldError(fld_name + " has no field " + field_name);
+    const int16_t number = entry->record;
     if (number < 1 || number > file.Records())
         throw RecfieldError(KeyFileOf(fld_name) + ": the entry of " + field_name +
                             " names record " + std::to_string(number) + ", which " + fld_name +
@@ -95,14 +88,10 @@ int16_t DeleteField(const std::string& fld_name, const std::string& field_name)
     journal.emplace(JournalOf(file.Name()));
     file.Attach(&*journal);
     indexes.UseJournal(&*journal);
-    int16_t deleted = number;
-    Command(indexes, IndexOp::Delete, 2, key, deleted, node);
-    if (program_node != 0) {
-        std::string program_key = ProgramKey(record);
-        int16_t at = program_node;
-        deleted = number;
-        Command(indexes, IndexOp::Delete, 1, program_key, deleted, at);
-    }
+    indexes.IndexCommand(IndexOp::Delete, 2, *entry);
+    if (program_node != 0)
+        indexes.IndexCommand(IndexOp::Delete, 1,
+                             {.key = ProgramKey(record), .record = number, .node = program_node});
     record.Set(kStatus, " ");
     file.Write(number, record.Bytes());
     journal->Commit();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "index/index_file.h"
+#include "index/index_reader.h"
 #include "index/index_rules.h"
 #include "platform/record_file.h"
 #include "recfield/recfield_internal.h"
@@ -11,14 +12,15 @@ namespace zorbix {
 namespace {
 
 // Indexes 1 and 2 hold one entry per in-use field record, with the record's own key.
-void CheckAgainstRecords(const IndexCheck& check, int n, const std::string& label,
-                         const RecordFile& fld, std::vector<std::string>& faults)
+std::vector<std::string> CheckAgainstRecords(const IndexCheck& check, int n,
+                                             const std::string& label, const RecordFile& fld)
 {
+    std::vector<std::string> faults;
     const int expected_length = n == 1 ? kProgramKeyLength : kNameKeyLength;
     if (check.key_length != expected_length) {
         faults.push_back(label + ": key length " + std::to_string(check.key_length) +
                          ", expected " + std::to_string(expected_length));
-        return;
+        return faults;
     }
     std::map<int, int> per_record;
     for (const IndexEntry& e : check.entries) {
@@ -49,6 +51,7 @@ void CheckAgainstRecords(const IndexCheck& check, int n, const std::string& labe
             faults.push_back(label + ": field record " + std::to_string(r) + " has " +
                              std::to_string(hits) + " entries");
     }
+    return faults;
 }
 
 } // namespace
@@ -58,20 +61,12 @@ std::vector<IndexEntry> ListIndex(const std::string& fld_name, int n)
     RecoverDatabase(fld_name);
     IndexManager indexes(IndexManager::Access::Read);
     indexes.IndexOpen(n, fld_name);
-    if (indexes.ErrorFlag() != 0)
-        throw RecfieldError(indexes.ErrorText());
+    IndexReader reader(indexes, n);
     std::vector<IndexEntry> entries;
-    IndexEntry entry;
-    Command(indexes, IndexOp::First, n, entry.key, entry.record_number, entry.node);
-    // The walk ends when "N" hands the position back unchanged; a damaged tree is caught
-    // by the count bound too.
-    while (entry.node != 0 && entries.size() <= static_cast<size_t>(indexes.KeyCount(n))) {
-        entries.push_back(entry);
-        const int16_t before = entry.node;
-        Command(indexes, IndexOp::Next, n, entry.key, entry.record_number, entry.node);
-        if (entry.node == before)
-            break;
-    }
+    // A damaged tree that the walk does not catch is caught by the count bound.
+    for (std::optional<IndexCursor> at = reader.First();
+         at && entries.size() <= static_cast<size_t>(indexes.KeyCount(n)); at = reader.Next(*at))
+        entries.push_back({at->node, at->record, at->key});
     if (entries.size() > static_cast<size_t>(indexes.KeyCount(n)))
         throw RecfieldError("Index " + std::to_string(n) + " of " + fld_name +
                             " walks more entries than its key count");
@@ -89,27 +84,31 @@ std::vector<std::string> CheckDatabase(const std::string& fld_name)
                          " bytes are not a whole record of " + std::to_string(kFieldRecordLength) +
                          " bytes");
     const std::string key_name = KeyFileOf(fld_name);
-    std::string directory;
-    if (!ReadDirectoryRecord(key_name, directory, faults))
+    const OrReason<std::string> directory = ReadDirectoryRecord(key_name);
+    if (!directory) {
+        faults.push_back(directory.reason);
         return faults;
+    }
     for (int n = 1; n <= kMaxIndex; ++n) {
-        if (n > 2 && EntryName(directory, n).empty())
+        if (n > 2 && EntryName(*directory, n).empty())
             continue;
-        const IndexCheck check = CheckIndexTree(directory, key_name, n);
+        const IndexCheck check = CheckIndexTree(*directory, key_name, n);
         faults.insert(faults.end(), check.faults.begin(), check.faults.end());
-        if (check.walked && (n == 1 || n == 2))
-            CheckAgainstRecords(check, n, key_name + " index " + std::to_string(n), fld, faults);
+        if (check.walked && (n == 1 || n == 2)) {
+            const std::vector<std::string> disagreements =
+                CheckAgainstRecords(check, n, key_name + " index " + std::to_string(n), fld);
+            faults.insert(faults.end(), disagreements.begin(), disagreements.end());
+        }
     }
     return faults;
 }
 
 std::vector<std::string> CheckIndex(const std::string& name, int n)
 {
-    std::vector<std::string> faults;
-    std::string directory;
-    if (ReadDirectoryRecord(KeyFileOf(name), directory, faults))
-        faults = CheckIndexTree(directory, KeyFileOf(name), n).faults;
-    return faults;
+    const OrReason<std::string> directory = ReadDirectoryRecord(KeyFileOf(name));
+    if (!directory)
+        return {directory.reason};
+    return CheckIndexTree(*directory, KeyFileOf(name), n).faults;
 }
 
 } // namespace zorbix

@@ -42,25 +42,14 @@ void RequireDosName(const std::string& name)
 
 void OpenIndexes(IndexManager& indexes, const std::string& fld_name)
 {
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= 2; ++n)
         indexes.IndexOpen(n, fld_name);
-        if (indexes.ErrorFlag() != 0)
-            throw RecfieldError(indexes.ErrorText());
-    }
-}
-
-void Command(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
-             int16_t& node)
-{
-    if (!RunIndex(indexes, op, n, key, record_number, node))
-        throw RecfieldError(indexes.ErrorText());
 }
 
 void AddKey(IndexManager& indexes, int n, const std::string& key_text, int16_t record_number)
 {
-    std::string key = key_text;
-    int16_t node = 0;
-    Command(indexes, IndexOp::Add, n, key, record_number, node);
+    const int16_t node =
+        indexes.IndexCommand(IndexOp::Add, n, {.key = key_text, .record = record_number}).node;
     if (node != 1)
         throw RecfieldError("Index " + std::to_string(n) + " refused the key \"" + key_text +
                             "\" (" + std::to_string(node) + ")");
@@ -70,10 +59,7 @@ void BuildIndexes(IndexManager& indexes, const std::string& base, KeyList progra
                   KeyList name_keys)
 {
     indexes.IndexCreate(1, base, kProgramKeyLength, base);
-    if (indexes.ErrorFlag() == 0)
-        indexes.IndexCreate(2, base, kNameKeyLength, base);
-    if (indexes.ErrorFlag() != 0)
-        throw RecfieldError(indexes.ErrorText());
+    indexes.IndexCreate(2, base, kNameKeyLength, base);
     OpenIndexes(indexes, base + ".FLD");
     const auto by_key = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(program_keys.begin(), program_keys.end(), by_key);

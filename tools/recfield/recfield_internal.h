@@ -1,4 +1,4 @@
-// What the recfield subcommands share: the index commands that throw on damage and the
+// What the recfield subcommands share: opening and adding to the key indexes and the
 // balanced building of a fresh index pair.
 #pragma once
 
@@ -13,11 +13,8 @@ namespace zorbix {
 
 using KeyList = std::vector<std::pair<std::string, int16_t>>;
 
-// Opens indexes 1 and 2 of a database; throws with the manager's reason.
+// Opens indexes 1 and 2 of a database; throws IndexFault saying why one cannot be opened.
 void OpenIndexes(IndexManager& indexes, const std::string& fld_name);
-// One index command; throws RecfieldError when the index is damaged.
-void Command(IndexManager& indexes, IndexOp op, int n, std::string& key, int16_t& record_number,
-             int16_t& node);
 // Adds (key, record_number) to index n; throws when the index refuses it.
 void AddKey(IndexManager& indexes, int n, const std::string& key, int16_t record_number);
 // Makes indexes 1 and 2 of `base` empty and adds the keys, median first, so the trees come
