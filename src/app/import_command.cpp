@@ -18,7 +18,7 @@ constexpr size_t kTailLimit = 1 << 20;    // what an old screen file keeps past 
 struct PictureSource {
     std::string_view extension; // of the input, case ignored
     std::string_view what;      // for the message that lists the kinds
-    PictureRead (*read)(const std::string& bytes);
+    PictureRead (*read)(const std::string& bytes, const PictureReading& how);
 };
 
 constexpr PictureSource kPictureSources[] = {
@@ -100,7 +100,7 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     }
     if (head.size > static_cast<int64_t>(kPictureLimit))
         throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
-    const PictureRead read = source.read(head.data);
+    const PictureRead read = source.read(head.data, options.reading);
     if (read.fault) { // where, as compilers and editors name a place: FILE:LINE:COLUMN:
         err << TerminalText(options.input) << ':' << read.fault->line << ':' << read.fault->column
             << ": " << TerminalText(read.fault->text) << '\n';

@@ -125,7 +125,11 @@ std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
             line = Utf8Line(line);
         ansi += "\x1b[s" + line + "\x1b[u\r\n";
     }
-    ansi += "\x1b[0m";
+    // A terminal shows the record that follows as text: the lowest byte of the size in it
+    // must not be ESC, which with the bytes after it would start a string that swallows
+    // what the terminal shows next. The shorter reset keeps it off.
+    const bool esc_in_size = (ansi.size() + 4) % 256 == 27;
+    ansi += characters == AnsiCharacters::Utf8 && esc_in_size ? "\x1b[m" : "\x1b[0m";
     const auto size = static_cast<uint32_t>(ansi.size());
     ansi += '\x1a';
     return ansi + SauceRecord(title, date, size, characters);

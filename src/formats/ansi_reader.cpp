@@ -82,10 +82,10 @@ class Canvas {
     // above the others; -1 the viewer's own, grey on black.
     struct Pen {
         int fg = -1, bg = -1;
-        bool inverse = false, hidden = false;
+        bool inverse = false;
         unsigned styles = 0; // a bit per SGR number of bold, faint, italic, underline, blink...
     };
-    void Look(uint8_t& code);
+    void Look(uint8_t code);
     int Param(const std::vector<int>& params, size_t i, int otherwise) const
     {
         return i < params.size() && params[i] > 0 ? params[i] : otherwise;
@@ -105,19 +105,15 @@ class Canvas {
     bool coloured_ = false, styled_ = false, taller_ = false, wider_ = false;
 };
 
-// What a cell drawn with the pen shows: a character drawn in the colour of its background
-// (or hidden) is a blank. Colours other than a viewer's own grey on black and the design's
-// white on blue, and styles on what shows, are noted as dropped.
-void Canvas::Look(uint8_t& code)
+// Notes what the pen draws `code` with beyond the design: colours other than a viewer's own
+// grey on black and the design's white on blue (of a blank only its background shows), and
+// styles on what shows.
+void Canvas::Look(uint8_t code)
 {
     int fg = pen_.fg < 0 ? 7 : pen_.fg, bg = pen_.bg < 0 ? 0 : pen_.bg;
     if (pen_.inverse)
         std::swap(fg, bg);
-    bool blank = code == ' ' || code == 0 || code == 255;
-    if (!blank && (pen_.hidden || (pen_.fg >= 0 && pen_.bg >= 0 && fg == bg))) {
-        code = ' ';
-        blank = true;
-    }
+    const bool blank = code == ' ' || code == 0 || code == 255;
     if ((bg != 0 && bg != 4) || (!blank && fg != 7))
         coloured_ = true;
     if (!blank && pen_.styles != 0)
@@ -165,8 +161,6 @@ void Canvas::Sgr(const std::vector<int>& params)
             pen_.bg = -1;
         } else if (p == 7 || p == 27) {
             pen_.inverse = p == 7;
-        } else if (p == 8 || p == 28) {
-            pen_.hidden = p == 8;
         } else if ((p >= 1 && p <= 6) || p == 9 || p == 21) {
             pen_.styles |= 1u << p;
         } else if (p >= 22 && p <= 29) {

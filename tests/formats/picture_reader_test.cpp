@@ -319,7 +319,7 @@ TEST(AnsiPicture, LookAlikesCountedInOneNote)
 }
 
 // The design is white on blue: what colours and styles a picture has go, with a note each
-// only when something it shows had them; what shows only the background is a blank.
+// only when something it shows had them; a blank on a colour stays a blank.
 TEST(AnsiPicture, ColoursAndStylesDroppedWithANoteWhenTheyShowed)
 {
     struct Case {
@@ -338,9 +338,7 @@ TEST(AnsiPicture, ColoursAndStylesDroppedWithANoteWhenTheyShowed)
         {"white of 256 is white", "\x1b[38;5;7mx", "x", false, false},
         {"true colour, its numbers no styles", "\x1b[38;2;1;5;3mx", "x", true, false},
         {"inverse", "\x1b[7m x", " x", true, false},
-        {"drawn in its background's colour", "\x1b[34;44m\xDB\x1b[0mx", " x", false, false},
-        {"in its background's colour, inverse", "\x1b[7;31;41m\xDB\x1b[0mx", " x", true, false},
-        {"hidden", "\x1b[8mab\x1b[28mc", "  c", false, false},
+        {"a block in the design's blue on blue", "\x1b[34;44m\xDB", "\xDB", true, false},
         {"bold", "\x1b[1mx", "x", false, true},
         {"blinking", "\x1b[5mx", "x", false, true},
         {"bold on a blank shows nothing", "\x1b[1m \x1b[22mx", " x", false, false},
