@@ -226,7 +226,8 @@ PictureFault FaultAt(std::string_view in, size_t at, bool utf8, std::string text
     for (size_t i = from; i < at; ++i)
         if (!utf8 || (static_cast<uint8_t>(in[i]) & 0xC0) != 0x80)
             ++column;
-    const auto line = 1 + std::count(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(from), '\n');
+    const auto line =
+        1 + std::count(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(from), '\n');
     return {static_cast<int>(line), column, std::move(text)};
 }
 
@@ -323,8 +324,8 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
     const std::string_view in = art.bytes;
     PictureEncoding encoding = how.encoding;
     if (encoding == PictureEncoding::Guess)
-        encoding = art.pc_font ? PictureEncoding::Pc
-                               : EncodingOf(encoding, in.substr(0, in.find('\x1a')));
+        encoding =
+            art.pc_font ? PictureEncoding::Pc : EncodingOf(encoding, in.substr(0, in.find('\x1a')));
     const bool utf8 = encoding == PictureEncoding::Utf8;
     PcCharacters pc(how.approximate);
     Canvas canvas(art.width);

@@ -58,7 +58,8 @@ uint8_t SingleLineWithArms(int mask)
     for (const auto& [bit, letter] : {std::pair{8, 'u'}, {4, 'd'}, {2, 'l'}, {1, 'r'}})
         if (mask & bit)
             arms += letter;
-    static constexpr uint8_t kSingleLines[] = {179, 180, 191, 192, 193, 194, 195, 196, 197, 217, 218};
+    static constexpr uint8_t kSingleLines[] = {179, 180, 191, 192, 193, 194,
+                                               195, 196, 197, 217, 218};
     for (const uint8_t code : kSingleLines)
         if (arms == kBoxArms[code - 179])
             return code;

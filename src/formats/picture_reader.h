@@ -10,8 +10,8 @@
 
 namespace zorbix {
 
-// Where a picture cannot be read and why; `line` and `column` count from 1 (characters of
-// the text, rows and columns of the art).
+// Where a picture cannot be read and why; `line` and `column` count from 1, in characters
+// of the file as an editor shows it.
 struct PictureFault {
     int line = 0, column = 0;
     std::string text;

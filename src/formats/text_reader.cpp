@@ -17,8 +17,8 @@ std::string NoPcByte(char32_t cp)
 }
 
 // One line of the text, without its line end, as up to 80 PC bytes.
-std::optional<PictureFault> ReadLine(std::string_view line, int number, bool utf8,
-                                     PcCharacters& pc, std::string& out)
+std::optional<PictureFault> ReadLine(std::string_view line, int number, bool utf8, PcCharacters& pc,
+                                     std::string& out)
 {
     int column = 0;
     for (size_t at = 0; at < line.size();) {

@@ -99,7 +99,8 @@ TEST(ScreensInGit, CheckAsAPreCommitHookKeepsOutAScreenWithAProblem)
     const std::string hook = ".git/hooks/pre-commit";
     WriteFile(hook, "#!/bin/sh\n"
                     "git diff --cached --name-only --diff-filter=ACMR -z -- '*.SCR' |\n"
-                    "    xargs -0 -r -n 1 '" + std::string(ZORBIX_PATH) + "' check\n");
+                    "    xargs -0 -r -n 1 '" +
+                        std::string(ZORBIX_PATH) + "' check\n");
     ASSERT_EQ(chmod(hook.c_str(), 0755), 0);
 
     WriteFile("GOOD.SCR", test::ScreenBytes({{2, "Name: " + test::Blocks(5)}}, "SAMPLE.FLD"));

@@ -297,7 +297,8 @@ TEST(Import, Usage)
         {{"import", "A.txt", "-o", "-"}, "not written to standard output"},
         {{"import", "A.txt", "-o"}, "-o needs a value"},
         {{"import", "A.txt", "--database="}, "--database needs a file name"},
-        {{"import", "A.txt", "--encoding", "latin1"}, "--encoding takes cp437 or utf8, not \"latin1\""},
+        {{"import", "A.txt", "--encoding", "latin1"},
+         "--encoding takes cp437 or utf8, not \"latin1\""},
         {{"import", "A.txt", "--encoding"}, "--encoding needs a value"},
     };
     test::TempDir dir;

@@ -19,7 +19,10 @@ namespace {
 using test::ReadFile;
 using test::Shell;
 
-test::Ran Zorbix(const std::vector<std::string>& args) { return test::RunBinary(ZORBIX_PATH, args); }
+test::Ran Zorbix(const std::vector<std::string>& args)
+{
+    return test::RunBinary(ZORBIX_PATH, args);
+}
 
 std::string Missing(const std::string& tool)
 {
@@ -72,7 +75,8 @@ Cells CellsOf(const std::string& art, bool utf8)
         }
         if (row <= 25 && col <= 80) {
             std::string& line = cells.lines[row];
-            line.resize(static_cast<size_t>(std::max<int>(col, static_cast<int>(line.size()))), ' ');
+            line.resize(static_cast<size_t>(std::max<int>(col, static_cast<int>(line.size()))),
+                        ' ');
             line[static_cast<size_t>(col - 1)] = static_cast<char>(*code);
         }
         ++col;
@@ -121,12 +125,24 @@ TEST(TextArt, EachToolsOutputImportsAsItsCells)
         {"toilet", "toilet -f mono9 Ok", "MONO.txt", true, {}, {}},
         {"toilet", "toilet -f mono9 --export ansi Ok", "EXPORT.ans", false, {}, {}},
         {"toilet", "toilet --metal -f mono9 Ok", "METAL.ans", true, {}, {colours, bold}},
-        {"toilet", "toilet --gay -f future Ok", "FUTURE.ans", true, {"--approximate"},
+        {"toilet",
+         "toilet --gay -f future Ok",
+         "FUTURE.ans",
+         true,
+         {"--approximate"},
          {colours, bold, "characters that have no PC character became look-alikes"}},
-        {"chafa", "chafa --format symbols --colors 16 --size 80x24 --symbols vhalf+solid+space shapes.png",
-         "HALVES.ans", true, {}, {colours}},
-        {"chafa", "chafa --format symbols --colors 16 --size 80x24 shapes.png", "SHAPES.ans", true,
-         {"--approximate"}, {colours, "characters that have no PC character became look-alikes"}},
+        {"chafa",
+         "chafa --format symbols --colors 16 --size 80x24 --symbols vhalf+solid+space shapes.png",
+         "HALVES.ans",
+         true,
+         {},
+         {colours}},
+        {"chafa",
+         "chafa --format symbols --colors 16 --size 80x24 shapes.png",
+         "SHAPES.ans",
+         true,
+         {"--approximate"},
+         {colours, "characters that have no PC character became look-alikes"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -138,8 +154,8 @@ TEST(TextArt, EachToolsOutputImportsAsItsCells)
         ASSERT_EQ(status, 0);
         test::WriteFile(c.picture, art);
 
-        std::vector<std::string> args = {"import", c.picture, "-o", "ART.SCR", "--database",
-                                         "SAMPLE.FLD"};
+        std::vector<std::string> args = {"import",  c.picture,    "-o",
+                                         "ART.SCR", "--database", "SAMPLE.FLD"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const test::Ran ran = Zorbix(args);
         ASSERT_EQ(ran.status, 0) << ran.err;

@@ -51,7 +51,8 @@ TermState ExpectedArt(const std::map<int, std::string>& design)
         for (int col = 1; col <= kScreenCols; ++col) {
             const auto code = static_cast<uint8_t>(line[static_cast<size_t>(col - 1)]);
             TermCell& cell = state.cells[static_cast<size_t>(Screen::Index(row, col))];
-            const bool acted_on = code == 0 || (code >= 7 && code <= 15) || code == 26 || code == 27;
+            const bool acted_on =
+                code == 0 || (code >= 7 && code <= 15) || code == 26 || code == 27;
             cell.ch = acted_on ? " " : code == 255 ? "\u00A0" : Cp437ToUtf8(code);
             cell.fg = 7;
             cell.bg = 4;
@@ -83,8 +84,8 @@ TEST(AnsiArt, CatOfTheUtf8ArtShowsTheDesignInTmux)
         SCOPED_TRACE(cleared ? "environment cleared" : "environment kept");
         TempDir dir;
         WriteArt(dir.Path());
-        const std::string cat = cleared ? "env -i TERM=tmux-256color LANG=C.UTF-8 /bin/cat A.ans"
-                                        : "cat A.ans";
+        const std::string cat =
+            cleared ? "env -i TERM=tmux-256color LANG=C.UTF-8 /bin/cat A.ans" : "cat A.ans";
         TmuxSession tmux(dir.Path(), "sh -c '" + cat + "; exec sleep 600'", 80, 30);
         TermState expected = ExpectedArt(Design());
         std::string difference;

@@ -238,8 +238,8 @@ TEST(AnsiPicture, EncodingFromTheOptionTheSauceFontOrTheBytes)
          PictureEncoding::Guess, "\xDC\xDB \x82"},
         {"the PC font of SAUCE", utf8_art + "\x1a" + Sauce(80, 25, 0, "IBM VGA"),
          PictureEncoding::Guess, "\xE2\x96\x84\xE2\x96\x88 \xC3\xA9"},
-        {"the VGA's letter spacing", utf8_art + "\x1a" + Sauce(80, 25, 4),
-         PictureEncoding::Guess, "\xE2\x96\x84\xE2\x96\x88 \xC3\xA9"},
+        {"the VGA's letter spacing", utf8_art + "\x1a" + Sauce(80, 25, 4), PictureEncoding::Guess,
+         "\xE2\x96\x84\xE2\x96\x88 \xC3\xA9"},
         {"told UTF-8 over the font", utf8_art + "\x1a" + Sauce(80, 25, 4, "IBM VGA"),
          PictureEncoding::Utf8, "\xDC\xDB \x82"},
         {"told PC", utf8_art, PictureEncoding::Pc, "\xE2\x96\x84\xE2\x96\x88 \xC3\xA9"},
@@ -258,10 +258,18 @@ TEST(AnsiPicture, EncodingFromTheOptionTheSauceFontOrTheBytes)
 TEST(AnsiPicture, EscapeStringsAreSkippedWholeInEitherEncoding)
 {
     const std::string strings[] = {
-        "\x1b]0;title\a",           "\x1b]8;;http://x/\x1b\\", "\x1bPq#0;2;0;0;0\x1b\\",
-        "\x1b_app\x1b\\",           "\x1b^private\x1b\\",      "\x1bXstart of string\x1b\\",
-        "\x1b]2;t\xC3\xADtulo\a",   "\x1b(B",                  "\x1b=",
-        "\x1b" "c",                 "\x1b#8",
+        "\x1b]0;title\a",
+        "\x1b]8;;http://x/\x1b\\",
+        "\x1bPq#0;2;0;0;0\x1b\\",
+        "\x1b_app\x1b\\",
+        "\x1b^private\x1b\\",
+        "\x1bXstart of string\x1b\\",
+        "\x1b]2;t\xC3\xADtulo\a",
+        "\x1b(B",
+        "\x1b=",
+        "\x1b"
+        "c",
+        "\x1b#8",
     };
     for (const std::string& escape : strings) {
         for (const PictureEncoding encoding : {PictureEncoding::Pc, PictureEncoding::Utf8}) {
@@ -283,7 +291,8 @@ TEST(AnsiPicture, RefusedWithTheLineAndColumnOfTheFile)
         std::string says;
     };
     const Case cases[] = {
-        {"ab\r\n  \x1b]0;title", false, 2, 3, "the OSC string that starts here has no end (BEL or ESC \\)"},
+        {"ab\r\n  \x1b]0;title", false, 2, 3,
+         "the OSC string that starts here has no end (BEL or ESC \\)"},
         {"\x1bPq\a#0", false, 1, 1, "the DCS string that starts here has no end (ESC \\)"},
         {"\x1b_x\x1b", false, 1, 1, "the APC string"},
         {"\x1b[31m▄é▘", false, 1, 8, "\"▘\" (U+2598) has no PC character"},
@@ -310,12 +319,11 @@ TEST(AnsiPicture, RefusedWithTheLineAndColumnOfTheFile)
 
 TEST(AnsiPicture, LookAlikesCountedInOneNote)
 {
-    const PictureRead read =
-        ReadAnsiPicture("▘▝▖▗ ┏━┓\r\n▁▇", {PictureEncoding::Guess, true});
+    const PictureRead read = ReadAnsiPicture("▘▝▖▗ ┏━┓\r\n▁▇", {PictureEncoding::Guess, true});
     ASSERT_FALSE(read.fault.has_value());
     ExpectLines(read, {{1, "\xDF\xDF\xDC\xDC \xDA\xC4\xBF"}, {2, "\xDC\xDB"}});
-    EXPECT_EQ(read.notes,
-              std::vector<std::string>{"9 characters that have no PC character became look-alikes"});
+    EXPECT_EQ(read.notes, std::vector<std::string>{
+                              "9 characters that have no PC character became look-alikes"});
 }
 
 // The design is white on blue: what colours and styles a picture has go, with a note each
