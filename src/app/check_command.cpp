@@ -29,7 +29,7 @@ OrReason<std::string> DatabasePath(const std::string& path, const ScreenFileText
 
 Finding DatabaseProblem(std::string text)
 {
-    return {kDatabaseNameRecord, 1, std::move(text), 0, ""};
+    return {kDatabaseNameRecord, 1, std::move(text), 0, "", FindingKind::Database};
 }
 
 std::string JsonString(const std::u32string& text)
@@ -122,6 +122,13 @@ void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck
     const std::string shown = TerminalText(path);
     for (const Finding& f : check.problems)
         out << shown << ':' << f.row << ':' << f.col << ": " << Cp437Text(f.text) << '\n';
+}
+
+void WriteCheckFailure(const CheckOptions& options, const std::string& error, std::ostream& out)
+{
+    out << "{\n  \"file\": " << (options.input.empty() ? "null" : JsonFromUtf8(options.input))
+        << ",\n  \"error\": " << JsonFromUtf8(error) << "\n}\n";
+    out.flush();
 }
 
 int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream&)

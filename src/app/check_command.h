@@ -21,6 +21,9 @@ DesignCheck CheckScreenFile(const std::string& path, const ScreenFileText& scree
 // "PATH:ROW:COL: text", one line a problem.
 void WriteProblems(std::ostream& out, const std::string& path, const DesignCheck& check);
 
+// The one JSON document of a check that could not be done, `error` saying why.
+void WriteCheckFailure(const CheckOptions& options, const std::string& error, std::ostream& out);
+
 // Exit status 0 without problems, 1 with problems.
 int CheckCommand(const CheckOptions& options, std::ostream& out, std::ostream& err);
 

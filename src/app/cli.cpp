@@ -8,6 +8,7 @@
 #include "app/import_command.h"
 #include "app/render_command.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "version.h"
 
 namespace zorbix {
@@ -81,12 +82,24 @@ int RunCheck(const CommandLine& line, std::ostream& out, std::ostream& err)
     return CheckCommand(line.check, out, err);
 }
 
+void ReportCheckFailure(const CommandLine& line, const std::string& error, std::ostream& out)
+{
+    if (line.check.json)
+        WriteCheckFailure(line.check, error, out);
+}
+
 std::string ImportOutput(CommandLine& line, const std::string& v)
 {
     line.import.output = v;
     if (v == "-")
         return "a screen file is not written to standard output; name a file with -o";
-    return NeedsName("-o", v);
+    if (v.empty())
+        return NeedsName("-o", v);
+    // Only a screen file is written: never the database, its key index or node files.
+    const std::string name = v.substr(v.rfind('/') + 1);
+    if (name.size() <= 4 || !SameIgnoringCase(name.substr(name.size() - 4), ".SCR"))
+        return "-o takes the name of a screen file, FILE.SCR, not " + TerminalText(v);
+    return "";
 }
 
 std::string ImportDatabase(CommandLine& line, const std::string& v)
@@ -152,15 +165,17 @@ constexpr Command kCommands[] = {
      "fields of the placeholders in the HTML page; --utf8 writes\n"
      "the ANSI art in UTF-8 for a terminal, not in the PC's bytes;\n"
      "png needs libansilove (the Debian package libansilove1)\n",
-     Action::Render, kRenderOptions, 1, "render takes one screen file", ParseRender, RunRender},
+     Action::Render, kRenderOptions, 1, "render takes one screen file", ParseRender, RunRender,
+     nullptr},
     {"gensub", "FILE.SCR NAME [--title TITLE]",
      "write the SUB source NAME.bas of the design, as Gen Sub does\n", Action::GenSub,
-     kGenSubOptions, 2, "gensub takes a screen file and a NAME", ParseGenSub, RunGenSub},
+     kGenSubOptions, 2, "gensub takes a screen file and a NAME", ParseGenSub, RunGenSub, nullptr},
     {"check", "FILE.SCR [--database NAME.FLD] [--json]",
      "check the design against the field records of its database\n"
      "(the one record 26 names, or NAME.FLD): one problem a line,\n"
      "FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n",
-     Action::Check, kCheckOptions, 1, "check takes one screen file", ParseCheck, RunCheck},
+     Action::Check, kCheckOptions, 1, "check takes one screen file", ParseCheck, RunCheck,
+     ReportCheckFailure},
     {"import",
      "FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]\n"
      "                [--encoding cp437|utf8] [--approximate]",
@@ -171,7 +186,7 @@ constexpr Command kCommands[] = {
      "says, else as the file does; --approximate gives what the\n"
      "PC has no character for a look-alike\n",
      Action::Import, kImportOptions, 1, "import takes one picture, FILE.txt or FILE.ans",
-     ParseImport, RunImport},
+     ParseImport, RunImport, nullptr},
 };
 
 // The lines of the usage that are no command: the full-screen program and its options.
@@ -227,13 +242,14 @@ const CommandOption* FindOption(std::span<const CommandOption> options, const st
     return nullptr;
 }
 
-// The command's options into `line`, its other words apart; the first fault stops.
+// The command's options into `line`, its other words apart. The first fault is the one
+// told; what follows it is still read, so that a failure can be reported as asked (--json).
 ParsedArgs ParseArgs(CommandLine& line, const std::vector<std::string>& args,
                      std::span<const CommandOption> options)
 {
     ParsedArgs parsed;
     bool options_end = false;
-    for (size_t i = 0; i < args.size() && parsed.error.empty(); ++i) {
+    for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
             parsed.words.push_back(arg);
@@ -243,19 +259,22 @@ ParsedArgs ParseArgs(CommandLine& line, const std::vector<std::string>& args,
             options_end = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
+        if ((arg == "--help" || arg == "-h") && parsed.error.empty()) {
             parsed.help = true;
             return parsed;
         }
         std::optional<std::string> value;
         const CommandOption* option = FindOption(options, arg, value);
+        std::string fault;
         if (option == nullptr)
-            parsed.error = "unknown option " + arg;
+            fault = "unknown option " + arg;
         else if (option->takes_value && !value && i + 1 >= args.size())
-            parsed.error = std::string(option->name) + " needs a value";
+            fault = std::string(option->name) + " needs a value";
         else
-            parsed.error =
+            fault =
                 option->take(line, option->takes_value && !value ? args[++i] : value.value_or(""));
+        if (parsed.error.empty())
+            parsed.error = fault;
     }
     return parsed;
 }
@@ -272,6 +291,7 @@ CommandLine ParseCommand(const Command& command, const std::vector<std::string>&
 {
     CommandLine line;
     line.action = command.action;
+    line.command = &command;
     const ParsedArgs parsed = ParseArgs(line, args, command.options);
     if (parsed.help) {
         line.action = Action::Help;
@@ -280,10 +300,15 @@ CommandLine ParseCommand(const Command& command, const std::vector<std::string>&
     std::string error = parsed.error;
     if (error.empty() && parsed.words.size() != command.words)
         error = command.words_wanted;
-    if (error.empty())
+    if (error.empty()) {
         error = command.parse(line, parsed.words);
-    if (!error.empty())
-        return Usage(error);
+    } else if (parsed.words.size() == command.words) {
+        command.parse(line, parsed.words); // what it names, for the failure's report
+    }
+    if (!error.empty()) {
+        line.action = Action::UsageError;
+        line.error = error;
+    }
     return line;
 }
 
@@ -341,13 +366,14 @@ int RunCommand(const CommandLine& command, std::ostream& out, std::ostream& err)
         case Action::FullScreen: return 2; // main runs it
         default: break;
         }
-        for (const Command& row : kCommands)
-            if (row.action == command.action)
-                return row.run(command, out, err);
+        if (command.command != nullptr)
+            return command.command->run(command, out, err);
     } catch (const Failure& failure) {
+        if (command.command != nullptr && command.command->report_failure != nullptr)
+            command.command->report_failure(command, failure.text, out);
         err << "zorbix: " << TerminalSafe(failure.text) << '\n'; // names come from outside
         if (failure.status == 2)
-            err << UsageText();
+            err << "Try 'zorbix --help'.\n"; // the usage itself only when asked for
         return failure.status;
     }
     return 2;

@@ -45,8 +45,11 @@ struct ImportOptions {
     PictureReading reading; // --encoding, --approximate
 };
 
+struct Command;
+
 struct CommandLine {
     Action action = Action::FullScreen;
+    const Command* command = nullptr; // the row of a command, also when it was misused
     FullScreenOptions full_screen;
     RenderOptions render;
     GenSubOptions gensub;
@@ -76,6 +79,9 @@ struct Command {
     // other; returns what is wrong, "" when nothing is.
     std::string (*parse)(CommandLine& line, const std::vector<std::string>& words);
     int (*run)(const CommandLine& line, std::ostream& out, std::ostream& err);
+    // What a failure of the command (its usage too) writes on standard output besides the
+    // line on standard error; nullptr for nothing.
+    void (*report_failure)(const CommandLine& line, const std::string& error, std::ostream& out);
 };
 
 // The commands, in the usage's order.

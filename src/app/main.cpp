@@ -36,7 +36,8 @@ int main(int argc, char** argv)
             return 128 + signal.signo;
         } catch (const std::exception& error) {
             terminal.Restore();
-            std::fprintf(stderr, "zorbix: internal error: %s\n", TerminalSafe(error.what()).c_str());
+            std::fprintf(stderr, "zorbix: internal error: %s\n",
+                         TerminalSafe(error.what()).c_str());
             return 70;
         }
     } catch (const TerminalError& error) {

@@ -45,6 +45,13 @@ const BoxStyle& BoxStyleFor(uint8_t b)
     return kBoxStyles[0]; // every list item starts with one of the keys
 }
 
+// A figure's character at a cell; a placeholder's cells are skipped, as typing skips them.
+void PutFigure(Program& p, int row, int col, uint8_t ch)
+{
+    if (p.design.FieldAt(row, col) == 0)
+        p.design.Put(row, col, ch);
+}
+
 } // namespace
 
 void StartDraw(Program& p, FigureKind kind)
@@ -79,7 +86,7 @@ void CompleteFigure(Program& p)
             "\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD", "-----", "_____", "=====", "     "};
         const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
         for (int col = left; col <= right; ++col)
-            p.design.Put(r, col, ch);
+            PutFigure(p, r, col, ch);
         RedrawLine(p, r);
         e.draw_horizontal = false;
     }
@@ -87,7 +94,7 @@ void CompleteFigure(Program& p)
         static const std::string kStyles[] = {"\xB3", "\xBA", "|", " "};
         const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
         for (int row = top; row <= bottom; ++row) {
-            p.design.Put(row, c, ch);
+            PutFigure(p, row, c, ch);
             RedrawLine(p, row);
         }
         e.draw_vertical = false;
@@ -97,18 +104,18 @@ void CompleteFigure(Program& p)
                                               "\xC9\xCD\xBB", "   "};
         const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
         for (int col = left + 1; col <= right - 1; ++col) {
-            p.design.Put(top, col, s.edge);
-            p.design.Put(bottom, col, s.edge);
+            PutFigure(p, top, col, s.edge);
+            PutFigure(p, bottom, col, s.edge);
         }
         for (int row = top + 1; row <= bottom - 1; ++row) {
-            p.design.Put(row, left, s.side);
-            p.design.Put(row, right, s.side);
+            PutFigure(p, row, left, s.side);
+            PutFigure(p, row, right, s.side);
         }
         // In this order, so that a box one row or one column thin keeps its later corners.
-        p.design.Put(top, left, s.top_left);
-        p.design.Put(bottom, left, s.bottom_left);
-        p.design.Put(top, right, s.top_right);
-        p.design.Put(bottom, right, s.bottom_right);
+        PutFigure(p, top, left, s.top_left);
+        PutFigure(p, bottom, left, s.bottom_left);
+        PutFigure(p, top, right, s.top_right);
+        PutFigure(p, bottom, right, s.bottom_right);
         for (int row = top; row <= bottom; ++row)
             RedrawLine(p, row);
         e.draw_box = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/edit_screen.h"
+#include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/screen_file.h"
@@ -15,6 +16,7 @@
 #include "fielddb/field_list.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
+#include "ui/msg_line.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
@@ -53,15 +55,73 @@ IndexCursor StepIndex(Program& p, IndexReader& index, const IndexCursor& at, boo
     return at;
 }
 
-// Field n's placeholder at the cursor; its record takes the position.
+// "CITY", "CITY and ZIP", "CITY, ZIP and STATE".
+std::string NameList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+
+// Field n's placeholder at the cursor; its record takes the position. A field has one place:
+// its old placeholder goes, and so do the other fields whose placeholders the new one covers,
+// as F4 takes them off, in the same change of the records; a notice names those.
 void PlaceField(Program& p, int16_t n, FieldRecord record)
 {
     const int row = p.editor.row, col = p.editor.col;
+    const int last =
+        std::min(col + std::max(record.PlaceholderWidth(), record.MapWidth()) - 1, kDesignCols);
+    std::vector<FieldPosition> covered;
+    std::vector<std::string> names;
+    for (int c = col; c <= last; ++c) {
+        const int16_t v = p.design.FieldAt(row, c);
+        if (v == 0 || v == n ||
+            std::find(covered.begin(), covered.end(), FieldPosition{v, 0, 0}) != covered.end())
+            continue;
+        covered.push_back({v, 0, 0});
+        names.push_back(Stripped(ReadFieldRecord(p.files.database, v).Name()));
+    }
     record.SetPosition(row, col);
-    WriteFieldRecord(p, n, record); // first: a failed write leaves the design
+    {
+        FieldChange change(p); // first: a failed write leaves the design
+        WriteFieldPositions(p, covered);
+        WriteFieldRecord(p, n, record);
+        change.Commit();
+    }
+    for (const FieldPosition& f : covered)
+        TakeOffDesign(p.design, f.record);
+    TakeOffDesign(p.design, n);
     p.design.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
     p.design.MarkField(row, col, record.MapWidth(), n);
-    RedrawLine(p, row);
+    RedrawDesign(p);
+    if (!names.empty()) {
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, NameList(names) + (names.size() == 1 ? " is" : " are") +
+                                 " off the design: the placeholder of " + Stripped(record.Name()) +
+                                 " took " + (names.size() == 1 ? "its" : "their") + " place");
+    }
+}
+
+// Below the form, when the placeholder under the cursor breaks the rule check reports by:
+// the first thing check would say of it, on rows 21-22 in yellow on blue.
+void ShowPlacementProblem(Program& p)
+{
+    const int16_t n = p.design.FieldAt(p.editor.row, p.editor.col);
+    const std::vector<Finding> problems = PlacementProblems(p.design, p.files.database);
+    const auto it = std::find_if(problems.begin(), problems.end(),
+                                 [n](const Finding& f) { return f.record == n; });
+    if (it == problems.end())
+        return;
+    constexpr size_t kWidth = 76;
+    std::string text = "Try mode skips this placeholder: " + it->text;
+    for (int row = 21; row <= 22 && !text.empty(); ++row) {
+        size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
+        if (cut == std::string::npos || cut == 0)
+            cut = std::min(text.size(), kWidth);
+        CenterPrint(p.screen(), text.substr(0, cut), row, 14, 1);
+        text.erase(0, std::min(text.size(), cut + 1));
+    }
 }
 
 } // namespace
@@ -116,6 +176,7 @@ void DisplayField(Program& p)
         ReadFieldRecord(p.files.database, p.design.FieldAt(p.editor.row, p.editor.col));
     p.console.ShowCursor(false);
     ShowFieldForm(p.screen(), record);
+    ShowPlacementProblem(p);
     PressAnyKey(p.console, 24, 7, 1);
 }
 

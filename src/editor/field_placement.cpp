@@ -35,4 +35,15 @@ bool PlacementSound(const std::vector<Finding>& problems, int16_t n)
                         [n](const Finding& f) { return f.record == n; });
 }
 
+void TakeOffDesign(Design& design, int16_t n)
+{
+    for (int row = 1; row <= kDesignRows; ++row)
+        for (int col = 1; col <= kDesignCols; ++col)
+            if (design.FieldAt(row, col) == n) {
+                if (design.At(row, col) == kFullBlock)
+                    design.Put(row, col, ' ');
+                design.Map().At(row, col) = 0;
+            }
+}
+
 } // namespace zorbix

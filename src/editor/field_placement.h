@@ -19,5 +19,8 @@ std::vector<Finding> PlacementProblems(const Design& design,
 std::vector<Finding> PlacementProblems(const Design& design, const RecordFile& database);
 // Whether field n's placeholder is as its record gives it: no finding names it.
 bool PlacementSound(const std::vector<Finding>& problems, int16_t n);
+// What is left of field n's placeholder goes from the design: its blocks blank, its map
+// cells empty. Its record is the caller's to write.
+void TakeOffDesign(Design& design, int16_t n);
 
 } // namespace zorbix

@@ -2,8 +2,11 @@
 #include "editor/line_edit.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "editor/edit_screen.h"
+#include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "fieldedit/two_field_dialog.h"
 #include "ui/msg_line.h"
@@ -13,6 +16,86 @@ namespace {
 
 constexpr int kMaxReplacements = 80; // per line: a replacement holding the find text ends here
 
+// Field n's place when its map cells are one run on one row, as wide as its map width (cut at
+// column 80), over as many blocks as its placeholder width.
+std::optional<FieldPosition> WholePlaceholder(const Design& design, const FieldRecord& record,
+                                              int16_t n)
+{
+    std::optional<FieldPosition> place;
+    int cells = 0;
+    for (int row = 1; row <= kDesignRows; ++row)
+        for (int col = 1; col <= kDesignCols; ++col)
+            if (design.FieldAt(row, col) == n) {
+                if (!place)
+                    place = FieldPosition{n, row, col};
+                ++cells;
+            }
+    if (!place)
+        return std::nullopt;
+    const int row = place->row, col = place->col;
+    const int map_last = std::min(col + record.MapWidth() - 1, kDesignCols);
+    const int last = std::min(col + record.PlaceholderWidth() - 1, kDesignCols);
+    if (cells != map_last - col + 1)
+        return std::nullopt;
+    for (int c = col; c <= std::max(last, map_last); ++c)
+        if ((c <= map_last && design.FieldAt(row, c) != n) ||
+            (c <= last && design.At(row, c) != kFullBlock))
+            return std::nullopt;
+    return place;
+}
+
+bool HasCells(const Design& design, int16_t n)
+{
+    for (int row = 1; row <= kDesignRows; ++row)
+        for (int col = 1; col <= kDesignCols; ++col)
+            if (design.FieldAt(row, col) == n)
+                return true;
+    return false;
+}
+
+// Runs `change` on the design and its field map, then brings the records along. A placeholder
+// that was whole before and still is gets the place the map now gives it; one the change
+// cut, split, overwrote or pushed off the design is taken off as F4 takes it off (its blocks
+// blank, its record "0 "). The records are written as one change; when that fails, the
+// design is put back with them. Placeholders that were broken before are left to the
+// position pass, as they always were, but one whose map cells all left the design comes off.
+void KeepingPlacement(Program& p, const std::function<void()>& change)
+{
+    const Design before = p.design;
+    const std::vector<NumberedRecord> fields = NumberedFields(p.files.database);
+    const std::vector<Finding> problems = PlacementProblems(before, fields);
+    change();
+    std::vector<FieldPosition> moves;
+    for (const NumberedRecord& f : fields) {
+        const auto n = static_cast<int16_t>(f.number);
+        if (f.record.RowPos() == 0)
+            continue;
+        if (!PlacementSound(problems, n)) {
+            // A broken one is left to the position pass, unless it left the design.
+            if (HasCells(before, n) && !HasCells(p.design, n))
+                moves.push_back({n, 0, 0});
+            continue;
+        }
+        const std::optional<FieldPosition> now = WholePlaceholder(p.design, f.record, n);
+        if (!now)
+            TakeOffDesign(p.design, n);
+        const FieldPosition place = now.value_or(FieldPosition{n, 0, 0});
+        if (place.row != f.record.RowPos() || place.col != f.record.ColPos())
+            moves.push_back(place);
+    }
+    try {
+        FieldChange writes(p);
+        WriteFieldPositions(p, moves);
+        RecordFieldPositions(p);
+        writes.Commit();
+    } catch (const FileError&) {
+        p.design = before;
+        RedrawDesign(p);
+        throw;
+    }
+    RedrawDesign(p);
+}
+
 } // namespace
 
 void CopyAboveLine(Program& p)
@@ -20,75 +103,86 @@ void CopyAboveLine(Program& p)
     EditorState& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
-    p.design.SetLine(e.row, p.design.Line(e.row - 1));
-    RedrawLine(p, e.row);
+    const int r = e.row;
+    KeepingPlacement(p, [&] {
+        // The copied blocks are plain text; the fields the copy overwrites come off.
+        p.design.SetLine(r, p.design.Line(r - 1));
+        p.design.Map().Clear(r, 1, r, kDesignCols);
+    });
     ++e.row; // row 26 is wrapped to 1 by the editor loop
 }
 
 void CenterLine(Program& p)
 {
-    std::string text(p.design.Line(p.editor.row));
+    const int r = p.editor.row;
+    std::string text(p.design.Line(r));
+    const int lead = static_cast<int>(
+        text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
     trim(text);
-    const int k = Half(kDesignCols - static_cast<int>(text.size()));
-    p.design.SetLine(p.editor.row, std::string(static_cast<size_t>(k), ' ') + text);
-    RedrawLine(p, p.editor.row);
+    const int k = text.empty() ? 0 : Half(kDesignCols - static_cast<int>(text.size()));
+    KeepingPlacement(p, [&] {
+        p.design.SetLine(r, std::string(static_cast<size_t>(k), ' ') + text);
+        // The map follows the text: no placeholder cell can fall off, the text fits the row.
+        for (int shift = k - lead; shift > 0; --shift)
+            p.design.ShiftMapRight(r, 1);
+        for (int shift = lead - k; shift > 0; --shift)
+            p.design.ShiftMapLeft(r, 1);
+    });
 }
 
 void InsertBlankLine(Program& p)
 {
     const int r = p.editor.row;
-    p.design.InsertLine(r);
-    for (int t = kDesignRows; t >= r; --t)
-        RedrawLine(p, t);
-    RecordFieldPositions(p);
+    KeepingPlacement(p, [&] { p.design.InsertLine(r); }); // fields on row 25 drop off
 }
 
 void DeleteLine(Program& p)
 {
-    const int r = p.editor.row;
     // The fields on the row go with it, as by F4: a record keeping the old row would claim
     // the place of the field that moves up into it.
-    std::vector<FieldPosition> removed;
-    for (int col = 1; col <= kDesignCols; ++col) {
-        const int16_t n = p.design.FieldAt(r, col);
-        if (n != 0 &&
-            std::find(removed.begin(), removed.end(), FieldPosition{n, 0, 0}) == removed.end())
-            removed.push_back({n, 0, 0});
-    }
-    WriteFieldPositions(p, removed);
-    p.design.DeleteLine(r);
-    for (int t = r; t <= kDesignRows; ++t)
-        RedrawLine(p, t);
-    RecordFieldPositions(p);
+    const int r = p.editor.row;
+    KeepingPlacement(p, [&] { p.design.DeleteLine(r); });
 }
 
 void InsertColumn(Program& p)
 {
     const int c = p.editor.col;
-    p.design.InsertColumn(c);
-    RedrawDesign(p);
-    for (int t = 1; t <= kDesignRows; ++t) {
-        if (!p.design.HasPlaceholder(t))
-            continue;
-        p.design.ShiftMapRight(t, c);
-        RecordFieldPositions(p); // per row: the pass reloads the map the next row shifts
-    }
+    KeepingPlacement(p, [&] {
+        for (int t = 1; t <= kDesignRows; ++t) {
+            // Inside a placeholder the blank goes before its first cell: it moves whole.
+            int at = c;
+            if (const int16_t n = p.design.FieldAt(t, c); n != 0)
+                while (at > 1 && p.design.FieldAt(t, at - 1) == n)
+                    --at;
+            p.design.InsertAt(t, at, ' ');
+            p.design.ShiftMapRight(t, at);
+        }
+    });
 }
 
 void DeleteColumn(Program& p)
 {
     const int c = p.editor.col;
-    p.design.DeleteColumn(c);
-    RedrawDesign(p);
-    for (int t = 1; t <= kDesignRows; ++t) {
-        if (!p.design.HasPlaceholder(t))
-            continue;
-        // Column 80 is left empty: carrying column c's field round to it would make the
-        // position pass move that field's record to column 80.
-        p.design.ShiftMapLeft(t, c);
-        RecordFieldPositions(p);
-    }
-    p.design.Map().Clear(1, kDesignCols, kDesignRows, kDesignCols);
+    KeepingPlacement(p, [&] {
+        for (int t = 1; t <= kDesignRows; ++t) {
+            // A placeholder cut at column 80 gets its next cell there as it moves left.
+            const int16_t last = p.design.FieldAt(t, kDesignCols);
+            const bool through_last = p.design.FieldAt(t, c) == last;
+            p.design.DeleteAt(t, c);
+            p.design.ShiftMapLeft(t, c);
+            if (last == 0 || through_last || p.design.FieldAt(t, kDesignCols - 1) != last)
+                continue;
+            int first = kDesignCols - 1;
+            while (first > 1 && p.design.FieldAt(t, first - 1) == last)
+                --first;
+            const FieldRecord record(p.files.database.Read(last));
+            if (first + record.PlaceholderWidth() - 1 >= kDesignCols &&
+                first + record.MapWidth() - 1 >= kDesignCols) {
+                p.design.Put(t, kDesignCols, kFullBlock);
+                p.design.Map().At(t, kDesignCols) = last;
+            }
+        }
+    });
 }
 
 void FindAndReplace(Program& p)

@@ -17,9 +17,9 @@ std::string Named(const Placed& f)
     return "field " + f.name + " (record " + std::to_string(f.record) + ")";
 }
 
-Finding At(const Placed& f, std::string text)
+Finding At(const Placed& f, std::string text, FindingKind kind)
 {
-    return {f.row, f.col, std::move(text), f.record, f.name};
+    return {f.row, f.col, std::move(text), f.record, f.name, kind};
 }
 
 bool IsBlock(const std::string& line, int col)
@@ -41,8 +41,10 @@ void CheckRow(const std::string& line, int row, std::vector<Placed> fields,
         for (size_t i = 0; i < j; ++i)
             if (fields[j].col <= fields[i].col + fields[i].width - 1) {
                 overlapped[i] = true;
-                problems.push_back(At(fields[j], "the placeholder of " + Named(fields[j]) +
-                                                     " overlaps that of " + Named(fields[i])));
+                problems.push_back(At(fields[j],
+                                      "the placeholder of " + Named(fields[j]) +
+                                          " overlaps that of " + Named(fields[i]),
+                                      FindingKind::Overlap));
                 break;
             }
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -50,8 +52,10 @@ void CheckRow(const std::string& line, int row, std::vector<Placed> fields,
         // A placeholder wider than the rest of its row is cut at column 80, as F2 places it.
         const int last = f.col + f.width - 1;
         if (!IsBlock(line, f.col)) {
-            problems.push_back(At(f, Named(f) + " is placed here, but the design holds no "
-                                                "placeholder here"));
+            problems.push_back(At(f,
+                                  Named(f) + " is placed here, but the design holds no "
+                                             "placeholder here",
+                                  FindingKind::NoPlaceholder));
             continue;
         }
         // Its blocks end where the run ends or the next field's begin.
@@ -63,9 +67,11 @@ void CheckRow(const std::string& line, int row, std::vector<Placed> fields,
         const int length = end - f.col + 1;
         const int expected = std::min(last, kDesignCols) - f.col + 1;
         if (length != expected && !(overlapped[i] && length < expected))
-            problems.push_back(At(f, "the placeholder of " + Named(f) + " is " +
-                                         std::to_string(length) + " blocks long, its format " +
-                                         std::to_string(f.width) + " characters"));
+            problems.push_back(At(f,
+                                  "the placeholder of " + Named(f) + " is " +
+                                      std::to_string(length) + " blocks long, its format " +
+                                      std::to_string(f.width) + " characters",
+                                  FindingKind::Length));
     }
     // Blocks no field's position points at (a field's run goes on to the next field).
     for (int col = 1; col <= kDesignCols; ++col) {
@@ -85,7 +91,7 @@ void CheckRow(const std::string& line, int row, std::vector<Placed> fields,
                                            : std::to_string(count) +
                                                  " blocks here are no field's placeholder: no "
                                                  "field's Row Pos and Col Pos point at them",
-                                0, ""});
+                                0, "", FindingKind::StrayBlocks});
         col = end;
     }
 }
@@ -124,9 +130,11 @@ std::vector<Finding> CheckFieldPlacement(const DesignLines& lines,
         spans.push_back(span);
         for (int c = span.first; c <= span.last; ++c)
             if (owner(span.row, c) != n.number) {
-                problems.push_back(At(f, "the field map does not give every cell of the "
-                                         "placeholder of " +
-                                             Named(f) + " to it"));
+                problems.push_back(At(f,
+                                      "the field map does not give every cell of the "
+                                      "placeholder of " +
+                                          Named(f) + " to it",
+                                      FindingKind::MapCells));
                 break;
             }
     }
@@ -150,7 +158,7 @@ std::vector<Finding> CheckFieldPlacement(const DesignLines& lines,
             problems.push_back({row, col,
                                 "the field map gives cells here to record " + std::to_string(n) +
                                     ", but they are no cells of that field's placeholder",
-                                it == fields.end() ? 0 : n, name});
+                                it == fields.end() ? 0 : n, name, FindingKind::MapCells});
         }
     std::stable_sort(problems.begin(), problems.end(), [](const Finding& a, const Finding& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -166,11 +174,14 @@ DesignCheck CheckDesign(const DesignLines& lines, const std::vector<NumberedReco
         const FieldRecord& r = n.record;
         const Placed f{n.number, r.RowPos(), r.ColPos(), r.PlaceholderWidth(), Stripped(r.Name())};
         if (f.row == 0) {
-            check.notes.push_back(At(f, Named(f) + " is not on the design"));
+            check.notes.push_back(
+                At(f, Named(f) + " is not on the design", FindingKind::NotOnDesign));
         } else if (f.row < 1 || f.row > kDesignRows || f.col < 1 || f.col > kDesignCols) {
-            check.problems.push_back(At(f, Named(f) + " is placed at row " + std::to_string(f.row) +
-                                               ", column " + std::to_string(f.col) +
-                                               ", outside the design"));
+            check.problems.push_back(At(f,
+                                        Named(f) + " is placed at row " + std::to_string(f.row) +
+                                            ", column " + std::to_string(f.col) +
+                                            ", outside the design",
+                                        FindingKind::Outside));
         } else if (f.width > 0) {
             rows[static_cast<size_t>(f.row)].push_back(f);
         }

@@ -12,6 +12,18 @@
 
 namespace zorbix {
 
+// What a finding is about: the same kind of finding at several places can be counted.
+enum class FindingKind {
+    StrayBlocks,   // a run of blocks that no field's position points at
+    NoPlaceholder, // a field placed where the design holds no placeholder
+    Length,        // a placeholder not as long as its field's format
+    Overlap,       // two placeholders on one cell
+    Outside,       // a field placed outside the design
+    MapCells,      // the field map and a placeholder disagree
+    NotOnDesign,   // a field without a position (a note)
+    Database,      // the database cannot be read
+};
+
 // One problem or note: where it is (row 1-25, column 1-80; a field's own Row Pos and Col
 // Pos when it is not on the design) and, when it concerns a field, which.
 struct Finding {
@@ -19,6 +31,7 @@ struct Finding {
     std::string text;  // CP437, the field's name included
     int record = 0;    // 0: no field
     std::string field; // the Field Name, stripped (CP437)
+    FindingKind kind = FindingKind::StrayBlocks;
 };
 
 struct DesignCheck {

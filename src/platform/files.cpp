@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
-
 
 bool IsRegular(const std::string& name)
 {
@@ -151,22 +151,6 @@ int OpenRegular(const std::string& path, bool follow)
     return fd;
 }
 
-// The rest of an open file from `offset`; false on a read error.
-bool ReadRest(int fd, std::string& data)
-{
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        data.append(buf, static_cast<size_t>(got));
-    }
-}
-
 FileError NotRegular(const std::string& verb, const std::string& name, int error_number)
 {
     if (error_number == EINVAL)
@@ -269,12 +253,11 @@ std::optional<std::string> ReadWholeFile(const std::string& name)
     const int fd = OpenRegular(ResolveName(name), true);
     if (fd < 0)
         return std::nullopt;
-    std::string data;
-    const bool read = ReadRest(fd, data);
+    ReadRest rest = ReadToEnd(fd);
     ::close(fd);
-    if (!read)
+    if (rest.error != 0)
         return std::nullopt;
-    return data;
+    return std::move(rest.data);
 }
 
 std::string ReadRegularFile(const std::string& name)
@@ -282,13 +265,11 @@ std::string ReadRegularFile(const std::string& name)
     const int fd = OpenRegular(ResolveName(name), true);
     if (fd < 0)
         throw NotRegular("read", name, errno);
-    std::string data;
-    const bool read = ReadRest(fd, data);
-    const int error_number = errno;
+    ReadRest rest = ReadToEnd(fd);
     ::close(fd);
-    if (!read)
-        throw FileErrorFor("read", name, error_number);
-    return data;
+    if (rest.error != 0)
+        throw FileErrorFor("read", name, rest.error);
+    return std::move(rest.data);
 }
 
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail)
@@ -313,13 +294,12 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
             const int fd = OpenRegular(path, false);
             if (fd < 0)
                 throw NotRegular("read", name, errno);
-            std::string old;
-            const bool read = ReadRest(fd, old);
+            const ReadRest old = ReadToEnd(fd);
             ::close(fd);
-            if (!read)
-                throw FileErrorFor("read", name, EIO);
-            if (old.size() > data.size())
-                content += old.substr(data.size());
+            if (old.error != 0)
+                throw FileErrorFor("read", name, old.error);
+            if (old.data.size() > data.size())
+                content += old.data.substr(data.size());
         }
     }
     RemoveStaleTemporaries(path);
@@ -338,15 +318,8 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
             ::unlink(temp.c_str());
         return FileErrorFor("write", name, error_number);
     };
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw fail(errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd, content); put.error != 0)
+        throw fail(put.error);
     if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
         throw fail(errno);
     if (!named) {

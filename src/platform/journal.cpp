@@ -10,6 +10,7 @@
 
 #include "formats/bytes.h"
 #include "platform/files.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
@@ -20,34 +21,17 @@ constexpr char kEntryMark[] = "ZJE";
 
 void WriteAll(int fd, std::string_view data, int64_t offset, const std::string& name)
 {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = pwrite(fd, data.data() + done, data.size() - done,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw FileErrorFor("write", name, errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd, data, offset); put.error != 0)
+        throw FileErrorFor("write", name, put.error);
 }
 
 std::string ReadAt(int fd, int64_t offset, int64_t length, const std::string& name)
 {
     std::string data(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t got = pread(fd, data.data() + done, data.size() - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FileErrorFor("read", name, errno);
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    data.resize(done);
+    const IoCount got = ReadFully(fd, data, offset);
+    if (got.error != 0)
+        throw FileErrorFor("read", name, got.error);
+    data.resize(got.done);
     return data;
 }
 
@@ -231,9 +215,8 @@ Journal::~Journal()
     if (!done_) {
         try {
             // Still under this journal's lock: no opener can roll it back at the same time.
-            RollBackLocked(fd_, path_, [this](const std::string& name) {
-                return files_.count(name) > 0;
-            });
+            RollBackLocked(fd_, path_,
+                           [this](const std::string& name) { return files_.count(name) > 0; });
         } catch (const FileError&) {
             // The journal stays; the next opening rolls the change back.
         }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/full_io.h"
 #include "platform/journal.h"
 
 namespace zorbix {
@@ -73,18 +74,9 @@ std::string RecordFile::Read(int64_t n) const
     if (fd_ < 0 || n < 1)
         return data;
     const off_t offset = static_cast<off_t>((n - 1) * length_);
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t got =
-            pread(fd_, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FileErrorFor("read", name_, errno);
-        if (got == 0)
-            break; // past the end: the rest stays zero bytes
-        done += static_cast<size_t>(got);
-    }
+    // Past the end the rest stays zero bytes.
+    if (const IoCount got = ReadFully(fd_, data, offset); got.error != 0)
+        throw FileErrorFor("read", name_, got.error);
     return data;
 }
 
@@ -99,16 +91,8 @@ void RecordFile::Write(int64_t n, std::string_view data)
     const off_t offset = static_cast<off_t>((n - 1) * length_);
     if (journal_ != nullptr)
         journal_->Protect(name_, fd_, offset, length_);
-    size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t put = pwrite(fd_, record.data() + done, record.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw FileErrorFor("write", name_, errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd_, record, offset); put.error != 0)
+        throw FileErrorFor("write", name_, put.error);
 }
 
 void RecordFile::Truncate(int64_t records)

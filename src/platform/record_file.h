@@ -29,7 +29,6 @@ class RecordFile {
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Name() const { return name_; }
-    int RecordLength() const { return length_; }
     int64_t Size() const;
     // Whole records in the file; a partial tail does not count.
     int64_t Records() const { return Size() / length_; }

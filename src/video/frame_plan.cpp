@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "video/cursor_motion.h"
+#include "video/osc52.h"
 #include "video/pen_change.h"
 #include "video/term_param.h"
 
@@ -343,12 +344,12 @@ void Planner::PaintRun(int row, int a, int b)
     }
 }
 
-} // namespace
 
-FramePlan PlanFrame(const TermCaps& caps, const Shown& shown, const Screen& screen)
+// The cells and the cursor's place: only the changes, or over a screen cleared first where
+// much of it changes and that is shorter.
+FramePlan PlanCells(const TermCaps& caps, const Shown& shown, const Screen& screen)
 {
     Planner changes(caps, shown, screen, false);
-    // Where much of the screen changes, clearing it first may be shorter.
     if (shown.known && caps.EraseOk() && changes.Changed() > kScreenCells / 5) {
         Planner cleared(caps, shown, screen, true);
         if (cleared.Size() < changes.Size())
@@ -357,16 +358,20 @@ FramePlan PlanFrame(const TermCaps& caps, const Shown& shown, const Screen& scre
     return std::move(changes).Result();
 }
 
-FramePlan PlanPlain(const TermCaps& caps, const Shown& shown)
+} // namespace
+
+FramePlan PlanFrame(const TermCaps& caps, const Shown& shown, const Screen& screen,
+                    const std::optional<std::string>& clipboard)
 {
-    FramePlan plan{"", shown};
-    if (!shown.pen_known || !(shown.pen == Pen{}) || shown.acs_on)
-        plan.bytes += caps.sgr0;
-    if (shown.acs_on && caps.sgr0.find(caps.rmacs) == std::string::npos)
-        plan.bytes += caps.rmacs;
-    plan.shown.pen = Pen{};
-    plan.shown.pen_known = true;
-    plan.shown.acs_on = false;
+    FramePlan plan = PlanCells(caps, shown, screen);
+    FramePlan cursor = PlanCursor(caps, plan.shown, screen.cursor);
+    plan.bytes += cursor.bytes;
+    plan.shown = std::move(cursor.shown);
+    // Held back by the terminal until whole, where it can.
+    if (!caps.sync.empty() && !plan.bytes.empty())
+        plan.bytes = ExpandParams(caps.sync, 1) + plan.bytes + ExpandParams(caps.sync, 2);
+    if (clipboard && !caps.ms.empty())
+        plan.bytes.insert(0, Osc52Sequence(*clipboard));
     return plan;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "video/screen.h"
@@ -26,6 +27,9 @@ struct Shown {
     bool pen_known = false;
     bool acs_on = false; // the line-drawing set is switched in
     int row = -1, col = -1; // the cursor; -1 not known (also after a pending wrap)
+    int visibility = -1; // the cursor's, as last set: 1 shown, 0 hidden, -1 not known
+    int shape = -1;      // its DECSCUSR number as last set, -1 the terminal's own
+    bool mouse = false;  // the terminal reports the mouse
 };
 
 struct FramePlan {
@@ -33,13 +37,26 @@ struct FramePlan {
     Shown shown; // what the terminal shows after them
 };
 
-// The changes from `shown` to `screen`'s cells and the move of the cursor to its place (its
-// visibility and shape are the caller's): only the cells that differ, each run reached by
-// the cheapest motion, or, where that is shorter, over a screen cleared first.
-FramePlan PlanFrame(const TermCaps& caps, const Shown& shown, const Screen& screen);
+// The changes from `shown` to `screen`'s cells and cursor: only the cells that differ, each
+// run reached by the cheapest motion, or, where that is shorter, over a screen cleared first;
+// then the cursor's place, its visibility and shape. A `clipboard` text goes first, where the
+// terminal takes it.
+FramePlan PlanFrame(const TermCaps& caps, const Shown& shown, const Screen& screen,
+                    const std::optional<std::string>& clipboard = std::nullopt);
+
+// The cursor's visibility as `cursor` has it, and its shape while it shows.
+FramePlan PlanCursor(const TermCaps& caps, const Shown& shown, const Cursor& cursor);
+
+// Mouse reports on or off, where the terminal has them.
+FramePlan PlanMouse(const TermCaps& caps, const Shown& shown, bool on);
 
 // Leaves the pen plain and the normal character set, for whoever writes next.
 FramePlan PlanPlain(const TermCaps& caps, const Shown& shown);
+
+// Gives the terminal back as it was found: the mouse off, a `clipboard` text still to go, the
+// cursor shown in the terminal's own shape, the pen plain. The cursor is not known after.
+FramePlan PlanLeave(const TermCaps& caps, const Shown& shown,
+                    const std::optional<std::string>& clipboard = std::nullopt);
 
 // The pen that shows a cell's attribute on this terminal.
 Pen PenOf(const TermCaps& caps, uint8_t attr);

@@ -21,7 +21,6 @@
 
 #include "formats/text.h"
 #include "video/key_decoder.h"
-#include "video/osc52.h"
 #include "video/painter.h"
 #include "video/read_term_caps.h"
 
@@ -48,24 +47,19 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // How long the rest of a key's or a mouse report's sequence may take to come.
 constexpr int kSequenceRestMs = 500;
 
-// xterm's mouse protocol: presses, releases and moves with a button held (1002), reported in
-// the SGR form (1006), which has no limit on the column. A terminal without the SGR form
-// ignores it and reports in the legacy form; the decoder reads both. One without 1002 still
-// reports presses and releases (1000).
-constexpr const char* kMouseOn = "\033[?1000h\033[?1002h\033[?1006h";
-constexpr const char* kMouseOff = "\033[?1006l\033[?1002l\033[?1000l";
-
 TermKey TermKeyOf(int code)
 {
     if (code >= KEY_F(1) && code <= KEY_F(10))
         return static_cast<TermKey>(static_cast<int>(TermKey::F1) + (code - KEY_F(1)));
     switch (code) {
-    case KEY_HOME: return TermKey::Home;
+    case KEY_HOME:
+    case KEY_FIND: return TermKey::Home; // a VT220's Find and Select stand where Home and End do
     case KEY_UP: return TermKey::Up;
     case KEY_PPAGE: return TermKey::PgUp;
     case KEY_LEFT: return TermKey::Left;
     case KEY_RIGHT: return TermKey::Right;
-    case KEY_END: return TermKey::End;
+    case KEY_END:
+    case KEY_SELECT: return TermKey::End;
     case KEY_DOWN: return TermKey::Down;
     case KEY_NPAGE: return TermKey::PgDn;
     case KEY_IC: return TermKey::Ins;
@@ -95,22 +89,13 @@ void CheckTerminalType(int out_fd)
         throw TerminalError("cannot use the terminal type \"" + type +
                             "\": it is unknown here or cannot move the cursor; ZORBIX needs "
                             "a full-screen terminal, such as xterm-256color");
-    char cup[] = "cup";
-    const char* move_to = tigetstr(cup);
-    const bool usable = move_to != nullptr && move_to != reinterpret_cast<char*>(-1);
+    const bool usable = !TerminalString("cup").empty();
     del_curterm(cur_term);
     set_curterm(saved);
     if (!usable)
         throw TerminalError("cannot use the terminal type \"" + type +
                             "\": it cannot move the cursor; ZORBIX needs a full-screen "
                             "terminal, such as xterm-256color");
-}
-
-bool HasString(const char* cap)
-{
-    std::string name = cap;
-    const char* value = tigetstr(name.data());
-    return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
 // The key code curses gives the sequence of the (user-defined) capability `cap`; 0 none.
@@ -147,11 +132,9 @@ struct NcursesTerminal::Impl {
     bool utf8 = true; // the locale's character set is Unicode
     KeyDecoder decoder;
     int bells_seen = 0;
-    std::unique_ptr<Painter> painter; // the cells and the cursor's place; ncurses does the rest
-    int shape_set = -1;   // DECSCUSR value last sent, -1 none
-    int visible_set = -1; // curs_set value last given, -1 not known
-    bool has_shape = false;
+    std::unique_ptr<Painter> painter; // everything drawn; ncurses sets up and reads keys
     int shift_up_code = 0, shift_down_code = 0; // ExtendedKeyCode of kUP and kDN
+    int ctrl_left_code = 0, ctrl_right_code = 0; // of kLFT5 and kRIT5
 
     TermKey TermKeyOfCode(int code) const
     {
@@ -159,11 +142,14 @@ struct NcursesTerminal::Impl {
             return TermKey::ShiftUp;
         if (code == shift_down_code)
             return TermKey::ShiftDown;
+        if (code == ctrl_left_code)
+            return TermKey::CtrlLeft;
+        if (code == ctrl_right_code)
+            return TermKey::CtrlRight;
         return TermKeyOf(code);
     }
 
     bool mouse_wanted = true;
-    bool mouse_on = false;  // reports asked for from the terminal, to be switched off again
     bool mouse_sgr = false; // the terminal's own mouse key is the SGR report's start
     DoubleClicks clicks;
     struct sigaction old_actions[4];
@@ -184,92 +170,31 @@ struct NcursesTerminal::Impl {
         meta(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         leaveok(stdscr, FALSE);
-        StartMouse();
+        // The capabilities are read once curses knows the terminal and its size.
+        const TermCaps caps = ReadTermCaps(out, utf8);
+        painter = std::make_unique<Painter>(out, caps);
+        mouse_sgr = caps.kmous == "\033[<";
+        if (mouse_wanted && !caps.kmous.empty()) // the reports come to the decoder as bytes
+            keyok(KEY_MOUSE, FALSE);
+        painter->Mouse(mouse_wanted);
         if (has_colors())
             start_color();
-        shape_set = -1;
-        visible_set = -1;
-        has_shape = HasString("Ss");
         shift_up_code = ExtendedKeyCode("kUP");
         shift_down_code = ExtendedKeyCode("kDN");
+        ctrl_left_code = ExtendedKeyCode("kLFT5");
+        ctrl_right_code = ExtendedKeyCode("kRIT5");
         // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
         // the cells are ours from then on.
         refresh();
-        painter = std::make_unique<Painter>(out, ReadTermCaps(out, utf8));
-    }
-
-    // Visibility only when it changes: the normal-visibility string shows the cursor in every
-    // terminal type, while the "very visible" one does not undo a hide in some. Sent with the
-    // frame (by the next Flush), so that the terminal gets one write.
-    void SetVisible(bool visible)
-    {
-        const int want = visible ? 1 : 0;
-        if (want == visible_set)
-            return;
-        painter->Add(TerminalString(visible ? "cnorm" : "civis"));
-        visible_set = want;
-    }
-
-    void SendShape(int shape)
-    {
-        if (shape == shape_set || !has_shape)
-            return;
-        char name[] = "Ss";
-        const char* ss = tigetstr(name);
-        painter->Add(tiparm(ss, shape));
-        shape_set = shape;
-    }
-
-    void ResetShape()
-    {
-        if (shape_set < 0)
-            return;
-        const std::string se = TerminalString("Se");
-        if (!se.empty())
-            painter->Add(se);
-        else
-            SendShape(0);
-        painter->Flush();
-        shape_set = -1;
-    }
-
-    // Only a terminal that names a mouse key reports the mouse.
-    void StartMouse()
-    {
-        mouse_on = false;
-        if (!mouse_wanted)
-            return;
-        char name[] = "kmous";
-        const char* kmous = tigetstr(name);
-        if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1) || *kmous == '\0')
-            return;
-        mouse_sgr = std::strcmp(kmous, "\033[<") == 0;
-        keyok(KEY_MOUSE, FALSE); // the reports come to the decoder as bytes
-        mouse_on = true;
-        SendMouseMode(true);
-    }
-
-    // Straight to the terminal, as the cursor shape: not held back in a buffer.
-    void SendMouseMode(bool on)
-    {
-        if (!mouse_on)
-            return;
-        fputs(on ? kMouseOn : kMouseOff, out);
-        fflush(out);
     }
 
     void Stop()
     {
         if (!active)
             return;
-        SendMouseMode(false);
-        if (painter) {
-            SetVisible(true);
-            painter->Plain();
-        }
-        ResetShape();
+        if (painter)
+            painter->Leave();
         curs_set(1);
-        visible_set = -1;
         endwin();
         active = false;
     }
@@ -278,15 +203,12 @@ struct NcursesTerminal::Impl {
 
     void ShowTooSmall()
     {
-        painter->Plain();
-        painter->Invalidate(); // the notice takes the screen: all of it again after
+        painter->Notice(); // the notice takes the screen: all of it again after
         clearok(curscr, TRUE);
         erase();
         int row = 0;
         for (const std::string& line : TooSmallNotice(COLS, LINES))
             mvaddnstr(row++, 0, line.c_str(), COLS);
-        SetVisible(false);
-        painter->Flush();
         refresh();
     }
 
@@ -297,12 +219,6 @@ struct NcursesTerminal::Impl {
             return;
         }
         painter->Paint(screen);
-        const Cursor& c = screen.cursor;
-        const bool block = c.first <= 1 && c.last >= 7;
-        SetVisible(c.visible);
-        if (c.visible)
-            SendShape(block ? 2 : 4); // steady block, steady underline
-        painter->Flush();
         if (screen.bells > bells_seen)
             beep();
         bells_seen = screen.bells;
@@ -355,10 +271,8 @@ void NcursesTerminal::Suspend() { impl_->Stop(); }
 
 void NcursesTerminal::SendToClipboard(const std::string& text)
 {
-    if (!impl_->active || !impl_->painter)
-        return;
-    if (Osc52Wanted(HasString("Ms"), std::getenv("ZORBIX_OSC52")))
-        impl_->painter->Add(Osc52Sequence(text));
+    if (impl_->active && impl_->painter)
+        impl_->painter->Copy(text);
 }
 
 void NcursesTerminal::Resume()
@@ -367,10 +281,8 @@ void NcursesTerminal::Resume()
         return;
     impl_->active = true;
     reset_prog_mode();
-    impl_->SendMouseMode(true);
+    impl_->painter->Mouse(impl_->mouse_wanted);
     clearok(curscr, TRUE);
-    impl_->shape_set = -1;
-    impl_->visible_set = -1;
     refresh();
     impl_->painter->Resize(COLS, LINES);
     impl_->painter->Invalidate();

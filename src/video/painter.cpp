@@ -5,21 +5,47 @@
 #include <unistd.h>
 #include <utility>
 
+#include "video/osc52.h"
+
 namespace zorbix {
 
 Painter::Painter(FILE* out, TermCaps caps) : out_(out), caps_(std::move(caps)) {}
 
 void Painter::Paint(const Screen& screen)
 {
-    FramePlan plan = PlanFrame(caps_, shown_, screen);
-    pending_ += plan.bytes;
-    shown_ = std::move(plan.shown);
+    Send(PlanFrame(caps_, shown_, screen, clipboard_));
+    clipboard_.reset();
 }
 
-void Painter::Flush()
+void Painter::Mouse(bool on) { Send(PlanMouse(caps_, shown_, on)); }
+
+void Painter::Notice()
 {
-    for (size_t done = 0; done < pending_.size();) {
-        const ssize_t put = ::write(fileno(out_), pending_.data() + done, pending_.size() - done);
+    FramePlan plan = PlanPlain(caps_, shown_);
+    if (clipboard_ && !caps_.ms.empty())
+        plan.bytes.insert(0, Osc52Sequence(*clipboard_));
+    clipboard_.reset();
+    Cursor hidden;
+    hidden.visible = false;
+    FramePlan cursor = PlanCursor(caps_, plan.shown, hidden);
+    plan.bytes += cursor.bytes;
+    plan.shown = std::move(cursor.shown);
+    Send(std::move(plan));
+    Invalidate();
+}
+
+void Painter::Leave()
+{
+    Send(PlanLeave(caps_, shown_, clipboard_));
+    clipboard_.reset();
+}
+
+void Painter::Send(FramePlan plan)
+{
+    shown_ = std::move(plan.shown);
+    const std::string& pending = plan.bytes;
+    for (size_t done = 0; done < pending.size();) {
+        const ssize_t put = ::write(fileno(out_), pending.data() + done, pending.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0 && errno == EAGAIN) {
@@ -31,7 +57,6 @@ void Painter::Flush()
             break; // the terminal is gone: the next read tells
         done += static_cast<size_t>(put);
     }
-    pending_.clear();
 }
 
 void Painter::Invalidate()
@@ -45,14 +70,6 @@ void Painter::Resize(int width, int height)
 {
     caps_.width = width;
     caps_.height = height;
-}
-
-void Painter::Plain()
-{
-    FramePlan plan = PlanPlain(caps_, shown_);
-    pending_ += plan.bytes;
-    shown_ = std::move(plan.shown);
-    Flush();
 }
 
 } // namespace zorbix

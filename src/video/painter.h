@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "video/frame_plan.h"
@@ -15,28 +16,31 @@ class Painter {
   public:
     Painter(FILE* out, TermCaps caps);
 
-    const TermCaps& Caps() const { return caps_; }
-    // Composes the changes from what the terminal shows to `screen`'s cells and the move of
-    // the cursor to its place (visibility and shape are the caller's); sent by Flush.
+    // Shows `screen`'s cells and cursor: the changes from what the terminal shows, in one write
+    // (with a text copied since the last frame for the terminal's clipboard).
     void Paint(const Screen& screen);
-    // Adds a capability string (the cursor's visibility or shape) to what Flush sends.
-    void Add(const std::string& bytes) { pending_ += bytes; }
-    // Sends what is composed in one write: the terminal gets a frame whole.
-    void Flush();
+    // Hands `text` to the terminal's clipboard with the next frame, where the terminal takes it.
+    void Copy(const std::string& text) { clipboard_ = text; }
+    // Mouse reports on or off, where the terminal has them; sent now.
+    void Mouse(bool on);
+    // The cursor hidden, the pen plain and the normal character set, for a text that the
+    // terminal library writes next; the cells are not known after.
+    void Notice();
     // The terminal's contents and pen are unknown (start, resize, after another program):
     // the next frame clears and paints everything.
     void Invalidate();
     // The terminal's new size, which decides where erasing may colour cells off the surface.
     void Resize(int width, int height);
-    // Leaves the pen plain and the normal character set, for whoever writes next (and sends
-    // what is composed).
-    void Plain();
+    // Gives the terminal back: the mouse off, the cursor shown in its own shape, the pen plain.
+    void Leave();
 
   private:
+    void Send(FramePlan plan);
+
     FILE* out_;
     TermCaps caps_;
     Shown shown_;
-    std::string pending_;
+    std::optional<std::string> clipboard_;
 };
 
 } // namespace zorbix

@@ -8,6 +8,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "video/osc52.h"
 #include "video/term_param.h"
 
 namespace zorbix {
@@ -66,17 +67,11 @@ std::string TerminalString(const char* name)
 TermCaps ReadTermCaps(FILE* out, bool utf8)
 {
     TermCaps caps;
-    for (auto [field, name] : {std::pair{&caps.cup, "cup"}, {&caps.hpa, "hpa"}, {&caps.vpa, "vpa"},
-                               {&caps.cuf, "cuf"}, {&caps.cub, "cub"}, {&caps.cuu, "cuu"},
-                               {&caps.cud, "cud"}, {&caps.ech, "ech"}, {&caps.rep, "rep"},
-                               {&caps.setaf, "setaf"}, {&caps.setab, "setab"},
-                               {&caps.cuf1, "cuf1"}, {&caps.cub1, "cub1"}, {&caps.cud1, "cud1"},
-                               {&caps.cr, "cr"}, {&caps.home, "home"}, {&caps.ht, "ht"},
-                               {&caps.el, "el"}, {&caps.ed, "ed"}, {&caps.clear, "clear"},
-                               {&caps.smacs, "smacs"}, {&caps.rmacs, "rmacs"},
-                               {&caps.enacs, "enacs"}, {&caps.sgr0, "sgr0"}, {&caps.bold, "bold"},
-                               {&caps.blink, "blink"}})
-        *field = TerminalString(name);
+    for (const StringCap& cap : kStringCaps)
+        caps.*cap.field = TerminalString(cap.name);
+    // The clipboard only where ZORBIX_OSC52 does not turn it off.
+    if (!Osc52Wanted(!caps.ms.empty(), std::getenv("ZORBIX_OSC52")))
+        caps.ms.clear();
     termios modes{};
     const bool modes_known = tcgetattr(fileno(out), &modes) == 0;
     // A line feed moves straight down only where the terminal does not add a return.
@@ -94,9 +89,8 @@ TermCaps ReadTermCaps(FILE* out, bool utf8)
         caps.rep.clear();
     caps.width = COLS;
     caps.height = LINES;
-    const std::string acsc = TerminalString("acsc");
-    caps.acs_listed = AcsListed(acsc);
-    caps.glyphs = MakeGlyphs(acsc, !caps.smacs.empty(), utf8, LineSetWorksWithUtf8());
+    caps.acs_listed = AcsListed(caps.acsc);
+    caps.glyphs = MakeGlyphs(caps.acsc, !caps.smacs.empty(), utf8, LineSetWorksWithUtf8());
     return caps;
 }
 

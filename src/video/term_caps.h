@@ -18,13 +18,44 @@ struct Glyph {
     bool operator==(const Glyph& other) const { return ch == other.ch && acs == other.acs; }
 };
 
-struct TermCaps {
-    // Strings without parameters, without padding; "" where the terminal has none. `cud1` is
-    // "" where a line feed would also return the carriage.
+// The terminal's string capabilities, each named as in terminfo (kStringCaps): "" where the
+// terminal has none, and without padding. `cud1` is "" where a line feed would also return the
+// carriage; `ms` is "" where the clipboard is not to be used.
+struct TermStrings {
     std::string cuf1, cub1, cud1, cr, home, ht, el, ed, clear;
-    std::string smacs, rmacs, enacs, sgr0, bold, blink;
+    std::string smacs, rmacs, enacs, sgr0, bold, blink, acsc;
     // With parameters, in terminfo's notation (video/term_param.h expands them).
     std::string cup, hpa, vpa, cuf, cub, cuu, cud, ech, rep, setaf, setab;
+    // The cursor: shown, hidden, its shape set (a DECSCUSR number) and given back.
+    std::string cnorm, civis, ss, se;
+    // The mouse's key (where there is one, the terminal reports the mouse), the clipboard
+    // string, and the frame held back until whole: begun with 1, ended with 2.
+    std::string kmous, ms, sync;
+};
+
+// A string capability's terminfo name and its place in TermStrings.
+struct StringCap {
+    const char* name;
+    std::string TermStrings::*field;
+};
+
+// Every string of TermStrings, as ReadTermCaps reads them.
+inline constexpr std::array<StringCap, 34> kStringCaps{{
+    {"cuf1", &TermStrings::cuf1}, {"cub1", &TermStrings::cub1}, {"cud1", &TermStrings::cud1},
+    {"cr", &TermStrings::cr}, {"home", &TermStrings::home}, {"ht", &TermStrings::ht},
+    {"el", &TermStrings::el}, {"ed", &TermStrings::ed}, {"clear", &TermStrings::clear},
+    {"smacs", &TermStrings::smacs}, {"rmacs", &TermStrings::rmacs}, {"enacs", &TermStrings::enacs},
+    {"sgr0", &TermStrings::sgr0}, {"bold", &TermStrings::bold}, {"blink", &TermStrings::blink},
+    {"acsc", &TermStrings::acsc}, {"cup", &TermStrings::cup}, {"hpa", &TermStrings::hpa},
+    {"vpa", &TermStrings::vpa}, {"cuf", &TermStrings::cuf}, {"cub", &TermStrings::cub},
+    {"cuu", &TermStrings::cuu}, {"cud", &TermStrings::cud}, {"ech", &TermStrings::ech},
+    {"rep", &TermStrings::rep}, {"setaf", &TermStrings::setaf}, {"setab", &TermStrings::setab},
+    {"cnorm", &TermStrings::cnorm}, {"civis", &TermStrings::civis}, {"Ss", &TermStrings::ss},
+    {"Se", &TermStrings::se}, {"kmous", &TermStrings::kmous}, {"Ms", &TermStrings::ms},
+    {"Sync", &TermStrings::sync}
+}};
+
+struct TermCaps : TermStrings {
     int colours = 0;         // 0 without colours, else 8, 16, 256...
     bool bce = false;        // erased cells take the current background
     int tab_stops = 0;       // every so many columns, where a tab moves without writing; 0 none

@@ -88,9 +88,8 @@ TEST(CheckCommand, AScreenFileOfLinesOnlyIsItsBaseNamesDatabase)
 {
     test::TempDir dir;
     CreateDatabase("SAMPLE", {Placed("NAME", 10, 5, 20), Placed("CITY", 15, 6, 71)});
-    std::string lines = test::ScreenBytes({{5, std::string(19, ' ') + Blocks(10)},
-                                           {6, std::string(70, ' ') + Blocks(10)}},
-                                          "");
+    std::string lines = test::ScreenBytes(
+        {{5, std::string(19, ' ') + Blocks(10)}, {6, std::string(70, ' ') + Blocks(10)}}, "");
     lines.resize(2000);
     WriteFile("SAMPLE.SCR", lines);
     const test::Ran ran = RunBinary(ZORBIX_PATH, {"check", "SAMPLE.SCR"});
@@ -110,6 +109,53 @@ TEST(CheckCommand, JsonForScripts)
               "here\"}\n  ],\n  \"notes\": [\n"
               "    {\"row\": 0, \"column\": 0, \"field\": \"ZIP\", \"record\": 3, \"text\": "
               "\"field ZIP (record 3) is not on the design\"}\n  ]\n}\n");
+}
+
+// A script that asked for JSON gets one document on standard output whatever went wrong,
+// and the one line of why on standard error as without --json.
+TEST(CheckCommand, JsonEvenWhenTheCheckCannotBeDone)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string file, error; // file: a JSON value
+    };
+    const Case cases[] = {
+        {{"missing.SCR", "--json"},
+         1,
+         "\"missing.SCR\"",
+         "Cannot open missing.SCR: No such file or directory"},
+        {{"--json", "SHORT.SCR"}, 1, "\"SHORT.SCR\"", ""},
+        {{"DIR.SCR", "--json"}, 1, "\"DIR.SCR\"", "Cannot open DIR.SCR: not a regular file"},
+        {{"--json"}, 2, "null", "check takes one screen file"},
+        {{"A.SCR", "B.SCR", "--json"}, 2, "null", "check takes one screen file"},
+        {{"--bogus", "A.SCR", "--json"}, 2, "\"A.SCR\"", "unknown option --bogus"},
+        {{"A.SCR", "--json", "--database="}, 2, "\"A.SCR\"", "--database needs a file name"},
+        {{"A.SCR", "--json", "--database"}, 2, "\"A.SCR\"", "--database needs a value"},
+        {{"q\"\n\x1b.SCR", "--json"},
+         1,
+         "\"q\\\"\\u000a\\u001b.SCR\"",
+         "Cannot open q\"\n\x1b.SCR: No such file or directory"},
+    };
+    test::TempDir dir;
+    WriteFile("SHORT.SCR", std::string(100, ' '));
+    fs::create_directory("DIR.SCR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "check");
+        const test::Ran ran = RunBinary(ZORBIX_PATH, args);
+        EXPECT_EQ(ran.status, c.status);
+        const std::string head = "{\n  \"file\": " + c.file + ",\n  \"error\": \"";
+        ASSERT_TRUE(ran.out.starts_with(head)) << ran.out;
+        EXPECT_TRUE(ran.out.ends_with("\"\n}\n")) << ran.out;
+        EXPECT_EQ(std::count(ran.out.begin(), ran.out.end(), '\n'), 4) << ran.out;
+        if (!c.error.empty() && c.error.find('\n') == std::string::npos) {
+            EXPECT_EQ(ran.out, head + c.error + "\"\n}\n");
+            EXPECT_TRUE(ran.err.starts_with("zorbix: " + c.error + "\n")) << ran.err;
+        }
+        EXPECT_EQ(ran.err.ends_with("Try 'zorbix --help'.\n"), c.status == 2) << ran.err;
+    }
 }
 
 // What record 26 names comes from a file: only a sound .FLD of the screen file's folder,

@@ -37,8 +37,10 @@ TEST(CommandLine, OptionsWorkWithoutATerminal)
         {ZORBIX_PATH, {"--version"}, 0, "zorbix " + version + "\n", ""},
         {ZORBIX_PATH, {"render", "--help"}, 0, "Usage:", ""},
         {ZORBIX_PATH, {"gensub", "--help"}, 0, "Usage:", ""},
-        {ZORBIX_PATH, {"--bogus"}, 2, "", "zorbix: unknown option --bogus\nUsage:"},
-        {ZORBIX_PATH, {"bogus"}, 2, "", "zorbix: unknown command bogus\nUsage:"},
+        {ZORBIX_PATH, {"--bogus"}, 2, "", "zorbix: unknown option --bogus\n"},
+        {ZORBIX_PATH, {"bogus"}, 2, "", "zorbix: unknown command bogus\n"},
+        {ZORBIX_PATH, {"render", "A.SCR", "--bogus", "--help"}, 2, "", "unknown option --bogus"},
+        {ZORBIX_PATH, {"render", "--help", "--bogus"}, 0, "Usage:", ""},
         {ZORBIX_PATH, {"render"}, 2, "", "render takes one screen file"},
         {ZORBIX_PATH, {"render", "A.SCR", "B.SCR"}, 2, "", "render takes one screen file"},
         {ZORBIX_PATH,
@@ -79,6 +81,12 @@ TEST(CommandLine, OptionsWorkWithoutATerminal)
             EXPECT_EQ(ran.err, "");
         else
             EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+        if (c.status == 2) { // one line that says what was wrong, and where to look: no more
+            const std::string try_help = "\nTry 'zorbix --help'.\n";
+            EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 2) << ran.err;
+            EXPECT_TRUE(StartsWith(ran.err, "zorbix: ")) << ran.err;
+            EXPECT_TRUE(ran.err.ends_with(try_help)) << ran.err;
+        }
         EXPECT_FALSE(FileExists("*.*")) << "a refused command left a file";
     }
 }

@@ -30,6 +30,7 @@ namespace {
 
 using test::FolderSnapshot;
 using test::ReadFile;
+using test::RowText;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name, int row = 0, int col = 0)

@@ -15,6 +15,7 @@ namespace zorbix {
 namespace {
 
 using test::RowOf;
+using test::RowText;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name)

@@ -286,19 +286,39 @@ TEST(CompleteFigure, BlankBoxErasesTheOutlineOnly)
     EXPECT_EQ(d.program.design.At(12, 21), 0xB1); // column 21, inside
 }
 
-TEST(CompleteFigure, FiguresOverwritePlaceholdersButNotTheFieldMap)
+// A figure drawn across a placeholder skips its cells, as typing does: the field stays whole.
+TEST(CompleteFigure, FiguresSkipPlaceholderCells)
 {
-    ShownDesign d;
-    d.SetLine(3, std::string(10, ' ') + "\xDB\xDB\xDB" + std::string(67, ' '));
-    for (int col = 11; col <= 13; ++col)
-        d.program.design.Map().At(3, col) = 4;
-    d.Snapshot();
-    d.Start(kHorizontalKind, 3, 1);
-    d.Complete(3, 20, {3});
-    for (int col = 1; col <= 20; ++col)
-        d.Put(3, col, '-');
-    d.Check();
-    EXPECT_EQ(d.program.design.FieldAt(3, 12), 4);
+    struct Case {
+        const char* what;
+        FigureKind kind;
+        int anchor_row, anchor_col, row, col;
+        int style;
+    };
+    const Case cases[] = {
+        {"horizontal line through it", kHorizontalKind, 3, 1, 3, 20, 3},
+        {"vertical line through its middle", kVerticalKind, 1, 12, 6, 12, 1},
+        {"box edge along it", kBoxKind, 3, 5, 8, 30, 1},
+        {"box corner on its first cell", kBoxKind, 3, 11, 9, 40, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownDesign d;
+        d.SetLine(3, std::string(10, ' ') + "\xDB\xDB\xDB" + std::string(67, ' '));
+        for (int col = 11; col <= 13; ++col)
+            d.program.design.Map().At(3, col) = 4;
+        d.Start(c.kind, c.anchor_row, c.anchor_col);
+        d.Complete(c.row, c.col, {c.style});
+        EXPECT_EQ(std::string(d.program.design.Line(3)).substr(10, 3), "\xDB\xDB\xDB");
+        for (int col = 11; col <= 13; ++col)
+            EXPECT_EQ(d.program.design.FieldAt(3, col), 4);
+        EXPECT_EQ(Text(d.screen, 3, 11, 3), "\xDB\xDB\xDB");
+        EXPECT_EQ(d.screen.At(3, 12).attr, 0x17);
+        if (c.kind != kVerticalKind) // the figure goes on after it
+            EXPECT_NE(d.program.design.Line(3)[13], ' ');
+        else // and above and below it
+            EXPECT_EQ(d.program.design.At(2, 12), 0xB3);
+    }
 }
 
 using Editor = test::CommandEditor;

@@ -7,13 +7,14 @@
 
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
+#include "editor/field_placement.h"
 #include "editor/history.h"
 #include "editor/program_database.h"
+#include "formats/fatal.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
-#include "formats/fatal.h"
 
 namespace zorbix {
 namespace {
@@ -21,6 +22,7 @@ namespace {
 using test::Field;
 using test::ReadFile;
 using test::RowOf;
+using test::RowText;
 using test::SameCells;
 using test::Text;
 
@@ -124,6 +126,35 @@ TEST(InsertField, OverwritesWhatThePlaceholderCovers)
     f.At(2, 3);                           // over "Hello"
     f.Run(InsertField, {kEnter, kEnter}); // CODE
     EXPECT_EQ(f.program.design.Line(2).substr(0, 9), "He" + std::string(5, kBlock) + "  ");
+}
+
+// A field has one place: F2 over other fields' placeholders takes them off whole, as F4
+// does, and a notice names them; placing a field again moves it.
+TEST(InsertField, OverOtherPlaceholdersTakesThemOffAndSaysSo)
+{
+    FieldKeys f;
+    f.At(6, 10);
+    f.Run(InsertField, {kEnter, kEnter}); // CODE 6,10-14
+    f.At(6, 16);
+    f.Run(InsertField, {kDown, kDown, kEnter, kEnter}); // PRICE 6,16-22
+    f.At(6, 12);
+    f.Run(InsertField, {kDown, kEnter, kEnter, Char(' ')}); // NAME 6,12-21, the notice
+    const Screen& notice = f.shown.back();
+    EXPECT_NE(RowOf(notice, "CODE and PRICE are off"), 0) << test::ScreenDump(notice);
+    EXPECT_NE(RowOf(notice, "their place"), 0) << test::ScreenDump(notice);
+    EXPECT_EQ(f.program.design.Line(6).substr(8, 16), "   " + std::string(10, kBlock) + "   ");
+    EXPECT_EQ(f.Stored(3).Get(kRowPos) + f.Stored(3).Get(kColPos), "0 0 ");
+    EXPECT_EQ(f.Stored(1).Get(kRowPos) + f.Stored(1).Get(kColPos), "0 0 ");
+    EXPECT_EQ(f.Stored(2).Get(kRowPos) + f.Stored(2).Get(kColPos), "6 12");
+    for (int col = 1; col <= 80; ++col)
+        EXPECT_EQ(f.Map(6, col), col >= 12 && col <= 21 ? 2 : 0) << col;
+    EXPECT_EQ(Text(f.screen, 6, 9, 16), "   " + std::string(10, kBlock) + "   ");
+
+    f.At(9, 1);
+    f.Run(InsertField, {kDown, kEnter, kEnter}); // NAME again: no notice, its old place goes
+    EXPECT_EQ(f.program.design.Line(6), std::string(80, ' '));
+    EXPECT_EQ(f.Stored(2).Get(kRowPos) + f.Stored(2).Get(kColPos), "9 1 ");
+    EXPECT_TRUE(PlacementProblems(f.program.design, f.program.files.database).empty());
 }
 
 // Leaving the bar without inserting gives back the design as it was before F2, status line
@@ -258,6 +289,29 @@ TEST(DisplayField, ShowsTheFormUntilAKeyAndLeavesTheScreenAsItWas)
     EXPECT_FALSE(s.cursor.visible);
     EXPECT_TRUE(SameCells(f.before, f.screen));
     EXPECT_EQ(f.Stored(2).Get(kRowPos), "6 ");
+}
+
+// F3 reads the same rule as check and try mode: below the form it says what check would
+// report of the placeholder under the cursor, and nothing when it is sound.
+TEST(DisplayField, SaysWhatCheckWouldReportOfThePlaceholder)
+{
+    FieldKeys f;
+    f.At(6, 30);
+    f.Run(InsertField, {kDown, kEnter, kEnter}); // NAME at 6, 30, ten blocks
+    f.At(6, 31);
+    f.Run(DisplayField, {Char('x')});
+    EXPECT_EQ(Text(f.shown.back(), 21, 1, 80), Text(f.before, 21, 1, 80)); // sound: nothing
+    FieldRecord name = f.Stored(2);
+    name.Set(kFieldFormat, "########"); // narrowed by another program
+    f.program.files.database.Write(2, name.Bytes());
+    f.Run(DisplayField, {Char('x')});
+    const Screen& s = f.shown.back();
+    const std::string told = "Try mode skips this placeholder: the placeholder of field NAME "
+                             "(record 2) is 10 blocks long, its format 8 characters";
+    EXPECT_EQ(TrimEnd(Text(s, 21, 1, 80)) + " " + Stripped(Text(s, 22, 1, 80)), " " + told);
+    EXPECT_EQ(s.At(21, 2).attr, 0x1E); // yellow on blue
+    EXPECT_EQ(Text(s, 24, 28, 25), "Press any key to continue");
+    EXPECT_TRUE(SameCells(f.before, f.screen));
 }
 
 TEST(DeleteField, FromTheCursorColumn)

@@ -204,7 +204,7 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         {"horizontal line", To(12, 10),
          Keys({Menu('3', '3'), {Char('Y')}, Repeat(kRight, 6), {kEnter, kEnter}}), true, false},
         {"F2 places a field", To(20, 5), {kF2, kEnter, kEnter}, true},
-        {"F2 over another field", To(3, 10), {kF2, kEnter, kEnter}, false},
+        {"F2 over another field", To(3, 10), {kF2, kEnter, kEnter, kEnter}, true}, // notice
         {"F4 takes a field off", To(3, 8), {kF4}, true},
         {"default screen", {}, Menu('1', '5'), true},
     };

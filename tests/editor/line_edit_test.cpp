@@ -4,9 +4,11 @@
 #include <map>
 
 #include "editor/edit_screen.h"
+#include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/line_edit.h"
 #include "support/editor_harness.h"
+#include "support/placeholder.h"
 #include "video/cells.h"
 
 namespace zorbix {
@@ -148,7 +150,14 @@ TEST(CenterLine, RoundsTheMarginHalfToEven)
         expected[9] = c.expected;
         d.Run(kCenter, 9, 1);
         d.Check(expected);
-        EXPECT_EQ(d.program.design.FieldAt(9, 1), 2); // the field map is not changed
+        // The map follows the text, as far as the row reaches.
+        const auto lead = [](const std::string& t) {
+            const size_t at = t.find_first_not_of(' ');
+            return at == std::string::npos ? 0 : static_cast<int>(at);
+        };
+        const int col = 1 + lead(c.expected) - lead(c.line);
+        if (col >= 1)
+            EXPECT_EQ(d.program.design.FieldAt(9, col), 2);
     }
 }
 
@@ -380,19 +389,122 @@ TEST(MovingCommands, PlaceholdersTakeTheirMapCellsAndRecordsAlong)
     }
 }
 
-// Deleting the first column of a placeholder keeps its field where its cells still start.
-TEST(MovingCommands, DeleteColumnThroughAPlaceholderKeepsItsRecordInPlace)
+// Deleting a column through a placeholder takes its field off whole, as F4 would.
+TEST(MovingCommands, DeleteColumnThroughAPlaceholderTakesItsFieldOff)
 {
     Fields ed;
     std::vector<Key> keys = Moves(1, 1, 7, 30);
     ed.commands[static_cast<int>(keys.size())] = [&] { kDeleteColumn(ed.program); };
     keys.push_back(kF5);
     ed.Run(keys);
-    EXPECT_EQ(ed.Line(7).substr(28, 5), " \xDB\xDB\xDB ");
-    EXPECT_EQ(ed.Position(4), std::make_pair(7, 30));
-    EXPECT_EQ(ed.program.design.FieldAt(7, 30), 4);
+    EXPECT_EQ(ed.Line(7).substr(28, 5), "     ");
+    EXPECT_EQ(ed.Position(4), std::make_pair(0, 0));
+    EXPECT_EQ(ed.program.design.FieldAt(7, 30), 0);
     EXPECT_EQ(ed.program.design.FieldAt(7, 80), 0);
     EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
+}
+
+// Every line and column command over placeholders at their first, middle, last and cut
+// cells: a placeholder it moves stays whole with its record; one it cuts, pushes off the
+// design or overwrites comes off as F4 takes it off. The design, the map and the records
+// then agree, and the screen shows the design.
+TEST(MovingCommands, PlaceholdersStayWholeOrComeOff)
+{
+    // NAME 24 at 5,20; ADDRESS 24 at 8,70, cut at 80; STATE 1 at 1,80; CITY 20 at 25,1;
+    // ZIP 5 at 6,20.
+    const std::vector<test::PlacedField> placed = {{1, "NAME", std::string(24, 'X'), 5, 20},
+                                                   {2, "ADDRESS", std::string(24, 'X'), 8, 70},
+                                                   {3, "STATE", "X", 1, 80},
+                                                   {4, "CITY", std::string(20, 'X'), 25, 1},
+                                                   {5, "ZIP", "99999", 6, 20}};
+    using Places = std::array<std::pair<int, int>, 5>;
+    struct Case {
+        const char* what;
+        EditCommandId command;
+        int row, col;
+        Places places;
+    };
+    const Case cases[] = {
+        {"insert column inside NAME",
+         kInsertColumn,
+         5,
+         30,
+         {{{5, 21}, {8, 71}, {0, 0}, {25, 1}, {6, 20}}}},
+        {"insert column inside ADDRESS, cut at 80",
+         kInsertColumn,
+         8,
+         75,
+         {{{5, 20}, {8, 71}, {0, 0}, {25, 1}, {6, 20}}}},
+        {"insert column at 1,1",
+         kInsertColumn,
+         1,
+         1,
+         {{{5, 21}, {8, 71}, {0, 0}, {25, 2}, {6, 21}}}},
+        {"insert column on NAME's first cell, CITY's last",
+         kInsertColumn,
+         5,
+         20,
+         {{{5, 21}, {8, 71}, {0, 0}, {25, 2}, {6, 21}}}},
+        {"delete column inside NAME",
+         kDeleteColumn,
+         5,
+         30,
+         {{{0, 0}, {8, 69}, {1, 79}, {25, 1}, {6, 20}}}},
+        {"delete column on NAME's last cell",
+         kDeleteColumn,
+         5,
+         43,
+         {{{0, 0}, {8, 69}, {1, 79}, {25, 1}, {6, 20}}}},
+        {"delete column at 80, ADDRESS's cut cell",
+         kDeleteColumn,
+         8,
+         80,
+         {{{5, 20}, {0, 0}, {0, 0}, {25, 1}, {6, 20}}}},
+        {"insert line at 1", kInsertLine, 1, 1, {{{6, 20}, {9, 70}, {2, 80}, {0, 0}, {7, 20}}}},
+        {"delete line 5", kDeleteLine, 5, 1, {{{0, 0}, {7, 70}, {1, 80}, {24, 1}, {5, 20}}}},
+        {"center line 5", kCenter, 5, 1, {{{5, 29}, {8, 70}, {1, 80}, {25, 1}, {6, 20}}}},
+        {"center line 8: ADDRESS moved off column 80 is short",
+         kCenter,
+         8,
+         1,
+         {{{5, 20}, {0, 0}, {1, 80}, {25, 1}, {6, 20}}}},
+        {"copy of above line over ZIP",
+         kCopyAbove,
+         6,
+         1,
+         {{{5, 20}, {8, 70}, {1, 80}, {25, 1}, {0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownDesign d;
+        test::OpenFieldFile(d.program, placed);
+        for (const test::PlacedField& f : placed) {
+            std::string line(d.program.design.Line(f.row));
+            line.replace(
+                static_cast<size_t>(f.col - 1),
+                std::min<size_t>(f.format.size(), static_cast<size_t>(81 - f.col)),
+                test::Blocks(std::min(24, 81 - f.col))
+                    .substr(0, std::min<size_t>(f.format.size(), static_cast<size_t>(81 - f.col))));
+            d.SetLine(f.row, line);
+        }
+        ReloadFieldTable(d.program);
+        const std::string above(d.program.design.Line(c.row - (c.row > 1 ? 1 : 0)));
+        d.Run(c.command, c.row, c.col);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            SCOPED_TRACE(placed[i].name);
+            const FieldRecord r =
+                ReadFieldRecord(d.program.files.database, placed[i].record_number);
+            EXPECT_EQ(std::make_pair(r.RowPos(), r.ColPos()), c.places[i]);
+        }
+        for (const Finding& f : PlacementProblems(d.program.design, d.program.files.database))
+            ADD_FAILURE() << f.row << ":" << f.col << ": " << f.text;
+        if (c.command == kCopyAbove) { // the copied blocks are plain text
+            EXPECT_EQ(d.program.design.Line(c.row), above);
+            for (int col = 1; col <= 80; ++col)
+                EXPECT_EQ(d.program.design.FieldAt(c.row, col), 0);
+        }
+        d.Check(d.Lines()); // the screen shows the design, in its colours
+    }
 }
 
 // The row taken away held AMOUNT: its field leaves the design with it, and its record says

@@ -24,6 +24,7 @@ namespace {
 
 using test::Field;
 using test::ReadFile;
+using test::RowText;
 using test::Text;
 using test::WriteFile;
 namespace fs = std::filesystem;

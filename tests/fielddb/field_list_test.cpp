@@ -15,6 +15,7 @@
 namespace zorbix {
 namespace {
 
+using test::RowText;
 using test::SameCells;
 using test::Text;
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "video/term_caps.h"
@@ -38,6 +40,8 @@ TermCaps Ansi()
     c.ed = "\x1b[J";
     c.bold = "\x1b[1m";
     c.blink = "\x1b[5m";
+    c.cnorm = "\x1b[?25h";
+    c.civis = "\x1b[?25l";
     return c;
 }
 
@@ -53,6 +57,11 @@ TermCaps Xterm(bool utf8 = true)
     c.smacs = "\x1b(0";
     c.rmacs = "\x1b(B";
     c.sgr0 = "\x1b(B\x1b[m";
+    c.cnorm = "\x1b[?12l\x1b[?25h";
+    c.ss = "\x1b[%p1%d q";
+    c.se = "\x1b[2 q";
+    c.kmous = "\x1b[<";
+    c.ms = "\x1b]52;%p1%s;%p2%s\a";
     c.colours = 256;
     c.bce = true;
     c.acs_listed = AcsListed(kXtermAcsc);
@@ -71,6 +80,8 @@ TermCaps ScreenType()
     c.rmacs = "\x0f";
     c.enacs = "\x1b(B\x1b)0";
     c.sgr0 = "\x1b[m\x0f";
+    c.cnorm = "\x1b[34h\x1b[?25h";
+    c.kmous = "\x1b[M";
     c.colours = 8;
     c.acs_listed = AcsListed(kScreenAcsc);
     c.glyphs = MakeGlyphs(kScreenAcsc, true, true, false);
@@ -102,6 +113,8 @@ Shown ShownAs(const TermCaps& caps, const Screen& screen, uint8_t pen_attr = 0x1
 {
     Shown shown;
     shown.known = true;
+    shown.visibility = 1;
+    shown.shape = 2;
     shown.cells = screen.cells;
     shown.pen = PenOf(caps, pen_attr);
     shown.pen_known = true;
@@ -235,6 +248,130 @@ TEST(PlanFrame, SameValuesSameBytes)
     Put(after, 10, 10, "Hello", 0x1e);
     const Shown before = ShownAs(caps, Design());
     EXPECT_EQ(PlanFrame(caps, before, after).bytes, PlanFrame(caps, before, after).bytes);
+}
+
+// Beside the cells: the cursor's visibility and shape as they change, the clipboard, a frame
+// held back until whole, each only where the entry gives the string.
+TEST(PlanFrame, ModesBesideTheCells)
+{
+    struct ModeCase {
+        const char* what;
+        std::function<TermCaps()> caps;
+        std::function<void(Shown&)> before; // from the design shown, cursor block and visible
+        Cursor cursor;
+        std::optional<std::string> clipboard;
+        std::string bytes;
+    };
+    auto at = [](int row, int col, bool visible = true, int first = 0, int last = 15) {
+        return Cursor{row, col, visible, first, last};
+    };
+    auto unknown = [](Shown& s) { s.visibility = s.shape = -1; };
+    const ModeCase cases[] = {
+        {"nothing changes, nothing is sent", [] { return Xterm(); }, [](Shown&) {}, at(1, 1),
+         std::nullopt, ""},
+        {"hidden: civis, no move", [] { return Xterm(); }, [](Shown&) {}, at(5, 5, false),
+         std::nullopt, "\x1b[?25l"},
+        {"shown again: cnorm after the move, the shape kept",
+         [] { return Xterm(); }, [](Shown& s) { s.visibility = 0; }, at(1, 2), std::nullopt,
+         "\x1b[C\x1b[?12l\x1b[?25h"},
+        {"a thin cursor: a steady underline", [] { return Xterm(); }, [](Shown&) {},
+         at(1, 1, true, 7, 7), std::nullopt, "\x1b[4 q"},
+        {"not known: both set", [] { return Xterm(); }, unknown, at(1, 1), std::nullopt,
+         "\x1b[?12l\x1b[?25h\x1b[2 q"},
+        {"no shape string: visibility only", ScreenType, unknown, at(1, 1, true, 7, 7),
+         std::nullopt, "\x1b[34h\x1b[?25h"},
+        {"the clipboard first", [] { return Xterm(); }, [](Shown&) {}, at(1, 1),
+         std::string("AB\nC"), "\x1b]52;c;QUIKQw==\a"},
+        {"an empty text clears the clipboard", [] { return Xterm(); }, [](Shown&) {}, at(1, 1),
+         std::string(), "\x1b]52;c;\a"},
+        {"no clipboard string: nothing", ScreenType, [](Shown&) {}, at(1, 1), std::string("x"),
+         ""},
+        {"synchronized output around the frame, the clipboard before",
+         [] {
+             TermCaps c = Xterm();
+             c.sync = "\x1b[?2026%?%p1%{1}%-%tl%eh%;";
+             return c;
+         },
+         [](Shown&) {}, at(1, 1, false), std::string("a"),
+         "\x1b]52;c;YQ==\a\x1b[?2026h\x1b[?25l\x1b[?2026l"},
+        {"synchronized output only around bytes",
+         [] {
+             TermCaps c = Xterm();
+             c.sync = "\x1b[?2026%?%p1%{1}%-%tl%eh%;";
+             return c;
+         },
+         [](Shown&) {}, at(1, 1), std::nullopt, ""},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TermCaps caps = c.caps();
+        Screen screen = Design();
+        screen.cursor = c.cursor;
+        Shown before = ShownAs(caps, Design());
+        c.before(before);
+        const FramePlan plan = PlanFrame(caps, before, screen, c.clipboard);
+        EXPECT_EQ(plan.bytes, c.bytes) << testing::PrintToString(plan.bytes);
+        EXPECT_EQ(plan.shown.visibility, c.cursor.visible ? 1 : 0);
+        // Planned again from what it leaves, the frame sends nothing more.
+        EXPECT_EQ(PlanFrame(caps, plan.shown, screen).bytes, "");
+    }
+}
+
+TEST(PlanMouse, OnceEachWayAndOnlyWithAMouseKey)
+{
+    const TermCaps caps = Xterm();
+    const FramePlan on = PlanMouse(caps, Shown{}, true);
+    EXPECT_EQ(on.bytes, "\x1b[?1000h\x1b[?1002h\x1b[?1006h");
+    EXPECT_EQ(PlanMouse(caps, on.shown, true).bytes, "");
+    const FramePlan off = PlanMouse(caps, on.shown, false);
+    EXPECT_EQ(off.bytes, "\x1b[?1006l\x1b[?1002l\x1b[?1000l");
+    EXPECT_EQ(PlanMouse(caps, off.shown, false).bytes, "");
+    TermCaps vt220 = Ansi();
+    EXPECT_EQ(PlanMouse(vt220, Shown{}, true).bytes, "");
+}
+
+// Leaving: the mouse off, a copied text still due, the cursor shown, the pen plain, the shape
+// given back (by its reset, else as the terminal's default); the cursor is not known after.
+TEST(PlanLeave, GivesTheTerminalBack)
+{
+    const TermCaps xterm = Xterm();
+    Shown shown = ShownAs(xterm, Design());
+    shown.mouse = true;
+    shown.visibility = 0;
+    FramePlan leave = PlanLeave(xterm, shown, std::string("a"));
+    EXPECT_EQ(leave.bytes, "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b]52;c;YQ==\a"
+                           "\x1b[?12l\x1b[?25h\x1b(B\x1b[m\x1b[2 q")
+        << testing::PrintToString(leave.bytes);
+    EXPECT_EQ(leave.shown.visibility, -1);
+    EXPECT_EQ(leave.shown.shape, -1);
+    EXPECT_FALSE(leave.shown.mouse);
+
+    TermCaps no_reset = Xterm();
+    no_reset.se.clear();
+    shown.mouse = false;
+    shown.visibility = 1;
+    shown.shape = 4;
+    EXPECT_EQ(PlanLeave(no_reset, shown).bytes, "\x1b(B\x1b[m\x1b[0 q");
+    shown.shape = -1; // never changed: left alone
+    EXPECT_EQ(PlanLeave(no_reset, shown).bytes, "\x1b(B\x1b[m");
+}
+
+// Every string the output stage keeps is read under its terminfo name, each once.
+TEST(TermCaps, EveryStringHasItsCapabilityName)
+{
+    EXPECT_EQ(sizeof(TermStrings), kStringCaps.size() * sizeof(std::string));
+    TermStrings strings;
+    std::set<std::string> names;
+    for (const StringCap& cap : kStringCaps) {
+        SCOPED_TRACE(cap.name);
+        EXPECT_TRUE(names.insert(cap.name).second);
+        EXPECT_EQ(strings.*cap.field, "") << "a field read under two names";
+        strings.*cap.field = cap.name;
+    }
+    // Every field of the struct took a name: none is left empty.
+    const auto* field = reinterpret_cast<const std::string*>(&strings);
+    for (size_t i = 0; i < kStringCaps.size(); ++i)
+        EXPECT_NE(field[i], "") << "field " << i << " has no capability name";
 }
 
 TEST(PlanPlain, ResetsPenAndCharacterSetOnce)
