@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fielddb/field_table.h"
 #include "formats/field_record.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"
@@ -74,6 +75,8 @@ int List(const std::vector<std::string>& args)
         throw UsageError{"list takes NAME.FLD"};
     RecoverDatabase(args[0]);
     RecordFile file = RecordFile::Open(args[0], kFieldRecordLength, RecordFile::Mode::ReadOnly);
+    if (file.Records() > kMaxFieldRecords) // not one record of it is listed
+        throw RecfieldError(FieldFileSizeFault(file));
     std::printf("%5s %-2s %-16s %-30s %3s %3s\n", "Rec", "St", "Name", "Format", "Row", "Col");
     for (int64_t n = 1; n <= file.Records(); ++n) {
         const FieldRecord r(file.Read(n));

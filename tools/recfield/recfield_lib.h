@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fielddb/database_check.h" // the keys of indexes 1 and 2
 #include "formats/field_record.h"
 #include "index/index_check.h"
 
@@ -37,8 +38,6 @@ struct FieldDefinition {
     int row = 0, col = 0;         // 0 0: not placed on the design
 };
 
-// Index 1 is keyed by Program name (8) followed by Field Name (16); index 2 by Field Name.
-constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
 // An index's next record stays at most 32767, so it holds one key fewer.
 constexpr size_t kMaxFields = 32766;
 
@@ -51,8 +50,6 @@ void ValidateField(const FieldDefinition& field);
 // The field record of `field` for program `program_name`, numbered `record_number`.
 FieldRecord MakeFieldRecord(const FieldDefinition& field, const std::string& program_name,
                             int16_t record_number);
-std::string ProgramKey(const FieldRecord& record); // index 1 key
-std::string NameKey(const FieldRecord& record);    // index 2 key
 
 // Makes base.FLD (records 1, 2, ... in the given order), base.key, base.F1 and base.F2,
 // replacing what was there. `base_name` may hold a directory ("demo/SAMPLE") and an
