@@ -22,6 +22,7 @@
 #include "formats/text.h"
 #include "support/missing_tool.h"
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"
