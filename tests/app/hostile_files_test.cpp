@@ -24,6 +24,7 @@
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 #include "support/hostile_folder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -11,6 +11,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 
 namespace {
