@@ -143,9 +143,21 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
     };
     const std::string runner = std::string("'") + FIELD_WRITES_RUNNER + "' ";
     const std::string traced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
-    const char* const commands[] = {"insert-line", "delete-line", "insert-column", "delete-column",
-                                    "default-screen", "undo", "redo", "recover",
-                                    "cut", "cut-paste"};
+    const char* const commands[] = {"insert-line",
+                                    "delete-line",
+                                    "insert-column",
+                                    "delete-column",
+                                    "insert-column-inside",
+                                    "delete-column-inside",
+                                    "center-line",
+                                    "copy-above",
+                                    "insert-field-over",
+                                    "default-screen",
+                                    "undo",
+                                    "redo",
+                                    "recover",
+                                    "cut",
+                                    "cut-paste"};
     std::map<std::string, std::pair<State, std::vector<RecoveredPosition>>> finishes;
     std::map<std::string, std::map<std::string, int>> counts; // each command's writes
     // Undo and redo follow an Insert Column, a paste follows a cut: the state between is one
