@@ -17,13 +17,6 @@ namespace {
 constexpr const char* kMovedNotCopied =
     "Fields are moved, not copied: a placeholder that cannot move whole pastes as blanks";
 
-bool IsShiftArrow(Key key)
-{
-    return key == kShiftUp || key == kShiftDown || key == kShiftLeft || key == kShiftRight;
-}
-
-bool IsArrow(Key key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
-
 // The cursor one step along `key`, kept on rows 1-24 and columns 1-80: a block does not wrap.
 void Stretch(EditorState& e, Key key)
 {
@@ -147,46 +140,34 @@ std::optional<BlockRect> MarkedBlock(const Program& p)
                                          std::min(e.row, kBlockRows), e.col));
 }
 
-bool IsBlockKey(const Program& p, Key key)
+void StartMarking(Program& p, Key key)
 {
-    const EditorState& e = p.editor;
-    if (e.draw_mode)
-        return false;
-    if (!e.marking.active)
-        return IsShiftArrow(key) || key == kCtrlB || key == kCtrlV;
-    return IsShiftArrow(key) || (e.marking.arrows_stretch && IsArrow(key)) || key == kCtrlB ||
-           key == kEsc || key == kCtrlC || key == kCtrlX || key == kDel || key == kBackspace;
+    StartMarking(p.editor, key == kCtrlB);
+    if (key != kCtrlB)
+        Stretch(p.editor, key);
 }
 
-bool BlockKey(Program& p, Key key)
+void StretchMarking(Program& p, Key key) { Stretch(p.editor, key); }
+
+namespace {
+
+// The block being marked; the marking ends, as every block command ends it.
+BlockRect Marked(Program& p)
 {
-    if (!IsBlockKey(p, key))
-        return false;
-    EditorState& e = p.editor;
-    if (!e.marking.active) {
-        if (key == kCtrlV) {
-            Paste(p);
-        } else {
-            StartMarking(e, key == kCtrlB);
-            if (IsShiftArrow(key))
-                Stretch(e, key);
-        }
-        return true;
-    }
-    if (IsShiftArrow(key) || IsArrow(key)) {
-        Stretch(e, key);
-        return true;
-    }
     const BlockRect block = *MarkedBlock(p);
     EndMarking(p);
-    if (key == kCtrlC)
-        Copy(p, block);
-    else if (key == kCtrlX)
-        Cut(p, block);
-    else if (key == kDel || key == kBackspace)
-        Blank(p, block);
-    return true; // Ctrl-B and Esc only end the marking
+    return block;
 }
+
+} // namespace
+
+void CopyBlock(Program& p) { Copy(p, Marked(p)); }
+
+void CutBlock(Program& p) { Cut(p, Marked(p)); }
+
+void ClearBlock(Program& p) { Blank(p, Marked(p)); }
+
+void PasteBlock(Program& p) { Paste(p); }
 
 void EndMarking(Program& p) { p.editor.marking.active = false; }
 

@@ -15,6 +15,7 @@
 #include "editor/screen_file.h"
 #include "editor/start_sibling.h"
 #include "editor/sub_source.h"
+#include "editor/surface_keys.h"
 #include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
@@ -118,21 +119,15 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
     return items;
 }
 
-// Esc's help box. Character 255 ends each function-key line so that the box's trimming keeps
-// their trailing blanks and the lines stay aligned.
-constexpr const char* kKeyLines[] = {
-    "F1 = COMMAND Menu         ", "F2 = Insert  Field        ", "F3 = Display Field Info   ",
-    "F4 = Delete  Field Info   ", "F5 = Insert  Special Field", "F6 = Display Special Field",
-    "F7 = Delete  Special Field", "F8 = Select ASC Char      ", "F9 = Print  ASC Char      ",
-};
-
 } // namespace
 
 void ShowHelpBox(Program& p)
 {
     std::vector<std::string> lines = {"Function Key Commands", ""};
-    for (const char* line : kKeyLines)
-        lines.push_back(std::string(line) + "\xFF");
+    // Character 255 ends each function-key line, so that the box's trimming keeps their
+    // trailing blanks and the lines stay aligned.
+    for (const std::string& line : SurfaceHelpLines())
+        lines.push_back(line + "\xFF");
     lines.emplace_back();
     lines.emplace_back("any key to return");
     MsgBox(p.console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});

@@ -42,10 +42,10 @@ void ShowStatusLine(Program& p)
         pnc(s, size, 25, 57 - static_cast<int>(size.size()), 0, 7);
 }
 
-// The design surface takes the block keys while it waits; no other reader does.
+// The design surface takes its own keys while it waits; no other reader does.
 struct SurfaceKeysOn {
-    explicit SurfaceKeysOn(Keyboard& k) : keyboard(k) { keyboard.SurfaceKeys(true); }
-    ~SurfaceKeysOn() { keyboard.SurfaceKeys(false); }
+    explicit SurfaceKeysOn(Keyboard& k) : keyboard(k) { keyboard.TakeOwnKeys(true); }
+    ~SurfaceKeysOn() { keyboard.TakeOwnKeys(false); }
     SurfaceKeysOn(const SurfaceKeysOn&) = delete;
     SurfaceKeysOn& operator=(const SurfaceKeysOn&) = delete;
     Keyboard& keyboard;
@@ -91,14 +91,7 @@ void ShowingFileErrors(Program& p, const std::function<void()>& work)
 
 void HandleKey(Program& p, Key key)
 {
-    ShowingFileErrors(p, [&] {
-        if (!IsBlockKey(p, key))
-            EndMarking(p); // and the key acts as usual
-        TrackKey(p, key, [&] {
-            if (!BlockKey(p, key))
-                ActOnKey(p, key);
-        });
-    });
+    ShowingFileErrors(p, [&] { ActOnKey(p, key); });
 }
 
 void HandleMouse(Program& p, const Mouse& mouse)

@@ -7,6 +7,7 @@
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "editor/surface_keys.h" // which keys may write records, until a step learns it
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 
@@ -256,20 +257,6 @@ bool IsTyping(const Program& p, Key key)
     return key.length == 1 && !p.editor.draw_mode && Printable(key.code);
 }
 
-// Keys whose work may write field records (placing, moving or removing placeholders); for
-// the others the snapshot needs no record reads, so typing stays cheap.
-bool KeyMayWriteRecords(const Program& p, Key key)
-{
-    const bool inserting = p.editor.insert_mode;
-    if (key.length == 2)
-        return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
-               ((key == kF8 || key == kF9) && inserting);
-    // A block's cut, paste and clear move and take off placeholders.
-    if (key == kCtrlX || key == kCtrlV || (key == kBackspace && p.editor.marking.active))
-        return true;
-    return key == kCtrlBackspace || (inserting && Printable(key.code));
-}
-
 // Field records get the position bytes `to` holds where they differ from `from`, inside the
 // change the caller has open.
 void WritePositions(Program& p, const DesignState& from, const DesignState& to)
@@ -356,12 +343,12 @@ DesignState Snapshot(Program& p, bool with_positions)
     return state;
 }
 
+void UndoChange(Program& p) { UndoOrRedo(p, true); }
+
+void RedoChange(Program& p) { UndoOrRedo(p, false); }
+
 void TrackKey(Program& p, Key key, const std::function<void()>& act)
 {
-    if (key == kCtrlZ || key == kCtrlY) {
-        UndoOrRedo(p, key == kCtrlZ);
-        return;
-    }
     History& history = p.changes.history;
     const bool typing = IsTyping(p, key);
     if (!typing)

@@ -105,10 +105,14 @@ struct DesignChanges {
     RecoveryState recovery;
 };
 
-// Around one key of the editor: Ctrl-Z and Ctrl-Y undo and redo (the bell when there is
-// nothing to); any other key runs `act` and becomes a step when it changed the design, the
-// field map or field positions. A FileError from `act` passes on after its change is kept.
+// Around one key of the editor: runs `act`, and the key becomes a step when it changed the
+// design, the field map or field positions. A FileError from `act` passes on after its
+// change is kept.
 void TrackKey(Program& p, Key key, const std::function<void()>& act);
+// Ctrl-Z and Ctrl-Y: the last step undone, the last undone step done again; the bell when
+// there is none.
+void UndoChange(Program& p);
+void RedoChange(Program& p);
 // A new editor run: no steps, and the saved design is a blank one.
 void StartHistory(Program& p);
 // After a Save (or Default Screen's write) and after a screen file was read.

@@ -55,7 +55,8 @@ struct OpenFiles {
 };
 
 struct Program {
-    explicit Program(Console& a_console) : console(a_console) {}
+    // Hands the design surface's own keys down to the keyboard.
+    explicit Program(Console& a_console);
 
     Console& console;
     Screen& screen() { return console.screen; }

@@ -1,10 +1,15 @@
 #include "editor/surface_keys.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "editor/block_keys.h"
 #include "editor/command_menu.h"
 #include "editor/draw.h"
 #include "editor/edit_screen.h"
 #include "editor/field_keys.h"
 #include "editor/field_positions.h"
+#include "editor/history.h"
 #include "editor/try_form.h"
 
 namespace zorbix {
@@ -37,55 +42,36 @@ void TypeKey(Program& p, uint8_t code)
         TypeCharacter(p, code);
 }
 
-// Text keys other than Enter are ignored while a figure is being drawn.
-template <KeyHandler handler> void TextKey(Program& p)
-{
-    if (!p.editor.draw_mode)
-        handler(p);
-}
-
-void ShowHelp(Program& p)
+void ShowHelp(Program& p, Key)
 {
     p.console.ShowCursor(false);
     ShowHelpBox(p);
 }
 
-void OpenCommandMenu(Program& p)
+void OpenCommandMenu(Program& p, Key)
 {
     p.console.ShowCursor(false);
     CommandMenu(p);
 }
 
-void InsertFieldKey(Program& p)
+void InsertFieldKey(Program& p, Key)
 {
     p.console.ShowCursor(false);
     InsertField(p);
 }
 
-void DisplayFieldKey(Program& p)
-{
-    if (p.editor.on_field)
-        DisplayField(p);
-}
-
-void DeleteFieldKey(Program& p)
-{
-    if (p.editor.on_field)
-        DeleteField(p);
-}
-
-void ChooseAndType(Program& p)
+void ChooseAndType(Program& p, Key)
 {
     p.console.ShowCursor(false);
     ChooseCharacter(p);
     TypeKey(p, p.editor.selected_char);
 }
 
-void TypeSelected(Program& p) { TypeKey(p, p.editor.selected_char); }
+void TypeSelected(Program& p, Key) { TypeKey(p, p.editor.selected_char); }
 
-void ToggleInsert(Program& p) { p.editor.insert_mode = !p.editor.insert_mode; }
+void ToggleInsert(Program& p, Key) { p.editor.insert_mode = !p.editor.insert_mode; }
 
-void DeleteCharacter(Program& p)
+void DeleteCharacter(Program& p, Key)
 {
     EditorState& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
@@ -98,19 +84,94 @@ void DeleteCharacter(Program& p)
     }
 }
 
-// One step of the cursor. While drawing, it moves only along the figures being drawn:
-// across for a box or a horizontal line, up and down for a box or a vertical line.
-template <int rows, int cols> void Step(Program& p)
+void DisplayFieldKey(Program& p, Key) { DisplayField(p); }
+
+void DeleteFieldKey(Program& p, Key) { DeleteField(p); }
+
+void TryFormKey(Program& p, Key) { TryForm(p); }
+
+void Nothing(Program&, Key) {}
+
+// Whether the cursor may move across (or up and down) now: while drawing, only along the
+// figures being drawn, across for a box or a horizontal line, up and down for a box or a
+// vertical line.
+bool MayMove(const EditorState& e, bool across)
+{
+    if (!e.draw_mode || e.draw_box)
+        return true;
+    return across ? e.draw_horizontal : e.draw_vertical;
+}
+
+// One step of the cursor.
+void Step(Program& p, Key key)
 {
     EditorState& e = p.editor;
-    const bool along = rows == 0 ? e.draw_horizontal : e.draw_vertical;
-    if (e.draw_mode && !e.draw_box && !along)
+    const int rows = key == kUp ? -1 : key == kDown ? 1 : 0;
+    const int cols = key == kLeft ? -1 : key == kRight ? 1 : 0;
+    if (!MayMove(e, rows == 0))
         return;
     e.row += rows;
     e.col += cols;
 }
 
-void EnterKey(Program& p)
+void HomeKey(Program& p, Key)
+{
+    if (MayMove(p.editor, true))
+        p.editor.col = 1;
+}
+
+// To the column after the row's last non-blank cell, column 80 when that is the last one.
+void EndKey(Program& p, Key)
+{
+    EditorState& e = p.editor;
+    if (!MayMove(e, true))
+        return;
+    const std::string_view line = p.design.Line(e.row);
+    const size_t last = line.find_last_not_of(' ');
+    e.col = last == std::string_view::npos ? 1 : std::min(static_cast<int>(last) + 2, kDesignCols);
+}
+
+void PageKey(Program& p, Key key)
+{
+    if (MayMove(p.editor, false))
+        p.editor.row = key == kPgUp ? 1 : kDesignRows - 1;
+}
+
+// A word is a run of non-blank cells; a placeholder is one word of its own, also where text
+// or another placeholder touches it.
+bool WordStartsAt(const Design& design, int row, int col)
+{
+    const std::string_view line = design.Line(row);
+    const auto at = [&](int c) { return line[static_cast<size_t>(c - 1)]; };
+    if (at(col) == ' ')
+        return false;
+    return col == 1 || at(col - 1) == ' ' ||
+           design.FieldAt(row, col) != design.FieldAt(row, col - 1);
+}
+
+// To the start of the next (or the previous) word, over the rows; while a horizontal line is
+// drawn, on its row only. Where there is none the cursor stays.
+void WordKey(Program& p, Key key)
+{
+    EditorState& e = p.editor;
+    if (!MayMove(e, true))
+        return;
+    const bool all_rows = MayMove(e, false);
+    const int step = key == kCtrlRight ? 1 : -1;
+    const int first = all_rows ? 0 : (e.row - 1) * kDesignCols;
+    const int last = all_rows ? kDesignRows * kDesignCols - 1 : e.row * kDesignCols - 1;
+    for (int index = (e.row - 1) * kDesignCols + (e.col - 1) + step;
+         index >= first && index <= last; index += step) {
+        const int row = index / kDesignCols + 1, col = index % kDesignCols + 1;
+        if (WordStartsAt(p.design, row, col)) {
+            e.row = row;
+            e.col = col;
+            return;
+        }
+    }
+}
+
+void EnterKey(Program& p, Key)
 {
     EditorState& e = p.editor;
     if (e.draw_mode) {
@@ -123,7 +184,7 @@ void EnterKey(Program& p)
 
 // Blanks the character and moves left; the line keeps its length. A placeholder cell is
 // not blanked: its field would keep a cell the design no longer shows.
-void BlankLeft(Program& p)
+void BlankLeft(Program& p, Key)
 {
     EditorState& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
@@ -133,45 +194,190 @@ void BlankLeft(Program& p)
     --e.col;
 }
 
-// Pulls the line left over the cursor as Del does: placeholders to the right move with
-// their map cells and records; on a placeholder cell nothing happens.
-void PullLeft(Program& p) { DeleteCharacter(p); }
+void TabRight(Program& p, Key) { p.editor.col += 8; }
 
-void TabRight(Program& p) { p.editor.col += 8; }
+void TypeTyped(Program& p, Key key) { TypeKey(p, key.code); }
 
-constexpr KeyAction kSurfaceKeys[] = {
-    {kEsc, ShowHelp},
-    {kF1, OpenCommandMenu},
-    {kF2, InsertFieldKey},
-    {kF3, DisplayFieldKey},
-    {kF4, DeleteFieldKey},
-    {kF8, ChooseAndType},
-    {kF9, TypeSelected},
-    {kF10, TryForm},
-    {kIns, ToggleInsert},
-    {kDel, DeleteCharacter},
-    {kLeft, Step<0, -1>},
-    {kRight, Step<0, 1>},
-    {kUp, Step<-1, 0>},
-    {kDown, Step<1, 0>},
-    {kEnter, EnterKey},
-    {kBackspace, TextKey<BlankLeft>},
-    {kCtrlBackspace, TextKey<PullLeft>},
-    {kTab, TextKey<TabRight>},
+void StartMarkingKey(Program& p, Key key) { StartMarking(p, key); }
+void StretchKey(Program& p, Key key) { StretchMarking(p, key); }
+void EndMarkingKey(Program& p, Key) { EndMarking(p); }
+void CopyKey(Program& p, Key) { CopyBlock(p); }
+void CutKey(Program& p, Key) { CutBlock(p); }
+void ClearKey(Program& p, Key) { ClearBlock(p); }
+void PasteKey(Program& p, Key) { PasteBlock(p); }
+void UndoKey(Program& p, Key) { UndoChange(p); }
+void RedoKey(Program& p, Key) { RedoChange(p); }
+
+using enum When;
+constexpr Writes kNone = Writes::Nothing;
+constexpr Writes kDesign = Writes::Design;
+constexpr Writes kPlacing = Writes::Design | Writes::Records;
+constexpr Writes kTyping = Writes::Design | Writes::RecordsInInsert;
+constexpr Writes kAll = Writes::Design | Writes::Records | Writes::Files;
+
+// A help text is the row's line of the Esc help box as the box shows it, blanks included.
+constexpr SurfaceCommand kSurfaceCommands[] = {
+    // On a marked block, before the keys' other meanings.
+    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Marking, kNone, StretchKey},
+    {{kUp, kDown, kLeft, kRight}, nullptr, MarkingByCtrlB, kNone, StretchKey},
+    {{kCtrlB, kEsc}, nullptr, Marking, kNone, EndMarkingKey},
+    {{kCtrlC}, nullptr, Marking, kNone, CopyKey},
+    {{kCtrlX}, nullptr, Marking, kPlacing, CutKey},
+    {{kDel, kBackspace}, nullptr, Marking, kPlacing, ClearKey},
+    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Unmarked, kNone, StartMarkingKey},
+    {{kCtrlB}, nullptr, Unmarked, kNone, StartMarkingKey},
+    {{kCtrlV}, nullptr, Unmarked, kPlacing, PasteKey},
+
+    {{kEsc}, nullptr, Always, kNone, ShowHelp},
+    {{kF1}, "F1 = COMMAND Menu         ", Always, kAll, OpenCommandMenu},
+    {{kF2}, "F2 = Insert  Field        ", Always, kPlacing, InsertFieldKey},
+    {{kF3}, "F3 = Display Field Info   ", OnField, kNone, DisplayFieldKey},
+    {{kF4}, "F4 = Delete  Field Info   ", OnField, kPlacing, DeleteFieldKey},
+    // Listed in the help box, and nothing to do.
+    {{kF5}, "F5 = Insert  Special Field", Always, kNone, Nothing},
+    {{kF6}, "F6 = Display Special Field", Always, kNone, Nothing},
+    {{kF7}, "F7 = Delete  Special Field", Always, kNone, Nothing},
+    {{kF8}, "F8 = Select ASC Char      ", Always, kTyping, ChooseAndType},
+    {{kF9}, "F9 = Print  ASC Char      ", Always, kTyping, TypeSelected},
+    {{kF10}, nullptr, Always, kNone, TryFormKey},
+    {{kCtrlZ}, nullptr, Always, Writes::History, UndoKey},
+    {{kCtrlY}, nullptr, Always, Writes::History, RedoKey},
+    {{kIns}, nullptr, Always, kNone, ToggleInsert},
+    {{kDel}, nullptr, Always, kPlacing, DeleteCharacter},
+    {{kLeft, kRight, kUp, kDown}, nullptr, Always, kNone, Step},
+    {{kHome}, nullptr, Always, kNone, HomeKey},
+    {{kEnd}, nullptr, Always, kNone, EndKey},
+    {{kPgUp, kPgDn}, nullptr, Always, kNone, PageKey},
+    {{kCtrlLeft, kCtrlRight}, nullptr, Always, kNone, WordKey},
+    {{kEnter}, nullptr, Always, kDesign, EnterKey},
+    {{kBackspace}, nullptr, NotDrawing, kDesign, BlankLeft},
+    // Pulls the line left over the cursor as Del does: placeholders to the right move with
+    // their map cells and records; on a placeholder cell nothing happens.
+    {{kCtrlBackspace}, nullptr, NotDrawing, kPlacing, DeleteCharacter},
+    {{kTab}, nullptr, NotDrawing, kNone, TabRight},
+    {{}, nullptr, NotDrawing, kTyping, TypeTyped}, // any printable character
 };
+
+constexpr bool ListsKeys(const SurfaceCommand& command) { return command.keys[0].length != 0; }
+
+constexpr bool Lists(const SurfaceCommand& command, Key key)
+{
+    if (!ListsKeys(command))
+        return key.length == 1 && Printable(key.code);
+    for (const Key& k : command.keys)
+        if (k.length != 0 && k == key)
+            return true;
+    return false;
+}
+
+constexpr bool IsBlockRow(const SurfaceCommand& command)
+{
+    return command.when == Unmarked || command.when == Marking || command.when == MarkingByCtrlB;
+}
+
+// A key only the surface takes: a modified arrow, or a key that only block rows list.
+constexpr bool SurfaceOnly(Key key)
+{
+    if (PlainKey(key))
+        return true;
+    for (const SurfaceCommand& command : kSurfaceCommands)
+        if (ListsKeys(command) && Lists(command, key) && !IsBlockRow(command))
+            return false;
+    return true;
+}
+
+struct KeyList {
+    std::array<Key, 32> keys{};
+    size_t size = 0;
+};
+
+constexpr KeyList SurfaceOnlyKeyList()
+{
+    KeyList list;
+    for (const SurfaceCommand& command : kSurfaceCommands) {
+        for (const Key& key : command.keys) {
+            if (key.length == 0 || !SurfaceOnly(key))
+                continue;
+            bool listed = false;
+            for (size_t i = 0; i < list.size; ++i)
+                listed = listed || list.keys[i] == key;
+            if (!listed)
+                list.keys[list.size++] = key;
+        }
+    }
+    return list;
+}
+
+constexpr KeyList kSurfaceOnly = SurfaceOnlyKeyList();
+
+bool Applies(const Program& p, When when)
+{
+    const EditorState& e = p.editor;
+    switch (when) {
+    case Always: return true;
+    case NotDrawing: return !e.draw_mode;
+    case OnField: return e.on_field;
+    case Unmarked: return !e.draw_mode && !e.marking.active;
+    case Marking: return !e.draw_mode && e.marking.active;
+    case MarkingByCtrlB: return !e.draw_mode && e.marking.active && e.marking.arrows_stretch;
+    }
+    return false;
+}
 
 } // namespace
 
+std::span<const SurfaceCommand> SurfaceCommands() { return kSurfaceCommands; }
+
+const SurfaceCommand* SurfaceCommandFor(const Program& p, Key key)
+{
+    for (const SurfaceCommand& command : kSurfaceCommands)
+        if (Lists(command, key) && Applies(p, command.when))
+            return &command;
+    return nullptr;
+}
+
+bool KeepsMarking(const SurfaceCommand& command)
+{
+    return command.when == Marking || command.when == MarkingByCtrlB;
+}
+
+std::span<const Key> SurfaceOnlyKeys()
+{
+    return std::span<const Key>(kSurfaceOnly.keys.data(), kSurfaceOnly.size);
+}
+
+std::vector<std::string> SurfaceHelpLines()
+{
+    std::vector<std::string> lines;
+    for (const SurfaceCommand& command : kSurfaceCommands)
+        if (command.help != nullptr)
+            lines.emplace_back(command.help);
+    return lines;
+}
+
+bool KeyMayWriteRecords(const Program& p, Key key)
+{
+    const SurfaceCommand* command = SurfaceCommandFor(p, key);
+    if (command == nullptr)
+        return false;
+    return Has(command->writes, Writes::Records) ||
+           (Has(command->writes, Writes::RecordsInInsert) && p.editor.insert_mode);
+}
+
 void ActOnKey(Program& p, Key key)
 {
-    for (const KeyAction& action : kSurfaceKeys) {
-        if (action.key == key) {
-            action.handler(p);
-            return;
-        }
+    const SurfaceCommand* command = SurfaceCommandFor(p, key);
+    if (command == nullptr || !KeepsMarking(*command))
+        EndMarking(p); // and the key acts as usual
+    if (command != nullptr && Has(command->writes, Writes::History)) {
+        command->run(p, key);
+        return;
     }
-    if (key.length == 1)
-        TypeKey(p, key.code);
+    // A key without a row does nothing, but it still ends a run of typing.
+    TrackKey(p, key, [&] {
+        if (command != nullptr)
+            command->run(p, key);
+    });
 }
 
 } // namespace zorbix

@@ -3,11 +3,12 @@
 // passes over them.
 #pragma once
 
+#include <csignal>
 #include <deque>
 #include <functional>
-#include <csignal>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +28,6 @@ struct TerminalSignal : std::runtime_error {
     }
     int signo;
 };
-
 
 class Keyboard {
   public:
@@ -54,26 +54,22 @@ class Keyboard {
     // While on, Ctrl-C throws TerminalSignal(SIGINT) from Read; elsewhere it is no key.
     void CtrlCEnds(bool on) { ctrl_c_ends_ = on; }
     bool CtrlCEndsNow() const { return ctrl_c_ends_; }
-    // While on (the design surface's own reads) the block keys come through: Ctrl-B, Ctrl-C,
-    // Ctrl-V, Ctrl-X and Shift with an arrow. Elsewhere those control keys are no keys and
-    // Shift with an arrow is the arrow, as they always were.
-    void SurfaceKeys(bool on) { surface_keys_ = on; }
+    // Keys that come only to the reads that ask for them (the design surface's block and
+    // word keys), handed down by the one reader that takes them. Elsewhere a modified arrow
+    // among them is the plain arrow, and any other is no key.
+    void OwnKeys(std::span<const Key> keys) { own_keys_ = keys; }
+    // While on, the reads get the own keys as they are.
+    void TakeOwnKeys(bool on) { taking_own_keys_ = on; }
     // What a reader gets of a decoded input; nullopt when it is no key for this reader.
     std::optional<Input> ForReader(const Input& input) const
     {
-        if (input.is_mouse || surface_keys_)
+        if (input.is_mouse || taking_own_keys_)
             return input;
-        const Key k = input.key;
-        if (k == kCtrlB || k == kCtrlC || k == kCtrlV || k == kCtrlX)
-            return std::nullopt;
-        if (k == kShiftUp)
-            return Input(kUp);
-        if (k == kShiftDown)
-            return Input(kDown);
-        if (k == kShiftLeft)
-            return Input(kLeft);
-        if (k == kShiftRight)
-            return Input(kRight);
+        if (auto plain = PlainKey(input.key))
+            return Input(*plain);
+        for (const Key& own : own_keys_)
+            if (own == input.key)
+                return std::nullopt;
         return input;
     }
     // A copied block's text (UTF-8) for the terminal's own clipboard, where it has one.
@@ -81,7 +77,8 @@ class Keyboard {
 
   private:
     bool ctrl_c_ends_ = false;
-    bool surface_keys_ = false;
+    std::span<const Key> own_keys_;
+    bool taking_own_keys_ = false;
 };
 
 // Thrown by the scripted keyboard when its keys have run out.
