@@ -23,16 +23,6 @@
 namespace zorbix {
 namespace {
 
-struct MenuCommand {
-    const char* label;
-    void (*run)(Program& p);
-};
-
-struct MenuGroup {
-    const char* label;
-    std::span<const MenuCommand> commands;
-};
-
 // Saves the whole screen, clears it and puts it back: nothing changes for the user. The
 // cursor that Cls sends home goes back too.
 void DefineAttributes(Program& p)
@@ -120,6 +110,8 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
 }
 
 } // namespace
+
+std::span<const MenuGroup> CommandGroups() { return kGroups; }
 
 void ShowHelpBox(Program& p)
 {

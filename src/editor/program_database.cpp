@@ -57,12 +57,10 @@ std::vector<UsedField> FieldsInUse(const RecordFile& database)
     std::vector<UsedField> used;
     if (!database.IsOpen())
         return used;
-    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
-    for (int64_t n = 1; n <= count; ++n) {
-        FieldRecord record(database.Read(n));
-        if (record.InUse())
-            used.push_back({static_cast<int16_t>(n), std::move(record)});
-    }
+    ForEachFieldRecord(database, [&](int16_t n, std::string_view bytes) {
+        if (bytes[0] == 'U')
+            used.push_back({n, FieldRecord(std::string(bytes))});
+    });
     return used;
 }
 

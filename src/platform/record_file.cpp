@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <utility>
 
@@ -78,6 +79,50 @@ std::string RecordFile::Read(int64_t n) const
     if (const IoCount got = ReadFully(fd_, data, offset); got.error != 0)
         throw FileErrorFor("read", name_, got.error);
     return data;
+}
+
+std::string RecordFile::ReadRecords(int64_t first, int64_t count) const
+{
+    if (fd_ < 0 || first < 1 || count < 1)
+        return "";
+    std::string data(static_cast<size_t>(count * length_), '\0');
+    const off_t offset = static_cast<off_t>((first - 1) * length_);
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t got =
+            pread(fd_, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FileErrorFor("read", name_, errno);
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    data.resize(done - done % static_cast<size_t>(length_));
+    return data;
+}
+
+FileStamp RecordFile::Stamp() const
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0)
+        return stamp;
+    constexpr int64_t kSecond = 1'000'000'000;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified_ns = st.st_mtim.tv_sec * kSecond + st.st_mtim.tv_nsec;
+    stamp.changed_ns = st.st_ctim.tv_sec * kSecond + st.st_ctim.tv_nsec;
+    // File times come from a clock that may lag by a tick (a few ms): a change in the
+    // tick after this one could leave the times as they are.
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t now_ns = now.tv_sec * kSecond + now.tv_nsec;
+    constexpr int64_t kTicks = 100'000'000; // 0.1 s, far more than any kernel's tick
+    stamp.settled = stamp.changed_ns < now_ns - kTicks && stamp.modified_ns < now_ns - kTicks;
+    return stamp;
 }
 
 void RecordFile::Write(int64_t n, std::string_view data)

@@ -37,6 +37,60 @@ void RequireSound(const std::string& fld_name)
                             " rebuilds the key index)");
 }
 
+// The index 2 entry of the field `field_name` and its record.
+struct FoundField {
+    IndexCursor entry;
+    FieldRecord record;
+};
+
+FoundField FindField(IndexManager& indexes, const RecordFile& file, const std::string& fld_name,
+                     const std::string& field_name)
+{
+    const std::optional<IndexCursor> entry = IndexReader(indexes, 2).Find(field_name);
+    if (!entry)
+        throw RecfieldError(fld_name + " has no field " + field_name);
+    if (entry->record < 1 || entry->record > file.Records())
+        throw RecfieldError(KeyFileOf(fld_name) + ": the entry of " + field_name +
+                            " names record " + std::to_string(entry->record) + ", which " +
+                            fld_name + " does not hold");
+    return {*entry, FieldRecord(file.Read(entry->record))};
+}
+
+// The values a change gives, checked as add checks a new field's; the name of the field
+// stands in where the change gives none.
+void ValidateChange(const FieldChange& change, const std::string& field_name)
+{
+    FieldDefinition probe;
+    probe.name = change.name.value_or(field_name);
+    probe.type = change.type.value_or(probe.type);
+    probe.field_case = change.field_case.value_or(probe.field_case);
+    probe.key = change.key.value_or(probe.key);
+    probe.decimals = change.decimals.value_or(0);
+    probe.length = change.length.value_or(0);
+    probe.format = change.format.value_or("");
+    probe.comment = change.comment.value_or("");
+    ValidateField(probe);
+}
+
+FieldRecord Changed(FieldRecord record, const FieldChange& change)
+{
+    const auto set = [&](FieldSlot slot, const std::optional<std::string>& value) {
+        if (value)
+            record.Set(slot, *value);
+    };
+    set(kFieldName, change.name);
+    set(kFieldType, change.type);
+    set(kFieldCase, change.field_case);
+    set(kFieldKey, change.key);
+    set(kFieldFormat, change.format);
+    set(kComment, change.comment);
+    if (change.decimals)
+        record.Set(kNumberDec, DecimalText(*change.decimals, 2));
+    if (change.length)
+        record.Set(kFieldLength, DecimalText(*change.length, 2));
+    return record;
+}
+
 } // namespace
 
 int16_t AddField(const std::string& fld_name, const FieldDefinition& field)
@@ -75,20 +129,14 @@ int16_t DeleteField(const std::string& fld_name, const std::string& field_name)
     RecordFile file = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
     IndexManager indexes;
     OpenIndexes(indexes, fld_name);
-    const std::optional<IndexCursor> entry = IndexReader(indexes, 2).Find(field_name);
-    if (!entry)
-        throw RecfieldError(fld_name + " has no field " + field_name);
-    const int16_t number = entry->record;
-    if (number < 1 || number > file.Records())
-        throw RecfieldError(KeyFileOf(fld_name) + ": the entry of " + field_name +
-                            " names record " + std::to_string(number) + ", which " + fld_name +
-                            " does not hold");
-    FieldRecord record(file.Read(number));
+    const auto [entry, found] = FindField(indexes, file, fld_name, field_name);
+    const int16_t number = entry.record;
+    FieldRecord record = found;
     const int16_t program_node = FindEntry(indexes, 1, ProgramKey(record), number);
     journal.emplace(JournalOf(file.Name()));
     file.Attach(&*journal);
     indexes.UseJournal(&*journal);
-    indexes.IndexCommand(IndexOp::Delete, 2, *entry);
+    indexes.IndexCommand(IndexOp::Delete, 2, entry);
     if (program_node != 0)
         indexes.IndexCommand(IndexOp::Delete, 1,
                              {.key = ProgramKey(record), .record = number, .node = program_node});
@@ -96,6 +144,54 @@ int16_t DeleteField(const std::string& fld_name, const std::string& field_name)
     file.Write(number, record.Bytes());
     journal->Commit();
     return number;
+}
+
+ChangedField ChangeField(const std::string& fld_name, const std::string& field_name,
+                         const FieldChange& change)
+{
+    RequireSound(fld_name);
+    std::optional<Journal> journal;
+    RecordFile file = RecordFile::Open(fld_name, kFieldRecordLength, RecordFile::Mode::ReadWrite);
+    IndexManager indexes;
+    OpenIndexes(indexes, fld_name);
+    const auto [entry, old] = FindField(indexes, file, fld_name, field_name);
+    ValidateChange(change, Stripped(old.Name()));
+    const FieldRecord record = Changed(old, change);
+    const int16_t number = entry.record;
+    const bool renamed = NameKey(record) != NameKey(old);
+    if (renamed)
+        if (const std::optional<IndexCursor> other = IndexReader(indexes, 2).Find(NameKey(record));
+            other && other->record != number)
+            throw RecfieldError(fld_name + " already has a field " + Stripped(record.Name()));
+    ChangedField result{number, false, old.RowPos(), old.ColPos()};
+    // A placed field's placeholder is the old format's width on the design, which recfield
+    // does not see: only zorbix can place it again.
+    const bool placed = old.RowPos() != 0 || old.ColPos() != 0;
+    result.placeholder_differs = placed && (record.PlaceholderWidth() != old.PlaceholderWidth() ||
+                                            record.MapWidth() != old.MapWidth());
+    if (result.placeholder_differs && !change.force)
+        throw RecfieldError(
+            Stripped(old.Name()) + " is placed at row " + std::to_string(result.row) + ", column " +
+            std::to_string(result.col) + " with a placeholder of " +
+            std::to_string(old.PlaceholderWidth()) + " characters, and the new format has " +
+            std::to_string(record.PlaceholderWidth()) +
+            ": --force changes it anyway (zorbix check then reports the placeholder), or "
+            "take the field off the design first");
+    const int16_t program_node = renamed ? FindEntry(indexes, 1, ProgramKey(old), number) : 0;
+    journal.emplace(JournalOf(file.Name()));
+    file.Attach(&*journal);
+    indexes.UseJournal(&*journal);
+    if (renamed) {
+        indexes.IndexCommand(IndexOp::Delete, 2, entry);
+        if (program_node != 0)
+            indexes.IndexCommand(IndexOp::Delete, 1,
+                                 {.key = ProgramKey(old), .record = number, .node = program_node});
+        AddKey(indexes, 1, ProgramKey(record), number);
+        AddKey(indexes, 2, NameKey(record), number);
+    }
+    file.Write(number, record.Bytes());
+    journal->Commit();
+    return result;
 }
 
 } // namespace zorbix
