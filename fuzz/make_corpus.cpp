@@ -158,5 +158,12 @@ int main(int argc, char** argv)
     Put(dir / "picture", "ansi",
         "\x1b[0;37;44m\x1b[sAB\x1b[u\r\n\x1b[5;10H\x01\x10\x7f\x1b[1;31mX\x1b[2A\tY\x1b[0m\x1a"
         "SAUCE00");
+    // UTF-8 art as the tools write it, with the escape strings a reader must skip whole.
+    Put(dir / "picture", "utf8-ansi",
+        "\x04\x1b]0;title\a\x1b[0;1;34;94m\xE2\x96\x84\xE2\x96\x88\x1b[0m \xE2\x96\x98\r\n"
+        "\x1bPq#0\x1b\\\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\\x1b(B\xE2\x94\x8F\xE2\x94\x81"
+        "\x1b[38;5;196m\xE2\x98\xBA\xE2\x97\x98\x1b[7m \x1b]2;never");
+    Put(dir / "picture", "utf8-text",
+        "\x05\xE2\x94\x8F\xE2\x94\x81\xE2\x94\x93 e\xCC\x81 \xEF\xBC\xA1\xE4\xB8\xAD\n\xE2\x98\xBA\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "index/index_rules.h"
+#include "platform/files.h"
 
 namespace zorbix {
 
@@ -36,6 +37,24 @@ void FieldChange::Commit()
     w.journal.reset();
 }
 
+namespace {
+
+// The change's journal, made at its first write; the field file writes through it.
+Journal& ChangeJournal(Program& p)
+{
+    FieldWrites& w = p.changes.writes;
+    if (!w.journal) {
+        RecordFile& database = p.files.database;
+        w.journal = std::make_unique<Journal>(
+            JournalOf(database.IsOpen() ? database.Name() : p.database_name));
+        if (database.IsOpen())
+            database.Attach(w.journal.get());
+    }
+    return *w.journal;
+}
+
+} // namespace
+
 void WriteFieldBytes(Program& p, int n, std::string_view bytes)
 {
     RecordFile& database = p.files.database;
@@ -45,12 +64,30 @@ void WriteFieldBytes(Program& p, int n, std::string_view bytes)
         throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
                         ": the file holds " + std::to_string(database.Records()) + " records");
     FieldChange change(p);
-    FieldWrites& w = p.changes.writes;
-    if (!w.journal) {
-        w.journal = std::make_unique<Journal>(JournalOf(database.Name()));
-        database.Attach(w.journal.get());
-    }
+    ChangeJournal(p);
+    const std::string old = database.Read(n);
+    // undo learns what the step wrote from here: the bytes before its first write
+    p.changes.writes.before.positions.emplace(static_cast<int16_t>(n),
+                                              old.substr(kPositionOffset, kPositionBytes));
     database.Write(n, bytes);
+    change.Commit();
+}
+
+void WriteChangeFile(Program& p, const std::string& name,
+                     const std::optional<std::string>& bytes, bool keep_tail)
+{
+    FieldChange change(p);
+    const std::string path = ResolveName(name);
+    const std::optional<std::string> old = ChangeJournal(p).ProtectFile(path);
+    p.changes.writes.before.files.emplace(path, old);
+    if (bytes) {
+        std::string content = *bytes;
+        if (keep_tail && old && old->size() > content.size())
+            content += old->substr(content.size());
+        ReplaceFile(path, content, false);
+    } else if (old) {
+        RemoveRegularFile(path);
+    }
     change.Commit();
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +20,8 @@ inline constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColP
 
 struct Program;
 
-// One change of the program database's field records: every record written while it is
-// open goes in whole or not at all. The writes go under the database's rollback journal
+// One change of the program database's field records (and of the screen file written with
+// them): every record written while it is open goes in whole or not at all. The writes go under the database's rollback journal
 // (BASE.jnl, the one recfield uses), so after a kill the next opening finds the old records;
 // a scope left without Commit (a write error) puts them back at once. Scopes nest: an inner
 // one joins the outer, and only the outermost commits. The journal is made at the first
@@ -45,6 +47,13 @@ class FieldChange {
 
 // Writes `bytes` as field record n inside the open change (or a change of its own).
 void WriteFieldBytes(Program& p, int n, std::string_view bytes);
+
+// Writes the file `name` of the working folder as `bytes` (with `keep_tail`, what the old
+// file held beyond them stays), or removes it when there are none, inside the open change
+// (or a change of its own): a rollback gives the old file back, or removes the new one.
+// Throws FileError.
+void WriteChangeFile(Program& p, const std::string& name,
+                     const std::optional<std::string>& bytes, bool keep_tail);
 
 // Writes field record n with `bytes` as its Row Pos and Col Pos, inside the open change (or
 // a change of its own).

@@ -149,6 +149,8 @@ std::string RecoveryFileName(const std::string& folder, const std::string& datab
     return shown + "-" + hex + ".unsaved";
 }
 
+bool DesignAsSaved(const Program& p) { return SameLines(p.design, p.changes.saved); }
+
 Input WaitForInput(Program& p)
 {
     RecoveryState& r = p.changes.recovery;

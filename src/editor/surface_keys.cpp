@@ -347,15 +347,6 @@ std::vector<std::string> SurfaceHelpLines()
     return lines;
 }
 
-bool KeyMayWriteRecords(const Program& p, Key key)
-{
-    const SurfaceCommand* command = SurfaceCommandFor(p, key);
-    if (command == nullptr)
-        return false;
-    return Has(command->writes, Writes::Records) ||
-           (Has(command->writes, Writes::RecordsInInsert) && p.editor.insert_mode);
-}
-
 void ActOnKey(Program& p, Key key)
 {
     const SurfaceCommand* command = SurfaceCommandFor(p, key);

@@ -338,4 +338,21 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
     }
 }
 
+void RemoveRegularFile(const std::string& name)
+{
+    const std::string path = ResolveName(name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw FileErrorFor("remove", name, errno);
+    }
+    if (S_ISLNK(st.st_mode))
+        throw FileError("Cannot remove " + name + ": it is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Cannot remove " + name + ": not a regular file");
+    if (::unlink(path.c_str()) != 0)
+        throw FileErrorFor("remove", name, errno);
+}
+
 } // namespace zorbix

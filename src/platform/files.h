@@ -38,5 +38,8 @@ std::string ReadRegularFile(const std::string& name);
 // A symbolic link, a file that is not regular, a file of another owner and one its owner
 // may not write are refused. Throws FileError naming `name`; the old file is then untouched.
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail);
+// Removes the regular file `name`; a missing one is no error. A symbolic link or anything
+// that is not a regular file is refused. Throws FileError naming `name`.
+void RemoveRegularFile(const std::string& name);
 
 } // namespace zorbix

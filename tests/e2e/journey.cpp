@@ -8,6 +8,7 @@
 #include "e2e/tmux_session.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
+#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"

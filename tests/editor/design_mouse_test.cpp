@@ -5,6 +5,7 @@
 #include "editor/draw.h"
 #include "editor/edit_screen.h"
 #include "support/editor_harness.h"
+#include "support/scripted_keyboard.h"
 #include "ui/title.h"
 
 namespace zorbix {

@@ -3,6 +3,7 @@
 #include "editor/edit_screen.h"
 #include "support/editor_harness.h"
 #include "support/placeholder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

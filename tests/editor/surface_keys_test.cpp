@@ -14,6 +14,7 @@
 #include "formats/field_record.h"
 #include "support/editor_harness.h"
 #include "support/placeholder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

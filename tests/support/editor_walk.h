@@ -23,7 +23,7 @@
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
 #include "video/console.h"
-#include "video/keyboard.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix::test {
 
