@@ -58,7 +58,7 @@ constexpr MenuCommand kFileCommands[] = {
     {"Load", LoadScreen},
     {"Save", SaveScreen},
     // EditScreen returns; the design is not saved
-    {"Change Progran", [](Program& p) { p.editor.change_program = true; }},
+    {"Change Progran", [](Program& p) { p.editor.end = EditorEnd::ChangeProgram; }},
     {"Gen Sub", GenSub},
     {"Default Screen", DefaultScreen},
 };
@@ -89,7 +89,7 @@ constexpr MenuCommand kExitCommands[] = {
          if (!ConfirmExit(p))
              return;
          p.files.CloseAll();
-         p.editor.to_dos = true;
+         p.editor.end = EditorEnd::ToDos;
      }},
 };
 

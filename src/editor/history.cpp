@@ -261,7 +261,7 @@ bool Printable(uint8_t code) { return (code >= 32 && code <= 126) || (code >= 17
 
 bool IsTyping(const Program& p, Key key)
 {
-    return key.length == 1 && !p.editor.draw_mode && Printable(key.code);
+    return key.length == 1 && !p.editor.drawing.Any() && Printable(key.code);
 }
 
 // The bytes as they are now of what `names` names: the records' position bytes and the files.

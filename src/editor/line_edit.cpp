@@ -121,7 +121,7 @@ void PullLeft(Program& p, int row, int col)
 
 void CopyAboveLine(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
     const int r = e.row;
