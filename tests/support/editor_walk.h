@@ -221,7 +221,7 @@ class WalkKeyboard : public Keyboard {
             return Unwinding(); // a box, a menu, a list: close it
         closing_ = 0;
         Program& p = *program;
-        if (p.editor.draw_mode)
+        if (p.editor.drawing.Any())
             return kEnter; // completes the figure; its style list is closed next
         const size_t steps = p.changes.history.UndoSteps();
         if (steps == 0) {
