@@ -66,8 +66,8 @@ std::string IndexSeed(const std::vector<std::string>& keys)
     seed += '\0';
     seed += static_cast<char>(index.KeyLength(2));
     index.CloseAll();
-    const std::string f1 = ReadWholeFile("FZ.F1").value_or("");
-    const std::string f2 = ReadWholeFile("FZ.F2").value_or("");
+    const std::string f1 = ReadRegularFile("FZ.F1");
+    const std::string f2 = ReadRegularFile("FZ.F2");
     const size_t rest = f1.size() + f2.size() * 2; // node file 2 and as many command bytes
     seed += static_cast<char>(rest == 0 ? 0 : f1.size() * 512 / rest);
     seed += f1 + f2;
@@ -95,7 +95,7 @@ std::string RepairSeed(bool damage)
     CreateDatabase("FZ", fields);
     std::string lengths, bytes;
     for (const char* name : {"FZ.FLD", "FZ.key", "FZ.F1", "FZ.F2"}) {
-        std::string data = ReadWholeFile(name).value_or("");
+        std::string data = ReadRegularFile(name);
         if (damage && std::string(name) == "FZ.F2" && data.size() > 17)
             data[16] = 1, data[17] = 0;
         lengths += static_cast<char>(data.size() & 0xFF);

@@ -248,18 +248,6 @@ mode_t NewFileMode()
 
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name)
-{
-    const int fd = OpenRegular(ResolveName(name), true);
-    if (fd < 0)
-        return std::nullopt;
-    ReadRest rest = ReadToEnd(fd);
-    ::close(fd);
-    if (rest.error != 0)
-        return std::nullopt;
-    return std::move(rest.data);
-}
-
 std::string ReadRegularFile(const std::string& name)
 {
     const int fd = OpenRegular(ResolveName(name), true);

@@ -28,8 +28,6 @@ std::string DirectoryPart(const std::string& name);
 bool NameTaken(const std::string& name);
 // A name with no directory in it: no '/', not empty, not "." or "..".
 bool IsBareName(const std::string& name);
-// The whole file, or nothing when it cannot be opened or read (or is no regular file).
-std::optional<std::string> ReadWholeFile(const std::string& name);
 // The whole of a regular file; a FIFO, device or folder is refused without waiting.
 // Throws FileError naming `name`.
 std::string ReadRegularFile(const std::string& name);
