@@ -330,7 +330,8 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
     PcCharacters pc(how.approximate);
     Canvas canvas(art.width);
     PictureRead read;
-    for (size_t at = 0; at < in.size(); ++at) {
+    const size_t start = utf8 && in.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark
+    for (size_t at = start; at < in.size(); ++at) {
         const auto code = static_cast<uint8_t>(in[at]);
         if (code == 26)
             break; // the end of the art: the SAUCE record may follow

@@ -145,6 +145,78 @@ TEST(CommandLine, TheReadmeShowsEveryCommandsSynopsis)
     }
 }
 
+// Runs of blanks and line ends as one blank: a synopsis may be wrapped.
+std::string Words(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text)
+        if (ch != ' ' && ch != '\n')
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    return out.empty() || out.back() != ' ' ? out : out.substr(0, out.size() - 1);
+}
+
+// The SYNOPSIS of a manual page as text, one line per .br: .B and .I join their words with
+// blanks, .BR, .IR, .RB and .BI run them together, and quoted words keep their blanks.
+std::vector<std::string> ManSynopsis(const std::string& page)
+{
+    std::vector<std::string> lines(1);
+    bool in_synopsis = false;
+    for (size_t at = 0; at < page.size();) {
+        const size_t end = std::min(page.find('\n', at), page.size());
+        std::string line = page.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind(".SH", 0) == 0) {
+            in_synopsis = line == ".SH SYNOPSIS";
+            continue;
+        }
+        if (!in_synopsis)
+            continue;
+        if (line == ".br") {
+            lines.emplace_back();
+            continue;
+        }
+        for (size_t dash; (dash = line.find("\\-")) != std::string::npos;)
+            line.replace(dash, 2, "-");
+        const size_t space = line.find(' ');
+        const std::string macro = line.substr(0, space);
+        std::vector<std::string> words;
+        for (size_t i = space; i != std::string::npos && i < line.size();) {
+            while (i < line.size() && line[i] == ' ')
+                ++i;
+            if (i >= line.size())
+                break;
+            const bool quoted = line[i] == '"';
+            const size_t stop = quoted ? line.find('"', i + 1) : line.find(' ', i);
+            words.push_back(line.substr(
+                i + quoted, (stop == std::string::npos ? line.size() : stop) - i - quoted));
+            i = stop == std::string::npos ? line.size() : stop + quoted;
+        }
+        std::string text;
+        for (const std::string& word : words)
+            text += (macro.size() == 2 && !text.empty() ? " " : "") + word;
+        lines.back() += (lines.back().empty() ? "" : " ") + text;
+    }
+    return lines;
+}
+
+// The manual page's synopsis says what the usage says, command for command.
+TEST(CommandLine, TheManualPageShowsEveryCommandsSynopsis)
+{
+    const std::vector<std::string> synopsis = ManSynopsis(ReadFile(MAN_PATH));
+    ASSERT_GE(synopsis.size(), 5u);
+    EXPECT_EQ(synopsis.front(), "zorbix [--no-mouse]");
+    EXPECT_EQ(synopsis.back(), "zorbix --help | --version");
+    for (const Command& command : Commands()) {
+        const std::string line =
+            Words("zorbix " + std::string(command.name) + " " + std::string(command.synopsis));
+        EXPECT_NE(std::find(synopsis.begin(), synopsis.end(), line), synopsis.end())
+            << line << "\nnot in the manual page's synopsis:\n"
+            << testing::PrintToString(synopsis);
+    }
+}
+
 // The same design through the editor's Gen Sub dialogs and through `zorbix gensub`.
 TEST(GenSubCommand, WritesTheEditorsSubSourceByteForByte)
 {

@@ -244,6 +244,8 @@ TEST(AnsiPicture, EncodingFromTheOptionTheSauceFontOrTheBytes)
          PictureEncoding::Utf8, "\xDC\xDB \x82"},
         {"told PC", utf8_art, PictureEncoding::Pc, "\xE2\x96\x84\xE2\x96\x88 \xC3\xA9"},
         {"PC bytes that are no UTF-8", "\xDC\xDB \x82", PictureEncoding::Guess, "\xDC\xDB \x82"},
+        {"a byte-order mark first is no character", "\xEF\xBB\xBF\xC3\xA9", PictureEncoding::Guess,
+         "\x82"},
         {"UTF-8 only before the end of the art counts", "\xC3\xA9\x1a\xFF", PictureEncoding::Guess,
          "\x82"},
     };
