@@ -86,7 +86,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
     }
     record.SetPosition(row, col);
     {
-        FieldChange change(p); // first: a failed write leaves the design
+        RecordChange change(p); // first: a failed write leaves the design
         WriteFieldPositions(p, covered);
         WriteFieldRecord(p, n, record);
         change.Commit();
@@ -265,7 +265,7 @@ void DefaultScreen(Program& p)
         // One change, the screen file with the records: when one cannot be written, the
         // records and the old file come back and the caller puts the design back with them;
         // after a kill the next opening finds the old pair.
-        FieldChange change(p);
+        RecordChange change(p);
         ClearDesign(p);
         ReloadFieldTable(p);
         std::vector<UsedField> used = UsedFields(p);

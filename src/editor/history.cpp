@@ -300,13 +300,21 @@ void WriteOutside(Program& p, const OutsideBytes& from, const OutsideBytes& to)
         RefreshFieldTable(p); // the table's copies follow; the map is set from the step
 }
 
+// After a change refused because another program changed the database: the field table
+// and the map are read again, so that the next key works on the records as they are.
+void ReadAgainIfChangedElsewhere(Program& p, const FileError& error)
+{
+    if (dynamic_cast<const ChangedElsewhere*>(&error) != nullptr)
+        ReloadFieldTable(p);
+}
+
 // `act` with every field record and file it writes as one change. The recovery file is
 // written after the records and before the change ends, so a kill anywhere leaves a
 // recovery that agrees with the records, whichever of the two states they are found in; it
 // is removed (the design as saved) only once the change stands.
 void AsOneChange(Program& p, const std::function<void()>& act)
 {
-    FieldChange change(p);
+    RecordChange change(p);
     act();
     const bool wrote = change.Wrote();
     if (wrote && !DesignAsSaved(p))
@@ -333,11 +341,12 @@ void UndoOrRedo(Program& p, bool back)
             p.design = target.design;
             p.changes.saved = target.saved;
         });
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         // the records and files went back: so do the design and the saved one
         p.design = current.design;
         p.changes.saved = current.saved;
         back ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
+        ReadAgainIfChangedElsewhere(p, error);
         NoteUnsavedChange(p);
         throw;
     }
@@ -374,7 +383,7 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
     p.changes.writes.before = {}; // what the key writes is learnt from its writes
     try {
         AsOneChange(p, act);
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         // All or nothing: the records have been put back, and the design and map go back
         // with them (unless a screen file of another database was read: that stands).
         p.changes.writes.before = {};
@@ -388,6 +397,7 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
                 NoteUnsavedChange(p);
             }
         }
+        ReadAgainIfChangedElsewhere(p, error);
         throw;
     }
     before.outside = std::move(p.changes.writes.before);

@@ -18,6 +18,7 @@
 #include "editor/design.h"
 #include "formats/recovery_file.h"
 #include "platform/journal.h"
+#include "platform/record_file.h"
 
 namespace zorbix {
 
@@ -110,12 +111,21 @@ struct RecoveryState {
     std::vector<RecoveredPosition> positions;
 };
 
-// The change of field records under way (FieldChange): its journal, made at the first write,
+// The field file as this program last read it (the field table's load) or wrote it, with
+// the stamp of that read: a record not found as it is here was changed by another program.
+struct KnownRecords {
+    FileStamp stamp;
+    std::string bytes; // records 1, 2, ... in a row
+};
+
+// The change of field records under way (RecordChange): its journal, made at the first write,
 // and what the key being tracked wrote, as it was before its first write.
 struct FieldWrites {
     std::unique_ptr<Journal> journal;
     int depth = 0;
     OutsideBytes before;
+    KnownRecords known;
+    std::map<int16_t, std::string> pending; // written in the change: known once it stands
 };
 
 // The design's changes as undo and recovery follow them, kept beside the design.

@@ -84,7 +84,7 @@ void KeepingPlacement(Program& p, const std::function<void()>& change)
             moves.push_back(place);
     }
     try {
-        FieldChange writes(p);
+        RecordChange writes(p);
         WriteFieldPositions(p, moves);
         RecordFieldPositions(p);
         writes.Commit();
