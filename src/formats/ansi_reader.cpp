@@ -321,7 +321,7 @@ PictureRead ReadAnsiPicture(const std::string& file) { return ReadAnsiPicture(fi
 PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
 {
     const Art art = SplitSauce(file);
-    const std::string_view in = art.bytes;
+    std::string_view in = art.bytes;
     PictureEncoding encoding = how.encoding;
     if (encoding == PictureEncoding::Guess)
         encoding =
@@ -330,8 +330,9 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
     PcCharacters pc(how.approximate);
     Canvas canvas(art.width);
     PictureRead read;
-    const size_t start = utf8 && in.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark
-    for (size_t at = start; at < in.size(); ++at) {
+    if (utf8 && in.starts_with("\xEF\xBB\xBF"))
+        in.remove_prefix(3); // a byte-order mark: no character, nor a column
+    for (size_t at = 0; at < in.size(); ++at) {
         const auto code = static_cast<uint8_t>(in[at]);
         if (code == 26)
             break; // the end of the art: the SAUCE record may follow
