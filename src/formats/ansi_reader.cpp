@@ -348,14 +348,14 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
             canvas.Put(code);
         } else {
             const std::optional<Utf8Char> ch = DecodeUtf8(in, at);
-            std::string fault = ch ? "" : "not UTF-8 text";
-            const std::optional<uint8_t> pc_code = ch ? pc.Of(ch->code_point, fault) : std::nullopt;
-            if (!fault.empty()) {
-                read.fault = FaultAt(in, at, utf8, fault);
+            const PcCode pc_code =
+                ch ? pc.Of(ch->code_point) : PcCode{std::nullopt, "not UTF-8 text"};
+            if (!pc_code.fault.empty()) {
+                read.fault = FaultAt(in, at, utf8, pc_code.fault);
                 return read;
             }
-            if (pc_code)
-                canvas.Put(*pc_code);
+            if (pc_code.code)
+                canvas.Put(*pc_code.code);
             at += ch->length - 1;
         }
     }
