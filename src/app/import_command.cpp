@@ -19,7 +19,7 @@ constexpr size_t kPictureLimit = 1 << 20; // far more than 25 lines of any art
 struct PictureSource {
     std::string_view extension; // of the input, case ignored
     std::string_view what;      // for the message that lists the kinds
-    PictureRead (*read)(const std::string& bytes);
+    PictureRead (*read)(const std::string& bytes, const PictureReading& how);
 };
 
 constexpr PictureSource kPictureSources[] = {
@@ -175,7 +175,7 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     }
     if (head.size > static_cast<int64_t>(kPictureLimit))
         throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
-    const PictureRead read = source.read(head.data);
+    const PictureRead read = source.read(head.data, options.reading);
     if (read.fault) { // where, as compilers and editors name a place: FILE:LINE:COLUMN:
         err << TerminalText(options.input) << ':' << read.fault->line << ':' << read.fault->column
             << ": " << TerminalText(read.fault->text) << '\n';

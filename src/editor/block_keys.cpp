@@ -18,7 +18,7 @@ constexpr const char* kMovedNotCopied =
     "Fields are moved, not copied: a placeholder that cannot move whole pastes as blanks";
 
 // The cursor one step along `key`, kept on rows 1-24 and columns 1-80: a block does not wrap.
-void Stretch(EditorState& e, Key key)
+void Stretch(Surface& e, Key key)
 {
     if (key == kShiftUp || key == kUp)
         --e.row;
@@ -32,7 +32,7 @@ void Stretch(EditorState& e, Key key)
     e.col = std::clamp(e.col, 1, kDesignCols);
 }
 
-void StartMarking(EditorState& e, bool arrows_stretch)
+void StartMarking(Surface& e, bool arrows_stretch)
 {
     e.row = std::min(e.row, kBlockRows);
     e.marking = {true, e.row, e.col, arrows_stretch, e.marking.button_on_surface};
@@ -53,7 +53,7 @@ std::vector<FieldPosition> TakenOff(const std::vector<int16_t>& fields)
 
 void Copy(Program& p, const BlockRect& block)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     e.clip = ClipOf(p.design, block, false);
     ToTerminalClipboard(p);
     if (!FieldsTouching(p.design, block).empty()) {
@@ -107,7 +107,7 @@ bool MayTakeOff(Program& p, const std::vector<int16_t>& fields)
 
 void Paste(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (e.clip.Empty() || e.row > kBlockRows)
         return; // nothing copied yet, or the cursor on row 25: nothing lands
     const PastePlan plan = PlanPaste(p.design, e.clip, e.row, e.col);
@@ -133,7 +133,7 @@ void Paste(Program& p)
 
 std::optional<BlockRect> MarkedBlock(const Program& p)
 {
-    const EditorState& e = p.editor;
+    const Surface& e = p.editor;
     if (!e.marking.active)
         return std::nullopt;
     return Widened(p.design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
@@ -173,7 +173,7 @@ void EndMarking(Program& p) { p.editor.marking.active = false; }
 
 bool BlockMouse(Program& p, const Mouse& mouse)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (mouse.action != Mouse::Action::Drag) {
         if (mouse.Press())
             EndMarking(p);
@@ -181,7 +181,7 @@ bool BlockMouse(Program& p, const Mouse& mouse)
             e.marking.button_on_surface = mouse.Inside(1, 1, kBlockRows, kDesignCols);
         return false;
     }
-    if (e.draw_mode || !e.marking.button_on_surface)
+    if (e.drawing.Any() || !e.marking.button_on_surface)
         return true; // a drag from the status line or beyond marks nothing
     if (!e.marking.active)
         StartMarking(e, false); // from the cell the button went down on
@@ -192,7 +192,7 @@ bool BlockMouse(Program& p, const Mouse& mouse)
 
 void ShowBlock(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     const std::optional<BlockRect> block = MarkedBlock(p);
     if (e.shown_block && e.shown_block != block)
         for (int row = e.shown_block->top; row <= e.shown_block->bottom; ++row)

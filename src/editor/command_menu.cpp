@@ -23,16 +23,6 @@
 namespace zorbix {
 namespace {
 
-struct MenuCommand {
-    const char* label;
-    void (*run)(Program& p);
-};
-
-struct MenuGroup {
-    const char* label;
-    std::span<const MenuCommand> commands;
-};
-
 // Saves the whole screen, clears it and puts it back: nothing changes for the user. The
 // cursor that Cls sends home goes back too.
 void DefineAttributes(Program& p)
@@ -68,7 +58,7 @@ constexpr MenuCommand kFileCommands[] = {
     {"Load", LoadScreen},
     {"Save", SaveScreen},
     // EditScreen returns; the design is not saved
-    {"Change Progran", [](Program& p) { p.editor.change_program = true; }},
+    {"Change Progran", [](Program& p) { p.editor.end = EditorEnd::ChangeProgram; }},
     {"Gen Sub", GenSub},
     {"Default Screen", DefaultScreen},
 };
@@ -99,7 +89,7 @@ constexpr MenuCommand kExitCommands[] = {
          if (!ConfirmExit(p))
              return;
          p.files.CloseAll();
-         p.editor.to_dos = true;
+         p.editor.end = EditorEnd::ToDos;
      }},
 };
 
@@ -120,6 +110,8 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
 }
 
 } // namespace
+
+std::span<const MenuGroup> CommandGroups() { return kGroups; }
 
 void ShowHelpBox(Program& p)
 {

@@ -13,17 +13,17 @@ namespace {
 
 void ShowStatusLine(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     const int n = p.design.FieldAt(e.row, e.col);
     e.on_field = n != 0;
     std::string indicator = e.on_field ? "F3 = Disp Info :" : std::string(11, ' ');
-    if (e.draw_mode) {
+    if (e.drawing.Any()) {
         indicator = "Draw      ";
-        if (e.draw_vertical)
+        if (e.drawing.Has(FigureKind::VerticalLine))
             indicator += "Vert Line";
-        if (e.draw_horizontal)
+        if (e.drawing.Has(FigureKind::HorizontalLine))
             indicator += "Horz Line";
-        if (e.draw_box)
+        if (e.drawing.Has(FigureKind::Box))
             indicator += "Box      ";
     }
     std::string name(17, ' ');
@@ -52,7 +52,7 @@ struct SurfaceKeysOn {
 };
 
 // One step past an edge comes back at the other side.
-void Wrap(EditorState& e)
+void Wrap(Surface& e)
 {
     if (e.row > kDesignRows)
         e.row = 1;
@@ -126,12 +126,12 @@ EditorEnd EditScreen(Program& p)
     console.Cls();
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
-    p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
+    p.editor = Surface{}; // cursor 1,1, overwrite, not drawing, menus centred
     StartChanges(p);
     const KeepUnsavedWork keep(p);
 
-    EditorState& e = p.editor;
-    while (!e.change_program && !e.to_dos) {
+    Surface& e = p.editor;
+    while (!e.end) {
         ShowStatusLine(p);
         ShowBlock(p);
         console.Locate(e.row, e.col);
@@ -145,11 +145,11 @@ EditorEnd EditScreen(Program& p)
             HandleMouse(p, input.mouse);
         else
             HandleKey(p, input.key);
-        if (e.change_program || e.to_dos)
+        if (e.end)
             break;
         Wrap(e);
     }
-    return e.to_dos ? EditorEnd::ToDos : EditorEnd::ChangeProgram;
+    return *e.end;
 }
 
 } // namespace zorbix

@@ -11,8 +11,6 @@ namespace zorbix {
 
 constexpr int kDesignFg = 7, kDesignBg = 1; // white on blue
 
-enum class EditorEnd { ChangeProgram, ToDos };
-
 // Shows a blank design and runs its key loop until "Change Progran" or "To DOS".
 EditorEnd EditScreen(Program& p);
 // Blank design lines 1-25 and an empty field map for them.

@@ -10,7 +10,9 @@
 #include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
+#include "editor/recovery.h"
 #include "editor/screen_file.h"
+#include "formats/screen_file.h"
 #include "fielddb/database_check.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
@@ -84,7 +86,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
     }
     record.SetPosition(row, col);
     {
-        FieldChange change(p); // first: a failed write leaves the design
+        RecordChange change(p); // first: a failed write leaves the design
         WriteFieldPositions(p, covered);
         WriteFieldRecord(p, n, record);
         change.Commit();
@@ -257,22 +259,28 @@ void LayOutFields(Program& p, std::vector<UsedField>& used)
 
 void DefaultScreen(Program& p)
 {
-    // One change: when a record or the screen file cannot be written, the records go back
-    // and the caller puts the design back with them.
-    FieldChange change(p);
-    ClearDesign(p);
-    ReloadFieldTable(p);
-    std::vector<UsedField> used = UsedFields(p);
-    LayOutFields(p, used);
-    for (const UsedField& field : used)
-        WriteUsedField(p, field);
     std::string name = p.database_name.substr(0, p.database_name.find('.'));
     name = Stripped(name);
-    if (!name.empty())
-        WriteScreenLines(p, name);
-    change.Commit();
-    if (!name.empty())
-        NoteDesignSaved(p);
+    {
+        // One change, the screen file with the records: when one cannot be written, the
+        // records and the old file come back and the caller puts the design back with them;
+        // after a kill the next opening finds the old pair.
+        RecordChange change(p);
+        ClearDesign(p);
+        ReloadFieldTable(p);
+        std::vector<UsedField> used = UsedFields(p);
+        LayOutFields(p, used);
+        for (const UsedField& field : used)
+            WriteUsedField(p, field);
+        if (!name.empty())
+            WriteChangeFile(p, name + ".SCR", ScreenLinesBytes(p.design.Lines()), true);
+        change.Commit();
+    }
+    if (!name.empty()) {
+        p.changes.saved = p.design;
+        if (p.changes.writes.depth == 0)
+            KeepRecovery(p, false); // within a larger change, once that one stands
+    }
     RedrawDesign(p);
 }
 

@@ -84,7 +84,7 @@ void KeepingPlacement(Program& p, const std::function<void()>& change)
             moves.push_back(place);
     }
     try {
-        FieldChange writes(p);
+        RecordChange writes(p);
         WriteFieldPositions(p, moves);
         RecordFieldPositions(p);
         writes.Commit();
@@ -100,7 +100,7 @@ void KeepingPlacement(Program& p, const std::function<void()>& change)
 
 void CopyAboveLine(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
     const int r = e.row;

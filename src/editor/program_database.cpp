@@ -33,7 +33,11 @@ void OpenDatabaseFiles(const std::string& name, OpenFiles& files)
     }
 }
 
-void OpenProgramDatabase(Program& p) { OpenDatabaseFiles(p.database_name, p.files); }
+void OpenProgramDatabase(Program& p)
+{
+    OpenDatabaseFiles(p.database_name, p.files);
+    p.changes.writes.known = {}; // nothing read of it yet
+}
 
 FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {
@@ -66,8 +70,11 @@ std::vector<UsedField> FieldsInUse(const RecordFile& database)
 
 void ReloadFieldTable(Program& p)
 {
-    if (p.files.database.IsOpen())
-        LoadFieldTable(p.files.database, p.fields, p.design.Map());
+    if (!p.files.database.IsOpen())
+        return;
+    // First: a change between the two reads then shows as one at the next write.
+    NoteRecordsRead(p);
+    LoadFieldTable(p.files.database, p.fields, p.design.Map());
 }
 
 void RefreshFieldTable(Program& p)

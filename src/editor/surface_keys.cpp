@@ -19,7 +19,7 @@ bool Printable(uint8_t code) { return (code >= 32 && code <= 126) || (code >= 17
 
 void TypeCharacter(Program& p, uint8_t ch)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return; // a placeholder cell cannot be typed over
     if (!e.insert_mode) {
@@ -38,7 +38,7 @@ void TypeCharacter(Program& p, uint8_t ch)
 // A typed character, F8's choice or F9: text keys wait while a figure is being drawn.
 void TypeKey(Program& p, uint8_t code)
 {
-    if (!p.editor.draw_mode && Printable(code))
+    if (!p.editor.drawing.Any() && Printable(code))
         TypeCharacter(p, code);
 }
 
@@ -73,7 +73,7 @@ void ToggleInsert(Program& p, Key) { p.editor.insert_mode = !p.editor.insert_mod
 
 void DeleteCharacter(Program& p, Key)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return;
     p.design.DeleteAt(e.row, e.col);
@@ -95,17 +95,17 @@ void Nothing(Program&, Key) {}
 // Whether the cursor may move across (or up and down) now: while drawing, only along the
 // figures being drawn, across for a box or a horizontal line, up and down for a box or a
 // vertical line.
-bool MayMove(const EditorState& e, bool across)
+bool MayMove(const Surface& e, bool across)
 {
-    if (!e.draw_mode || e.draw_box)
+    if (!e.drawing.Any() || e.drawing.Has(FigureKind::Box))
         return true;
-    return across ? e.draw_horizontal : e.draw_vertical;
+    return across ? e.drawing.Has(FigureKind::HorizontalLine) : e.drawing.Has(FigureKind::VerticalLine);
 }
 
 // One step of the cursor.
 void Step(Program& p, Key key)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     const int rows = key == kUp ? -1 : key == kDown ? 1 : 0;
     const int cols = key == kLeft ? -1 : key == kRight ? 1 : 0;
     if (!MayMove(e, rows == 0))
@@ -123,7 +123,7 @@ void HomeKey(Program& p, Key)
 // To the column after the row's last non-blank cell, column 80 when that is the last one.
 void EndKey(Program& p, Key)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (!MayMove(e, true))
         return;
     const std::string_view line = p.design.Line(e.row);
@@ -153,7 +153,7 @@ bool WordStartsAt(const Design& design, int row, int col)
 // drawn, on its row only. Where there is none the cursor stays.
 void WordKey(Program& p, Key key)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (!MayMove(e, true))
         return;
     const bool all_rows = MayMove(e, false);
@@ -173,8 +173,8 @@ void WordKey(Program& p, Key key)
 
 void EnterKey(Program& p, Key)
 {
-    EditorState& e = p.editor;
-    if (e.draw_mode) {
+    Surface& e = p.editor;
+    if (e.drawing.Any()) {
         CompleteFigure(p);
     } else {
         ++e.row;
@@ -186,7 +186,7 @@ void EnterKey(Program& p, Key)
 // not blanked: its field would keep a cell the design no longer shows.
 void BlankLeft(Program& p, Key)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return;
     p.design.Put(e.row, e.col, ' ');
@@ -312,14 +312,14 @@ constexpr KeyList kSurfaceOnly = SurfaceOnlyKeyList();
 
 bool Applies(const Program& p, When when)
 {
-    const EditorState& e = p.editor;
+    const Surface& e = p.editor;
     switch (when) {
     case Always: return true;
-    case NotDrawing: return !e.draw_mode;
+    case NotDrawing: return !e.drawing.Any();
     case OnField: return e.on_field;
-    case Unmarked: return !e.draw_mode && !e.marking.active;
-    case Marking: return !e.draw_mode && e.marking.active;
-    case MarkingByCtrlB: return !e.draw_mode && e.marking.active && e.marking.arrows_stretch;
+    case Unmarked: return !e.drawing.Any() && !e.marking.active;
+    case Marking: return !e.drawing.Any() && e.marking.active;
+    case MarkingByCtrlB: return !e.drawing.Any() && e.marking.active && e.marking.arrows_stretch;
     }
     return false;
 }
@@ -353,15 +353,6 @@ std::vector<std::string> SurfaceHelpLines()
         if (command.help != nullptr)
             lines.emplace_back(command.help);
     return lines;
-}
-
-bool KeyMayWriteRecords(const Program& p, Key key)
-{
-    const SurfaceCommand* command = SurfaceCommandFor(p, key);
-    if (command == nullptr)
-        return false;
-    return Has(command->writes, Writes::Records) ||
-           (Has(command->writes, Writes::RecordsInInsert) && p.editor.insert_mode);
 }
 
 void ActOnKey(Program& p, Key key)

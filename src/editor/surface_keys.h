@@ -61,8 +61,6 @@ bool KeepsMarking(const SurfaceCommand& command);
 std::span<const Key> SurfaceOnlyKeys();
 // The help box's lines of the function keys, from the rows, in their order.
 std::vector<std::string> SurfaceHelpLines();
-// Whether `key`'s work may write field records now.
-bool KeyMayWriteRecords(const Program& p, Key key);
 // Does what `key` does on the design surface: its row's command, inside an undo step unless
 // it is undo or redo itself. The cursor may be left off the surface by one step: the editor
 // loop wraps it.

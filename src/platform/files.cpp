@@ -248,18 +248,6 @@ mode_t NewFileMode()
 
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name)
-{
-    const int fd = OpenRegular(ResolveName(name), true);
-    if (fd < 0)
-        return std::nullopt;
-    ReadRest rest = ReadToEnd(fd);
-    ::close(fd);
-    if (rest.error != 0)
-        return std::nullopt;
-    return std::move(rest.data);
-}
-
 std::string ReadRegularFile(const std::string& name)
 {
     const int fd = OpenRegular(ResolveName(name), true);
@@ -336,6 +324,23 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
         ::unlink(temp.c_str());
         throw FileErrorFor("write", name, error_number);
     }
+}
+
+void RemoveRegularFile(const std::string& name)
+{
+    const std::string path = ResolveName(name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw FileErrorFor("remove", name, errno);
+    }
+    if (S_ISLNK(st.st_mode))
+        throw FileError("Cannot remove " + name + ": it is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Cannot remove " + name + ": not a regular file");
+    if (::unlink(path.c_str()) != 0)
+        throw FileErrorFor("remove", name, errno);
 }
 
 } // namespace zorbix

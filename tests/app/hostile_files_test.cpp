@@ -24,6 +24,7 @@
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 #include "support/hostile_folder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -254,6 +255,14 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         {"Default Screen over a link outside the folder",
          [](const Decoy& d) { Link("SAMPLE.SCR", d.victim); }, default_screen,
          "Cannot write SAMPLE.SCR: it is a symbolic link"},
+        {"Default Screen over a read-only file",
+         [](const Decoy&) {
+             WriteFile("SAMPLE.SCR", std::string(2080, 'o'));
+             chmod("SAMPLE.SCR", 0444);
+         },
+         default_screen, "Cannot write SAMPLE.SCR: Permission denied"},
+        {"Default Screen over a FIFO", [](const Decoy&) { Fifo("SAMPLE.SCR"); }, default_screen,
+         "Cannot write SAMPLE.SCR: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

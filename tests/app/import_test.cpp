@@ -66,6 +66,7 @@ TEST(Import, RenderThenImportGivesTheScreenFileBack)
         WriteFile("A.SCR", bytes);
         ASSERT_EQ(Zorbix({"render", "A.SCR", "--to", "text"}).status, 0);
         ASSERT_EQ(Zorbix({"render", "A.SCR", "--to", "ansi"}).status, 0);
+        ASSERT_EQ(Zorbix({"render", "A.SCR", "--to", "ansi", "--utf8", "-o", "U.ans"}).status, 0);
         const test::Ran text =
             Zorbix({"import", "A.txt", "-o", "T.SCR", "--database", "SAMPLE.FLD"});
         ASSERT_EQ(text.status, 0) << text.err;
@@ -73,6 +74,10 @@ TEST(Import, RenderThenImportGivesTheScreenFileBack)
             Zorbix({"import", "A.ans", "-o", "N.SCR", "--database", "SAMPLE.FLD"});
         ASSERT_EQ(ansi.status, 0) << ansi.err;
         EXPECT_EQ(ansi.err.find("note:"), std::string::npos) << ansi.err; // white on blue
+        const test::Ran utf8 =
+            Zorbix({"import", "U.ans", "-o", "U.SCR", "--database", "SAMPLE.FLD"});
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
+        EXPECT_EQ(utf8.err.find("note:"), std::string::npos) << utf8.err;
         std::string from_text = bytes, from_ansi = bytes;
         for (size_t i = 0; i < 2000; ++i) {
             if (bytes[i] == '\0')
@@ -82,6 +87,7 @@ TEST(Import, RenderThenImportGivesTheScreenFileBack)
         }
         EXPECT_EQ(ReadFile("T.SCR"), from_text);
         EXPECT_EQ(ReadFile("N.SCR"), from_ansi);
+        EXPECT_EQ(ReadFile("U.SCR"), from_ansi); // the UTF-8 art keeps what the PC's does
     }
 }
 
@@ -89,16 +95,17 @@ TEST(Import, TextPictureRefusedWithWhereAndWhyAndNothingWritten)
 {
     struct Case {
         std::string text, err;
+        std::vector<std::string> options = {};
     };
     const Case cases[] = {
         {"ok\n" + std::string(81, 'x') + "\n", "P.txt:2:81: the line is longer than the 80 "
                                                "columns of the design\n"},
         {std::string(25, '\n') + "x\n", "P.txt:26:1: the design has 25 lines, this is "
                                         "line 26\n"},
-        {"price: 5 \xE2\x82\xAC\n", "P.txt:1:10: the character U+20AC (\xE2\x82\xAC) is not "
-                                    "in the PC's set\n"},
+        {"price: 5 \xE2\x82\xAC\n", "P.txt:1:10: \"\xE2\x82\xAC\" (U+20AC) has no PC character\n"},
         {"\x1b[2J\n", "P.txt:1:1: the control character U+001B is no PC character\n"},
-        {"\xFF\xFE", "P.txt:1:1: not UTF-8 text\n"},
+        {"\xFF\xFE", "P.txt:1:1: not UTF-8 text\n", {"--encoding", "utf8"}},
+        {"\xFF\xFE", "P.txt:1:1: not UTF-8 text\n", {"--encoding=utf8", "--approximate"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
@@ -106,7 +113,9 @@ TEST(Import, TextPictureRefusedWithWhereAndWhyAndNothingWritten)
         WriteFile("P.txt", c.text);
         WriteFile("P.SCR", test::ScreenBytes({{1, "old"}}, "OLD.FLD"));
         const std::string old = ReadFile("P.SCR");
-        const test::Ran ran = Zorbix({"import", "P.txt"});
+        std::vector<std::string> args = {"import", "P.txt"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const test::Ran ran = Zorbix(args);
         EXPECT_EQ(ran.status, 1);
         EXPECT_EQ(ran.err, c.err);
         EXPECT_EQ(ReadFile("P.SCR"), old);
@@ -373,6 +382,65 @@ TEST(Import, AnsiColoursAreDroppedWithANote)
     EXPECT_EQ(ReadFile("P.SCR"), test::ScreenBytes({{1, "Hot"}, {2, "cool"}}, "SAMPLE.FLD"));
 }
 
+// UTF-8 art as today's tools write it, escape strings and all; what the PC has no
+// character for is refused with its place, or given a look-alike when asked.
+TEST(Import, Utf8ArtAndItsRefusals)
+{
+    test::TempDir dir;
+    WriteFile("P.ans", "\x1b]0;my title\a\x1b[0;1;34;94m\xE2\x96\x84\xE2\x96\x88\x1b[0m ok\r\n"
+                       "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n");
+    const test::Ran ran = Zorbix({"import", "P.ans", "--database", "SAMPLE.FLD"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ReadFile("P.SCR"),
+              test::ScreenBytes({{1, "\xDC\xDB ok"}, {2, "\xC9\xCD\xBB"}}, "SAMPLE.FLD"));
+    EXPECT_NE(ran.err.find("zorbix: note: the colours of the picture were dropped"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_NE(ran.err.find("zorbix: note: the bold and blinking of the picture were dropped"),
+              std::string::npos)
+        << ran.err;
+
+    // Told it is the PC's bytes, the same file is three PC characters a UTF-8 one.
+    ASSERT_EQ(Zorbix({"import", "P.ans", "--encoding", "cp437", "-o", "PC.SCR", "--database",
+                      "SAMPLE.FLD"})
+                  .status,
+              0);
+    EXPECT_EQ(ReadFile("PC.SCR").substr(0, 10), "\xE2\x96\x84\xE2\x96\x88 ok ");
+
+    WriteFile("Q.ans", "\x1b[31mquad \xE2\x96\x98\r\n\x1b]0;never ends");
+    WriteFile("Q.SCR", test::ScreenBytes({{1, "old"}}, "OLD.FLD"));
+    const std::string old = ReadFile("Q.SCR");
+    const test::Ran refused = Zorbix({"import", "Q.ans"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "Q.ans:1:11: \"\xE2\x96\x98\" (U+2598) has no PC character\n");
+    EXPECT_EQ(ReadFile("Q.SCR"), old);
+
+    const test::Ran unended = Zorbix({"import", "Q.ans", "--approximate"});
+    EXPECT_EQ(unended.status, 1);
+    EXPECT_EQ(unended.err,
+              "Q.ans:2:1: the OSC string that starts here has no end (BEL or ESC \\)\n");
+    EXPECT_EQ(ReadFile("Q.SCR"), old);
+
+    WriteFile("Q.ans", "\x1b[31mquad \xE2\x96\x98\xE2\x96\x97\r\n");
+    const test::Ran approximated = Zorbix({"import", "Q.ans", "--approximate"});
+    EXPECT_EQ(approximated.status, 0) << approximated.err;
+    EXPECT_EQ(ReadFile("Q.SCR"), test::ScreenBytes({{1, "quad \xDF\xDC"}}, "OLD.FLD"));
+    EXPECT_NE(approximated.err.find(
+                  "zorbix: note: 2 characters that have no PC character became look-alikes\n"),
+              std::string::npos)
+        << approximated.err;
+}
+
+// The colours note only when the picture showed colours of its own.
+TEST(Import, NoColoursNoteForArtInTheDefaultColours)
+{
+    test::TempDir dir;
+    WriteFile("P.ans", "\x1b[0;37;40m plain \x1b[0m\r\n\x1b[31m \x1b[0mx\r\n");
+    const test::Ran ran = Zorbix({"import", "P.ans", "--database", "SAMPLE.FLD"});
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.err.find("note:"), std::string::npos) << ran.err;
+}
+
 TEST(Import, NeverWritesThroughALinkOrOverItsInput)
 {
     test::TempDir dir;
@@ -462,6 +530,9 @@ TEST(Import, Usage)
         {{"import", "A.txt", "-o", "-"}, "not written to standard output"},
         {{"import", "A.txt", "-o"}, "-o needs a value"},
         {{"import", "A.txt", "--database="}, "--database needs a file name"},
+        {{"import", "A.txt", "--encoding", "latin1"},
+         "--encoding takes cp437 or utf8, not \"latin1\""},
+        {{"import", "A.txt", "--encoding"}, "--encoding needs a value"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {

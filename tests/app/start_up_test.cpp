@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -3,6 +3,7 @@
 #include "editor/edit_screen.h"
 #include "support/editor_harness.h"
 #include "support/placeholder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -17,7 +18,7 @@ struct Editor : Harness {
         keys.Script(script);
         EXPECT_THROW(EditScreen(program), ScriptEnd);
     }
-    const EditorState& e() const { return program.editor; }
+    const Surface& e() const { return program.editor; }
     std::string Line(int row) const { return std::string(program.design.Line(row)); }
 };
 
@@ -281,8 +282,7 @@ TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
     Editor ed;
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) {
-            ed.program.editor.draw_mode = true;
-            ed.program.editor.draw_horizontal = true;
+            ed.program.editor.drawing.Add(FigureKind::HorizontalLine);
         }
     };
     ed.Run({kDown, kRight, Char('x')});
@@ -353,9 +353,10 @@ TEST(EditScreen, MovingKeysReachLineEndsPagesAndWords)
             d.Write(5, 77, "last");
             ed.program.editor.row = c.row;
             ed.program.editor.col = c.col;
-            ed.program.editor.draw_mode = c.drawing != Drawing::No;
-            ed.program.editor.draw_horizontal = c.drawing == Drawing::Horizontal;
-            ed.program.editor.draw_vertical = c.drawing == Drawing::Vertical;
+            if (c.drawing == Drawing::Horizontal)
+                ed.program.editor.drawing.Add(FigureKind::HorizontalLine);
+            if (c.drawing == Drawing::Vertical)
+                ed.program.editor.drawing.Add(FigureKind::VerticalLine);
         };
         for (Key k : c.keys)
             ed.keys.Push(k);

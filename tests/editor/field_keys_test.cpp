@@ -15,6 +15,7 @@
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -11,6 +11,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 
 namespace {
@@ -71,6 +72,9 @@ int main(int argc, char** argv)
         {"insert-column", Join({Times(9, kRight), Menu('2', '5')})},
         {"delete-column", Join({Times(9, kRight), Menu('2', '6')})},
         {"default-screen", Menu('1', '5')},
+        {"default-screen-over", Menu('1', '5')},
+        {"default-screen-undo", Join({Menu('1', '5'), {kCtrlZ}})},
+        {"default-screen-redo", Join({Menu('1', '5'), {kCtrlZ, kCtrlY}})},
         {"undo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ}})},
         {"redo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ, kCtrlY}})},
         {"recover", {}},

@@ -18,6 +18,7 @@
 #include "support/field_definition.h"
 #include "support/file_size_limit.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "editor/command_menu.h"
 #include "editor/edit_screen.h"
 #include "formats/field_record.h"
 #include "support/editor_harness.h"
 #include "support/placeholder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -319,6 +322,199 @@ TEST(SurfaceCommands, EveryRowDoesItsOwnWork)
         EXPECT_TRUE(walked.contains(&command))
             << "a row of keys " << int(command.keys[0].length) << "/" << int(command.keys[0].code)
             << " has no case";
+}
+
+// Every command of every F1 group, chosen by its digits, does its own work on a small
+// design: "ab cd" on row 1, an "x" and NAME's placeholder at 3,5 (record 1), "end" on row
+// 5. Swapping two rows of a group (their labels or their functions) fails here.
+TEST(CommandGroups, EveryRowDoesItsOwnWork)
+{
+    struct Case {
+        char group, item;
+        const char* label;
+        std::vector<Key> keys;        // after F1 and the two digits
+        std::vector<Key> before = {}; // before F1
+        int row_at = 1, col_at = 1;
+        std::array<std::string, 6> lines = {"", "ab cd", "", "x   " + Blocks(4), "", "end"};
+        std::string name_position = "3 5 ";
+        const char* shows = nullptr;  // a text some screen shown at a key read holds
+        const char* writes = nullptr; // a file the command writes
+        std::optional<EditorEnd> ends;
+    };
+    const std::string placeholder_row = "x   " + Blocks(4);
+    const std::vector<Case> cases = {
+        {.group = '1',
+         .item = '1',
+         .label = "Load",
+         .keys = {kEnter}, // the file saved before, over the Q typed since
+         .before = {kF1, Char('1'), Char('2'), kEnter, Char('Q')},
+         .writes = "T.SCR"},
+        {.group = '1', .item = '2', .label = "Save", .keys = {kEnter}, .writes = "T.SCR"},
+        {.group = '1',
+         .item = '3',
+         .label = "Change Progran",
+         .keys = {},
+         .ends = EditorEnd::ChangeProgram},
+        {.group = '1',
+         .item = '4',
+         .label = "Gen Sub",
+         .keys = {Char('S'), Char('U'), Char('B'), kEnter, kEnter},
+         .writes = "SUB.bas"},
+        {.group = '1',
+         .item = '5',
+         .label = "Default Screen",
+         .keys = {},
+         .lines = {"", "DEFAULT"},
+         .writes = "T.SCR"},
+        {.group = '2',
+         .item = '1',
+         .label = "Copy of above line",
+         .keys = {},
+         .row_at = 2,
+         .lines = {"", "ab cd", "ab cd", placeholder_row, "", "end"}},
+        {.group = '2',
+         .item = '2',
+         .label = "Center Line",
+         .keys = {},
+         .lines = {"", std::string(38, ' ') + "ab cd", "", placeholder_row, "", "end"}},
+        {.group = '2',
+         .item = '3',
+         .label = "Insert Blank Line",
+         .keys = {},
+         .row_at = 4,
+         .lines = {"", "ab cd", "", placeholder_row, "", ""}},
+        {.group = '2',
+         .item = '4',
+         .label = "Delete Line",
+         .keys = {},
+         .row_at = 4,
+         .lines = {"", "ab cd", "", placeholder_row, "end", ""}},
+        {.group = '2',
+         .item = '5',
+         .label = "Insert Column",
+         .keys = {},
+         .col_at = 3,
+         .lines = {"", "ab  cd", "", "x    " + Blocks(4), "", "en d"},
+         .name_position = "3 6 "},
+        {.group = '2',
+         .item = '6',
+         .label = "Delete Column",
+         .keys = {},
+         .col_at = 3,
+         .lines = {"", "abcd", "", "x  " + Blocks(4), "", "en"},
+         .name_position = "3 4 "},
+        {.group = '2',
+         .item = '7',
+         .label = "Find & Replace",
+         .keys = {Char('c'), Char('d'), kEnter, Char('z'), Char('z'), kEnter},
+         .lines = {"", "ab zz", "", placeholder_row, "", "end"}},
+        {.group = '2', .item = '8', .label = "Clear", .keys = {}, .lines = {}},
+        {.group = '3',
+         .item = '1',
+         .label = "Box",
+         .keys = {Char('Y')},
+         .shows = "Draw      Box      "},
+        {.group = '3',
+         .item = '2',
+         .label = "Vertical Line",
+         .keys = {Char('Y')},
+         .shows = "Draw      Vert Line"},
+        {.group = '3',
+         .item = '3',
+         .label = "Horizontal Line",
+         .keys = {Char('Y')},
+         .shows = "Draw      Horz Line"},
+        {.group = '4', .item = '1', .label = "Define Attributes", .keys = {}},
+        {.group = '5', .item = '1', .label = "To Editor", .keys = {}},
+        {.group = '5',
+         .item = '2',
+         .label = "To TAMRIX",
+         .keys = {Char('Y')},
+         .shows = "Cannot start tamrix71"},
+        {.group = '5',
+         .item = '3',
+         .label = "To MOLVEK",
+         .keys = {Char('Y')},
+         .shows = "Cannot start molvek71"},
+        {.group = '5',
+         .item = '4',
+         .label = "To DOS",
+         .keys = {Char('Y')},
+         .ends = EditorEnd::ToDos},
+    };
+
+    std::set<std::string> walked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::span<const MenuGroup> groups = CommandGroups();
+        const size_t g = static_cast<size_t>(c.group - '1'), i = static_cast<size_t>(c.item - '1');
+        ASSERT_LT(g, groups.size());
+        ASSERT_LT(i, groups[g].commands.size());
+        EXPECT_STREQ(groups[g].commands[i].label, c.label) << "the row has moved";
+        walked.insert(std::string(groups[g].label) + "/" + c.label);
+
+        Harness h;
+        h.program.database_name = "T.FLD";
+        h.program.base_name = "T";
+        test::OpenFieldFile(h.program, {{1, "NAME", "XXXX", 3, 5}});
+        bool set_up = false;
+        h.keys.on_read = [&](const Screen& s) {
+            h.shown.push_back(s);
+            if (set_up)
+                return;
+            set_up = true;
+            h.program.design.Write(1, 1, "ab cd");
+            h.program.design.Write(3, 1, "x   " + Blocks(4));
+            h.program.design.Write(5, 1, "end");
+            ReloadFieldTable(h.program);
+            h.program.editor.row = c.row_at;
+            h.program.editor.col = c.col_at;
+            RedrawDesign(h.program);
+        };
+        h.keys.Push(Char(1)); // no key of the surface: the set-up above
+        for (Key k : c.before)
+            h.keys.Push(k);
+        for (Key k : std::vector<Key>{kF1, Char(static_cast<uint8_t>(c.group)),
+                                      Char(static_cast<uint8_t>(c.item))})
+            h.keys.Push(k);
+        for (Key k : c.keys)
+            h.keys.Push(k);
+        std::optional<EditorEnd> ended;
+        try {
+            ended = EditScreen(h.program);
+        } catch (const ScriptEnd&) {
+        }
+        EXPECT_EQ(ended, c.ends);
+
+        if (c.lines[1] == "DEFAULT") {
+            EXPECT_NE(h.program.design.Line(1), Padded("ab cd")) << "the design was laid out";
+        } else {
+            for (int row = 1; row <= 5; ++row)
+                EXPECT_EQ(h.program.design.Line(row), Padded(c.lines[static_cast<size_t>(row)]))
+                    << "row " << row;
+        }
+        if (!ended) {
+            const FieldRecord name = ReadFieldRecord(h.program.files.database, 1);
+            if (c.lines[1] != "DEFAULT" && c.shows == nullptr)
+                EXPECT_EQ(name.Get(kRowPos) + name.Get(kColPos), c.name_position);
+        }
+        if (c.shows != nullptr) {
+            const bool shown = std::ranges::any_of(h.shown, [&](const Screen& s) {
+                for (int row = 1; row <= 25; ++row)
+                    if (test::Text(s, row, 1, 80).find(c.shows) != std::string::npos)
+                        return true;
+                return false;
+            });
+            EXPECT_TRUE(shown) << "never showed " << c.shows;
+        }
+        EXPECT_EQ(c.writes != nullptr && std::filesystem::exists(c.writes), c.writes != nullptr);
+        if (c.writes == nullptr)
+            EXPECT_FALSE(std::filesystem::exists("T.SCR"));
+    }
+    for (const MenuGroup& group : CommandGroups())
+        for (const MenuCommand& command : group.commands)
+            EXPECT_TRUE(walked.contains(std::string(group.label) + "/" + command.label))
+                << group.label << "/" << command.label << " has no case";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "ui/msg_line.h"
 #include "video/cells.h"
 #include "formats/fatal.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_keyboard.h"
 #include "video/keyboard.h"
 
 namespace zorbix {

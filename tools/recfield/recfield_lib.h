@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,29 @@ int16_t AddField(const std::string& fld_name, const FieldDefinition& field);
 // Removes the entries of the field from both indexes and marks its record not in use;
 // returns its record number. A damaged database is refused.
 int16_t DeleteField(const std::string& fld_name, const std::string& field_name);
+
+// What a change of a field sets: each value given replaces the record's; the others stay
+// as the record holds them.
+struct FieldChange {
+    std::optional<std::string> name, type, field_case, key, format, comment;
+    std::optional<int> decimals, length;
+    // A placed field may get a format whose placeholder differs from the one on the design
+    // (zorbix check then reports the placeholder); without it such a change is refused.
+    bool force = false;
+};
+// The outcome of ChangeField: the record number, and whether a placed field's placeholder
+// no longer matches its format.
+struct ChangedField {
+    int16_t number = 0;
+    bool placeholder_differs = false;
+    int row = 0, col = 0;
+};
+// Changes the field record of `field_name` where it stands: it keeps its record number and
+// its place in the file, and a new name moves its entries in both indexes. A damaged
+// database, a name another field has, and (without `force`) a new placeholder width for a
+// placed field are refused.
+ChangedField ChangeField(const std::string& fld_name, const std::string& field_name,
+                         const FieldChange& change);
 
 // Rebuilds both indexes from the in-use field records, balanced as CreateDatabase makes
 // them, after copying the old index files to NAME.key.bak, NAME.F1.bak and NAME.F2.bak.
