@@ -10,6 +10,7 @@
 #include "editor/field_keys.h"
 #include "editor/field_positions.h"
 #include "editor/history.h"
+#include "editor/line_edit.h"
 #include "editor/surface_view.h"
 #include "editor/try_form.h"
 #include "ui/msg_box.h"
@@ -27,11 +28,7 @@ void TypeCharacter(Program& p, uint8_t ch)
     if (!e.insert_mode) {
         p.design.Put(e.row, e.col, ch);
     } else {
-        p.design.InsertAt(e.row, e.col, ch);
-        if (p.design.HasPlaceholder(e.row)) {
-            p.design.ShiftMapRight(e.row, e.col);
-            RecordFieldPositions(p);
-        }
+        InsertInRow(p, e.row, e.col, ch); // a placeholder pushed off the row comes off
     }
     RedrawLine(p, e.row);
     ++e.col;
@@ -60,12 +57,7 @@ void DeleteCharacter(Program& p)
     Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return;
-    p.design.DeleteAt(e.row, e.col);
-    RedrawLine(p, e.row);
-    if (p.design.HasPlaceholder(e.row)) {
-        p.design.ShiftMapLeft(e.row, e.col);
-        RecordFieldPositions(p);
-    }
+    DeleteInRow(p, e.row, e.col); // a placeholder cut at column 80 grows back there
 }
 
 void Nothing() {}
