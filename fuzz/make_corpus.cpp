@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets, made with the program's own writers:
-// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen and DIR/recovery.
+// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen, DIR/recovery and DIR/walk.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include "index/index_manager.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
+#include "support/editor_walk.h"
 
 namespace fs = std::filesystem;
 using namespace zorbix;
@@ -160,6 +161,12 @@ int main(int argc, char** argv)
     for (const auto& [name, places] : hostile) {
         design.positions = places;
         Put(dir / "recovery", name, EncodeRecovery(design));
+    }
+    for (const test::SeedWalk& walk : test::WalkSeeds()) {
+        std::string file = walk.what;
+        for (char& ch : file)
+            ch = ch == ' ' || ch == ',' || ch == '\'' ? '-' : ch;
+        Put(dir / "walk", file, test::WalkBytes(walk.steps));
     }
     Put(dir / "picture", "text",
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");

@@ -32,15 +32,15 @@ void Stretch(Surface& e, Key key)
     e.col = std::clamp(e.col, 1, kDesignCols);
 }
 
-void StartMarking(Surface& e, bool arrows_stretch)
+void BeginMarking(Surface& e, bool arrows_stretch)
 {
     e.row = std::min(e.row, kBlockRows);
     e.marking = {true, e.row, e.col, arrows_stretch, e.marking.button_on_surface};
 }
 
-void ToTerminalClipboard(Program& p)
+void ToTerminalClipboard(Keyboard& keyboard, const Clip& clip)
 {
-    p.console.keyboard.SendToClipboard(ClipText(p.editor.clip));
+    keyboard.SendToClipboard(ClipText(clip));
 }
 
 std::vector<FieldPosition> TakenOff(const std::vector<int16_t>& fields)
@@ -55,7 +55,7 @@ void Copy(Program& p, const BlockRect& block)
 {
     Surface& e = p.editor;
     e.clip = ClipOf(p.design, block, false);
-    ToTerminalClipboard(p);
+    ToTerminalClipboard(p.console.keyboard, p.editor.clip);
     if (!FieldsTouching(p.design, block).empty()) {
         p.console.ShowCursor(false);
         NoticeBox(p.console, kMovedNotCopied);
@@ -76,28 +76,28 @@ void Blank(Program& p, const BlockRect& block)
 void Cut(Program& p, const BlockRect& block)
 {
     p.editor.clip = ClipOf(p.design, block, true);
-    ToTerminalClipboard(p);
+    ToTerminalClipboard(p.console.keyboard, p.editor.clip);
     Blank(p, block);
 }
 
-std::string FieldNames(const Program& p, const std::vector<int16_t>& fields)
+std::string FieldNames(const RecordFile& database, const std::vector<int16_t>& fields)
 {
     std::string names;
     for (int16_t n : fields) {
         if (!names.empty())
             names += ", ";
-        names += Stripped(ReadFieldRecord(p.files.database, n).Name());
+        names += Stripped(ReadFieldRecord(database, n).Name());
     }
     return names;
 }
 
 // Whether the fields under the paste may be taken off the design: asked when there are any.
-bool MayTakeOff(Program& p, const std::vector<int16_t>& fields)
+bool MayTakeOff(Session& p, const std::vector<int16_t>& fields)
 {
     if (fields.empty())
         return true;
     std::vector<std::string> lines = {"The paste covers fields not in the block:"};
-    for (const std::string& line : WordWrap(FieldNames(p, fields), 60, 6))
+    for (const std::string& line : WordWrap(FieldNames(p.files.database, fields), 60, 6))
         lines.push_back(line);
     lines.push_back("They will be taken off the design.");
     p.console.ShowCursor(false);
@@ -131,52 +131,50 @@ void Paste(Program& p)
 
 } // namespace
 
-std::optional<BlockRect> MarkedBlock(const Program& p)
+std::optional<BlockRect> MarkedBlock(const Surface& e, const Design& design)
 {
-    const Surface& e = p.editor;
     if (!e.marking.active)
         return std::nullopt;
-    return Widened(p.design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
-                                         std::min(e.row, kBlockRows), e.col));
+    return Widened(design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
+                                       std::min(e.row, kBlockRows), e.col));
 }
 
-void StartMarking(Program& p, Key key)
+void StartMarking(Surface& e, Key key)
 {
-    StartMarking(p.editor, key == kCtrlB);
+    BeginMarking(e, key == kCtrlB);
     if (key != kCtrlB)
-        Stretch(p.editor, key);
+        Stretch(e, key);
 }
 
-void StretchMarking(Program& p, Key key) { Stretch(p.editor, key); }
+void StretchMarking(Surface& e, Key key) { Stretch(e, key); }
 
 namespace {
 
 // The block being marked; the marking ends, as every block command ends it.
-BlockRect Marked(Program& p)
+BlockRect Marked(Surface& e, const Design& design)
 {
-    const BlockRect block = *MarkedBlock(p);
-    EndMarking(p);
+    const BlockRect block = *MarkedBlock(e, design);
+    EndMarking(e);
     return block;
 }
 
 } // namespace
 
-void CopyBlock(Program& p) { Copy(p, Marked(p)); }
+void CopyBlock(Program& p) { Copy(p, Marked(p.editor, p.design)); }
 
-void CutBlock(Program& p) { Cut(p, Marked(p)); }
+void CutBlock(Program& p) { Cut(p, Marked(p.editor, p.design)); }
 
-void ClearBlock(Program& p) { Blank(p, Marked(p)); }
+void ClearBlock(Program& p) { Blank(p, Marked(p.editor, p.design)); }
 
 void PasteBlock(Program& p) { Paste(p); }
 
-void EndMarking(Program& p) { p.editor.marking.active = false; }
+void EndMarking(Surface& e) { e.marking.active = false; }
 
-bool BlockMouse(Program& p, const Mouse& mouse)
+bool BlockMouse(Surface& e, const Mouse& mouse)
 {
-    Surface& e = p.editor;
     if (mouse.action != Mouse::Action::Drag) {
         if (mouse.Press())
-            EndMarking(p);
+            EndMarking(e);
         if (mouse.LeftPress())
             e.marking.button_on_surface = mouse.Inside(1, 1, kBlockRows, kDesignCols);
         return false;
@@ -184,7 +182,7 @@ bool BlockMouse(Program& p, const Mouse& mouse)
     if (e.drawing.Any() || !e.marking.button_on_surface)
         return true; // a drag from the status line or beyond marks nothing
     if (!e.marking.active)
-        StartMarking(e, false); // from the cell the button went down on
+        BeginMarking(e, false); // from the cell the button went down on
     e.row = std::clamp(mouse.row, 1, kBlockRows);
     e.col = std::clamp(mouse.col, 1, kDesignCols);
     return true;
@@ -193,7 +191,7 @@ bool BlockMouse(Program& p, const Mouse& mouse)
 void ShowBlock(Program& p)
 {
     Surface& e = p.editor;
-    const std::optional<BlockRect> block = MarkedBlock(p);
+    const std::optional<BlockRect> block = MarkedBlock(e, p.design);
     if (e.shown_block && e.shown_block != block)
         for (int row = e.shown_block->top; row <= e.shown_block->bottom; ++row)
             RedrawLine(p, row);
@@ -209,9 +207,9 @@ void ShowBlock(Program& p)
     }
 }
 
-std::string BlockSizeText(const Program& p)
+std::string BlockSizeText(const Surface& e, const Design& design)
 {
-    const std::optional<BlockRect> block = MarkedBlock(p);
+    const std::optional<BlockRect> block = MarkedBlock(e, design);
     if (!block)
         return "";
     return std::to_string(block->Rows()) + "x" + std::to_string(block->Cols());

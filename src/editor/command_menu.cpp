@@ -113,8 +113,9 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
 
 std::span<const MenuGroup> CommandGroups() { return kGroups; }
 
-void ShowHelpBox(Program& p)
+void ShowHelpBox(Console& console)
 {
+    console.ShowCursor(false);
     std::vector<std::string> lines = {"Function Key Commands", ""};
     // Character 255 ends each function-key line, so that the box's trimming keeps their
     // trailing blanks and the lines stay aligned.
@@ -122,7 +123,7 @@ void ShowHelpBox(Program& p)
         lines.push_back(line + "\xFF");
     lines.emplace_back();
     lines.emplace_back("any key to return");
-    MsgBox(p.console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+    MsgBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
 }
 
 void CommandMenu(Program& p)

@@ -22,7 +22,7 @@ struct MenuGroup {
 // The main menu's groups in their order, each with its commands.
 std::span<const MenuGroup> CommandGroups();
 
-void ShowHelpBox(Program& p);
+void ShowHelpBox(Console& console);
 // The main menu, then a group's submenu (Esc there: the main menu again), then its command.
 void CommandMenu(Program& p);
 

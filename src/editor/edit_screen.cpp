@@ -37,7 +37,7 @@ void ShowStatusLine(Program& p)
     pnc(s, "Col = " + std::to_string(e.col) + " ", 25, 69, 0, 7);
     // A marked block's size where no other text stands, a blank before "Row": a field name
     // ends at column 53, so only a size of five characters ("10x10") can cover its end.
-    const std::string size = BlockSizeText(p);
+    const std::string size = BlockSizeText(p.editor, p.design);
     if (!size.empty())
         pnc(s, size, 25, 57 - static_cast<int>(size.size()), 0, 7);
 }
@@ -77,9 +77,9 @@ void RedrawDesign(Program& p)
         RedrawLine(p, row);
 }
 
-void ClearDesign(Program& p) { p.design.Clear(); }
+void ClearDesign(Document& d) { d.design.Clear(); }
 
-void ShowingFileErrors(Program& p, const std::function<void()>& work)
+void ShowingFileErrors(Session& p, const std::function<void()>& work)
 {
     try {
         work();
@@ -99,7 +99,7 @@ void HandleMouse(Program& p, const Mouse& mouse)
     // a step of its own for undo, as a key that is no typing
     ShowingFileErrors(p, [&] {
         TrackKey(p, Key{}, [&] {
-            if (!BlockMouse(p, mouse))
+            if (!BlockMouse(p.editor, mouse))
                 MouseOnDesign(p, mouse);
         });
     });

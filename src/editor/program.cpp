@@ -4,7 +4,7 @@
 
 namespace zorbix {
 
-Program::Program(Console& a_console) : Session{a_console}
+Program::Program(Console& a_console) : Session(a_console)
 {
     console.keyboard.OwnKeys(SurfaceOnlyKeys());
 }

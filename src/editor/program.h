@@ -59,6 +59,8 @@ struct OpenFiles {
 
 // The terminal, the open program database and what lasts the whole run.
 struct Session {
+    explicit Session(Console& a_console) : console(a_console) {}
+
     Console& console;
     Screen& screen() { return console.screen; }
 

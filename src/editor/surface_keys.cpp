@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 #include "editor/block_keys.h"
 #include "editor/command_menu.h"
@@ -10,6 +11,7 @@
 #include "editor/field_keys.h"
 #include "editor/field_positions.h"
 #include "editor/history.h"
+#include "editor/line_edit.h"
 #include "editor/try_form.h"
 
 namespace zorbix {
@@ -25,11 +27,7 @@ void TypeCharacter(Program& p, uint8_t ch)
     if (!e.insert_mode) {
         p.design.Put(e.row, e.col, ch);
     } else {
-        p.design.InsertAt(e.row, e.col, ch);
-        if (p.design.HasPlaceholder(e.row)) {
-            p.design.ShiftMapRight(e.row, e.col);
-            RecordFieldPositions(p);
-        }
+        InsertInRow(p, e.row, e.col, ch); // a placeholder pushed off the row comes off
     }
     RedrawLine(p, e.row);
     ++e.col;
@@ -42,55 +40,26 @@ void TypeKey(Program& p, uint8_t code)
         TypeCharacter(p, code);
 }
 
-void ShowHelp(Program& p, Key)
-{
-    p.console.ShowCursor(false);
-    ShowHelpBox(p);
-}
-
-void OpenCommandMenu(Program& p, Key)
-{
-    p.console.ShowCursor(false);
-    CommandMenu(p);
-}
-
-void InsertFieldKey(Program& p, Key)
-{
-    p.console.ShowCursor(false);
-    InsertField(p);
-}
-
-void ChooseAndType(Program& p, Key)
+void ChooseAndType(Program& p)
 {
     p.console.ShowCursor(false);
     ChooseCharacter(p);
     TypeKey(p, p.editor.selected_char);
 }
 
-void TypeSelected(Program& p, Key) { TypeKey(p, p.editor.selected_char); }
+void TypeSelected(Program& p) { TypeKey(p, p.editor.selected_char); }
 
-void ToggleInsert(Program& p, Key) { p.editor.insert_mode = !p.editor.insert_mode; }
+void ToggleInsert(Surface& e) { e.insert_mode = !e.insert_mode; }
 
-void DeleteCharacter(Program& p, Key)
+void DeleteCharacter(Program& p)
 {
     Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return;
-    p.design.DeleteAt(e.row, e.col);
-    RedrawLine(p, e.row);
-    if (p.design.HasPlaceholder(e.row)) {
-        p.design.ShiftMapLeft(e.row, e.col);
-        RecordFieldPositions(p);
-    }
+    DeleteInRow(p, e.row, e.col); // a placeholder cut at column 80 grows back there
 }
 
-void DisplayFieldKey(Program& p, Key) { DisplayField(p); }
-
-void DeleteFieldKey(Program& p, Key) { DeleteField(p); }
-
-void TryFormKey(Program& p, Key) { TryForm(p); }
-
-void Nothing(Program&, Key) {}
+void Nothing() {}
 
 // Whether the cursor may move across (or up and down) now: while drawing, only along the
 // figures being drawn, across for a box or a horizontal line, up and down for a box or a
@@ -99,13 +68,13 @@ bool MayMove(const Surface& e, bool across)
 {
     if (!e.drawing.Any() || e.drawing.Has(FigureKind::Box))
         return true;
-    return across ? e.drawing.Has(FigureKind::HorizontalLine) : e.drawing.Has(FigureKind::VerticalLine);
+    return across ? e.drawing.Has(FigureKind::HorizontalLine)
+                  : e.drawing.Has(FigureKind::VerticalLine);
 }
 
 // One step of the cursor.
-void Step(Program& p, Key key)
+void Step(Surface& e, Key key)
 {
-    Surface& e = p.editor;
     const int rows = key == kUp ? -1 : key == kDown ? 1 : 0;
     const int cols = key == kLeft ? -1 : key == kRight ? 1 : 0;
     if (!MayMove(e, rows == 0))
@@ -114,27 +83,26 @@ void Step(Program& p, Key key)
     e.col += cols;
 }
 
-void HomeKey(Program& p, Key)
+void HomeKey(Surface& e)
 {
-    if (MayMove(p.editor, true))
-        p.editor.col = 1;
+    if (MayMove(e, true))
+        e.col = 1;
 }
 
 // To the column after the row's last non-blank cell, column 80 when that is the last one.
-void EndKey(Program& p, Key)
+void EndKey(Surface& e, const Design& design)
 {
-    Surface& e = p.editor;
     if (!MayMove(e, true))
         return;
-    const std::string_view line = p.design.Line(e.row);
+    const std::string_view line = design.Line(e.row);
     const size_t last = line.find_last_not_of(' ');
     e.col = last == std::string_view::npos ? 1 : std::min(static_cast<int>(last) + 2, kDesignCols);
 }
 
-void PageKey(Program& p, Key key)
+void PageKey(Surface& e, Key key)
 {
-    if (MayMove(p.editor, false))
-        p.editor.row = key == kPgUp ? 1 : kDesignRows - 1;
+    if (MayMove(e, false))
+        e.row = key == kPgUp ? 1 : kDesignRows - 1;
 }
 
 // A word is a run of non-blank cells; a placeholder is one word of its own, also where text
@@ -151,9 +119,8 @@ bool WordStartsAt(const Design& design, int row, int col)
 
 // To the start of the next (or the previous) word, over the rows; while a horizontal line is
 // drawn, on its row only. Where there is none the cursor stays.
-void WordKey(Program& p, Key key)
+void WordKey(Surface& e, const Design& design, Key key)
 {
-    Surface& e = p.editor;
     if (!MayMove(e, true))
         return;
     const bool all_rows = MayMove(e, false);
@@ -163,7 +130,7 @@ void WordKey(Program& p, Key key)
     for (int index = (e.row - 1) * kDesignCols + (e.col - 1) + step;
          index >= first && index <= last; index += step) {
         const int row = index / kDesignCols + 1, col = index % kDesignCols + 1;
-        if (WordStartsAt(p.design, row, col)) {
+        if (WordStartsAt(design, row, col)) {
             e.row = row;
             e.col = col;
             return;
@@ -171,7 +138,7 @@ void WordKey(Program& p, Key key)
     }
 }
 
-void EnterKey(Program& p, Key)
+void EnterKey(Program& p)
 {
     Surface& e = p.editor;
     if (e.drawing.Any()) {
@@ -184,7 +151,7 @@ void EnterKey(Program& p, Key)
 
 // Blanks the character and moves left; the line keeps its length. A placeholder cell is
 // not blanked: its field would keep a cell the design no longer shows.
-void BlankLeft(Program& p, Key)
+void BlankLeft(Program& p)
 {
     Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
@@ -194,19 +161,32 @@ void BlankLeft(Program& p, Key)
     --e.col;
 }
 
-void TabRight(Program& p, Key) { p.editor.col += 8; }
+void TabRight(Surface& e) { e.col += 8; }
 
 void TypeTyped(Program& p, Key key) { TypeKey(p, key.code); }
 
-void StartMarkingKey(Program& p, Key key) { StartMarking(p, key); }
-void StretchKey(Program& p, Key key) { StretchMarking(p, key); }
-void EndMarkingKey(Program& p, Key) { EndMarking(p); }
-void CopyKey(Program& p, Key) { CopyBlock(p); }
-void CutKey(Program& p, Key) { CutBlock(p); }
-void ClearKey(Program& p, Key) { ClearBlock(p); }
-void PasteKey(Program& p, Key) { PasteBlock(p); }
-void UndoKey(Program& p, Key) { UndoChange(p); }
-void RedoKey(Program& p, Key) { RedoChange(p); }
+// Calls a row's function with the parts of the program it takes (the surface, the design,
+// the console or the whole program), and with the key where it takes one.
+template <auto F> void Run(Program& p, Key key)
+{
+    using Fn = decltype(F);
+    if constexpr (std::is_invocable_v<Fn>)
+        F();
+    else if constexpr (std::is_invocable_v<Fn, Surface&, const Design&, Key>)
+        F(p.editor, p.design, key);
+    else if constexpr (std::is_invocable_v<Fn, Surface&, const Design&>)
+        F(p.editor, p.design);
+    else if constexpr (std::is_invocable_v<Fn, Surface&, Key>)
+        F(p.editor, key);
+    else if constexpr (std::is_invocable_v<Fn, Surface&>)
+        F(p.editor);
+    else if constexpr (std::is_invocable_v<Fn, Console&>)
+        F(p.console);
+    else if constexpr (std::is_invocable_v<Fn, Program&, Key>)
+        F(p, key);
+    else
+        F(p);
+}
 
 using enum When;
 constexpr Writes kNone = Writes::Nothing;
@@ -218,43 +198,43 @@ constexpr Writes kAll = Writes::Design | Writes::Records | Writes::Files;
 // A help text is the row's line of the Esc help box as the box shows it, blanks included.
 constexpr SurfaceCommand kSurfaceCommands[] = {
     // On a marked block, before the keys' other meanings.
-    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Marking, kNone, StretchKey},
-    {{kUp, kDown, kLeft, kRight}, nullptr, MarkingByCtrlB, kNone, StretchKey},
-    {{kCtrlB, kEsc}, nullptr, Marking, kNone, EndMarkingKey},
-    {{kCtrlC}, nullptr, Marking, kNone, CopyKey},
-    {{kCtrlX}, nullptr, Marking, kPlacing, CutKey},
-    {{kDel, kBackspace}, nullptr, Marking, kPlacing, ClearKey},
-    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Unmarked, kNone, StartMarkingKey},
-    {{kCtrlB}, nullptr, Unmarked, kNone, StartMarkingKey},
-    {{kCtrlV}, nullptr, Unmarked, kPlacing, PasteKey},
+    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Marking, kNone, Run<StretchMarking>},
+    {{kUp, kDown, kLeft, kRight}, nullptr, MarkingByCtrlB, kNone, Run<StretchMarking>},
+    {{kCtrlB, kEsc}, nullptr, Marking, kNone, Run<EndMarking>},
+    {{kCtrlC}, nullptr, Marking, kNone, Run<CopyBlock>},
+    {{kCtrlX}, nullptr, Marking, kPlacing, Run<CutBlock>},
+    {{kDel, kBackspace}, nullptr, Marking, kPlacing, Run<ClearBlock>},
+    {{kShiftUp, kShiftDown, kShiftLeft, kShiftRight}, nullptr, Unmarked, kNone, Run<StartMarking>},
+    {{kCtrlB}, nullptr, Unmarked, kNone, Run<StartMarking>},
+    {{kCtrlV}, nullptr, Unmarked, kPlacing, Run<PasteBlock>},
 
-    {{kEsc}, nullptr, Always, kNone, ShowHelp},
-    {{kF1}, "F1 = COMMAND Menu         ", Always, kAll, OpenCommandMenu},
-    {{kF2}, "F2 = Insert  Field        ", Always, kPlacing, InsertFieldKey},
-    {{kF3}, "F3 = Display Field Info   ", OnField, kNone, DisplayFieldKey},
-    {{kF4}, "F4 = Delete  Field Info   ", OnField, kPlacing, DeleteFieldKey},
+    {{kEsc}, nullptr, Always, kNone, Run<ShowHelpBox>},
+    {{kF1}, "F1 = COMMAND Menu         ", Always, kAll, Run<CommandMenu>},
+    {{kF2}, "F2 = Insert  Field        ", Always, kPlacing, Run<InsertField>},
+    {{kF3}, "F3 = Display Field Info   ", OnField, kNone, Run<DisplayField>},
+    {{kF4}, "F4 = Delete  Field Info   ", OnField, kPlacing, Run<DeleteField>},
     // Listed in the help box, and nothing to do.
-    {{kF5}, "F5 = Insert  Special Field", Always, kNone, Nothing},
-    {{kF6}, "F6 = Display Special Field", Always, kNone, Nothing},
-    {{kF7}, "F7 = Delete  Special Field", Always, kNone, Nothing},
-    {{kF8}, "F8 = Select ASC Char      ", Always, kTyping, ChooseAndType},
-    {{kF9}, "F9 = Print  ASC Char      ", Always, kTyping, TypeSelected},
-    {{kF10}, nullptr, Always, kNone, TryFormKey},
-    {{kCtrlZ}, nullptr, Always, Writes::History, UndoKey},
-    {{kCtrlY}, nullptr, Always, Writes::History, RedoKey},
-    {{kIns}, nullptr, Always, kNone, ToggleInsert},
-    {{kDel}, nullptr, Always, kPlacing, DeleteCharacter},
-    {{kLeft, kRight, kUp, kDown}, nullptr, Always, kNone, Step},
-    {{kHome}, nullptr, Always, kNone, HomeKey},
-    {{kEnd}, nullptr, Always, kNone, EndKey},
-    {{kPgUp, kPgDn}, nullptr, Always, kNone, PageKey},
-    {{kCtrlLeft, kCtrlRight}, nullptr, Always, kNone, WordKey},
-    {{kEnter}, nullptr, Always, kDesign, EnterKey},
-    {{kBackspace}, nullptr, NotDrawing, kDesign, BlankLeft},
+    {{kF5}, "F5 = Insert  Special Field", Always, kNone, Run<Nothing>},
+    {{kF6}, "F6 = Display Special Field", Always, kNone, Run<Nothing>},
+    {{kF7}, "F7 = Delete  Special Field", Always, kNone, Run<Nothing>},
+    {{kF8}, "F8 = Select ASC Char      ", Always, kTyping, Run<ChooseAndType>},
+    {{kF9}, "F9 = Print  ASC Char      ", Always, kTyping, Run<TypeSelected>},
+    {{kF10}, nullptr, Always, kNone, Run<TryForm>},
+    {{kCtrlZ}, nullptr, Always, Writes::History, Run<UndoChange>},
+    {{kCtrlY}, nullptr, Always, Writes::History, Run<RedoChange>},
+    {{kIns}, nullptr, Always, kNone, Run<ToggleInsert>},
+    {{kDel}, nullptr, Always, kPlacing, Run<DeleteCharacter>},
+    {{kLeft, kRight, kUp, kDown}, nullptr, Always, kNone, Run<Step>},
+    {{kHome}, nullptr, Always, kNone, Run<HomeKey>},
+    {{kEnd}, nullptr, Always, kNone, Run<EndKey>},
+    {{kPgUp, kPgDn}, nullptr, Always, kNone, Run<PageKey>},
+    {{kCtrlLeft, kCtrlRight}, nullptr, Always, kNone, Run<WordKey>},
+    {{kEnter}, nullptr, Always, kDesign, Run<EnterKey>},
+    {{kBackspace}, nullptr, NotDrawing, kDesign, Run<BlankLeft>},
     // Pulls the line left over the cursor as Del does: placeholders to the right move with
     // their map cells and records; on a placeholder cell nothing happens.
-    {{kCtrlBackspace}, nullptr, NotDrawing, kPlacing, DeleteCharacter},
-    {{kTab}, nullptr, NotDrawing, kNone, TabRight},
+    {{kCtrlBackspace}, nullptr, NotDrawing, kPlacing, Run<DeleteCharacter>},
+    {{kTab}, nullptr, NotDrawing, kNone, Run<TabRight>},
     {{}, nullptr, NotDrawing, kTyping, TypeTyped}, // any printable character
 };
 
@@ -310,9 +290,8 @@ constexpr KeyList SurfaceOnlyKeyList()
 
 constexpr KeyList kSurfaceOnly = SurfaceOnlyKeyList();
 
-bool Applies(const Program& p, When when)
+bool Applies(const Surface& e, When when)
 {
-    const Surface& e = p.editor;
     switch (when) {
     case Always: return true;
     case NotDrawing: return !e.drawing.Any();
@@ -328,10 +307,10 @@ bool Applies(const Program& p, When when)
 
 std::span<const SurfaceCommand> SurfaceCommands() { return kSurfaceCommands; }
 
-const SurfaceCommand* SurfaceCommandFor(const Program& p, Key key)
+const SurfaceCommand* SurfaceCommandFor(const Surface& surface, Key key)
 {
     for (const SurfaceCommand& command : kSurfaceCommands)
-        if (Lists(command, key) && Applies(p, command.when))
+        if (Lists(command, key) && Applies(surface, command.when))
             return &command;
     return nullptr;
 }
@@ -357,9 +336,9 @@ std::vector<std::string> SurfaceHelpLines()
 
 void ActOnKey(Program& p, Key key)
 {
-    const SurfaceCommand* command = SurfaceCommandFor(p, key);
+    const SurfaceCommand* command = SurfaceCommandFor(p.editor, key);
     if (command == nullptr || !KeepsMarking(*command))
-        EndMarking(p); // and the key acts as usual
+        EndMarking(p.editor); // and the key acts as usual
     if (command != nullptr && Has(command->writes, Writes::History)) {
         command->run(p, key);
         return;

@@ -53,7 +53,7 @@ struct SurfaceCommand {
 // The table, in the order the rows are tried (and the help box lists its lines).
 std::span<const SurfaceCommand> SurfaceCommands();
 // The row that acts on `key` now, nullptr when none does (the key is then ignored).
-const SurfaceCommand* SurfaceCommandFor(const Program& p, Key key);
+const SurfaceCommand* SurfaceCommandFor(const Surface& surface, Key key);
 // Whether the row works on a marked block: any other row ends the marking before it acts.
 bool KeepsMarking(const SurfaceCommand& command);
 // Keys that only the design surface takes: the block keys no other row lists, and the

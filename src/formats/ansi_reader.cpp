@@ -321,7 +321,7 @@ PictureRead ReadAnsiPicture(const std::string& file) { return ReadAnsiPicture(fi
 PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
 {
     const Art art = SplitSauce(file);
-    const std::string_view in = art.bytes;
+    std::string_view in = art.bytes;
     PictureEncoding encoding = how.encoding;
     if (encoding == PictureEncoding::Guess)
         encoding =
@@ -330,8 +330,9 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
     PcCharacters pc(how.approximate);
     Canvas canvas(art.width);
     PictureRead read;
-    const size_t start = utf8 && in.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; // a byte-order mark
-    for (size_t at = start; at < in.size(); ++at) {
+    if (utf8 && in.starts_with("\xEF\xBB\xBF"))
+        in.remove_prefix(3); // a byte-order mark: no character, nor a column
+    for (size_t at = 0; at < in.size(); ++at) {
         const auto code = static_cast<uint8_t>(in[at]);
         if (code == 26)
             break; // the end of the art: the SAUCE record may follow
@@ -347,14 +348,14 @@ PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
             canvas.Put(code);
         } else {
             const std::optional<Utf8Char> ch = DecodeUtf8(in, at);
-            std::string fault = ch ? "" : "not UTF-8 text";
-            const std::optional<uint8_t> pc_code = ch ? pc.Of(ch->code_point, fault) : std::nullopt;
-            if (!fault.empty()) {
-                read.fault = FaultAt(in, at, utf8, fault);
+            const PcCode pc_code =
+                ch ? pc.Of(ch->code_point) : PcCode{std::nullopt, "not UTF-8 text"};
+            if (!pc_code.fault.empty()) {
+                read.fault = FaultAt(in, at, utf8, pc_code.fault);
                 return read;
             }
-            if (pc_code)
-                canvas.Put(*pc_code);
+            if (pc_code.code)
+                canvas.Put(*pc_code.code);
             at += ch->length - 1;
         }
     }

@@ -35,17 +35,15 @@ std::string CodePointName(char32_t cp)
     return "U+" + hex;
 }
 
-std::optional<uint8_t> PcCharacters::Of(char32_t cp, std::string& fault)
+PcCode PcCharacters::Of(char32_t cp)
 {
     if (const std::optional<uint8_t> code = GlyphToCp437(cp))
-        return code;
-    if (!approximate_) {
-        fault = "\"" + EncodeUtf8(cp) + "\" (" + CodePointName(cp) + ") has no PC character";
-        return std::nullopt;
-    }
-    const std::optional<uint8_t> look_alike = LookAlikeCp437(cp);
+        return {code, ""};
+    if (!approximate_)
+        return {std::nullopt,
+                "\"" + EncodeUtf8(cp) + "\" (" + CodePointName(cp) + ") has no PC character"};
     ++look_alikes_;
-    return look_alike;
+    return {LookAlikeCp437(cp), ""};
 }
 
 std::string PcCharacters::Note() const

@@ -17,13 +17,19 @@ bool HoldsUtf8(std::string_view bytes);
 // `asked`, or else UTF-8 when the bytes hold it, else the PC's bytes.
 PictureEncoding EncodingOf(PictureEncoding asked, std::string_view bytes);
 
+// The PC code of a character, none for a mark that takes no cell; or why it cannot be read.
+struct PcCode {
+    std::optional<uint8_t> code;
+    std::string fault; // empty when the character can be read
+};
+
 // The PC codes of characters outside ASCII, and how many became look-alikes.
 class PcCharacters {
   public:
     explicit PcCharacters(bool approximate) : approximate_(approximate) {}
-    // The PC code of `cp` (U+0080 and above); none for a mark that takes no cell. Without
-    // look-alikes, `fault` says why a character the PC lacks cannot be read.
-    std::optional<uint8_t> Of(char32_t cp, std::string& fault);
+    // The PC code of `cp` (U+0080 and above). Without look-alikes, a character the PC lacks
+    // is a fault.
+    PcCode Of(char32_t cp);
     // The note that counts the look-alikes; "" when there were none.
     std::string Note() const;
 

@@ -51,12 +51,11 @@ std::optional<PictureFault> ReadLine(std::string_view line, int number, bool utf
             out += static_cast<char>(ch.code_point);
             continue;
         }
-        std::string fault;
-        const std::optional<uint8_t> code = pc.Of(ch.code_point, fault);
-        if (!fault.empty())
-            return PictureFault{number, column, fault};
-        if (code)
-            out += static_cast<char>(*code);
+        const PcCode pc_code = pc.Of(ch.code_point);
+        if (!pc_code.fault.empty())
+            return PictureFault{number, column, pc_code.fault};
+        if (pc_code.code)
+            out += static_cast<char>(*pc_code.code);
         else
             --column; // a mark that takes no cell
     }

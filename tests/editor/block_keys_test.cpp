@@ -96,11 +96,11 @@ TEST(BlockKeys, CutAndPasteMoveTheFieldsAndUndoPutsAllBack)
     b.At(3, 2);
     b.Press({kShiftDown, kShiftRight, kShiftRight, kShiftRight, kShiftRight, kShiftRight,
              kShiftRight, kShiftRight});
-    EXPECT_EQ(BlockSizeText(b.program), "2x16"); // widened over NAME, 8-17
-    EXPECT_EQ(*MarkedBlock(b.program), (BlockRect{3, 2, 4, 17}));
+    EXPECT_EQ(BlockSizeText(b.program.editor, b.program.design), "2x16"); // widened over NAME, 8-17
+    EXPECT_EQ(*MarkedBlock(b.program.editor, b.program.design), (BlockRect{3, 2, 4, 17}));
 
     b.Press({kCtrlX});
-    EXPECT_FALSE(MarkedBlock(b.program));
+    EXPECT_FALSE(MarkedBlock(b.program.editor, b.program.design));
     EXPECT_EQ(b.Line(3), std::string(80, ' '));
     EXPECT_EQ(b.Line(4), std::string(80, ' '));
     EXPECT_EQ(b.MapRow(3), std::string(40, '0'));
@@ -257,7 +257,7 @@ TEST(BlockKeys, MarkingEndsWithoutAChange)
         b.At(c.row, c.col);
         for (Key k : c.keys)
             HandleKey(b.program, k);
-        EXPECT_EQ(MarkedBlock(b.program).has_value(), c.marked);
+        EXPECT_EQ(MarkedBlock(b.program.editor, b.program.design).has_value(), c.marked);
         EXPECT_EQ(b.program.editor.row, c.end_row);
         EXPECT_EQ(b.program.editor.col, c.end_col);
         EXPECT_TRUE(b.program.design == before);
@@ -330,7 +330,7 @@ TEST(BlockKeys, ADragMarksFromWhereTheButtonWentDown)
         Blocks b;
         for (const Mouse& m : c.reports)
             HandleMouse(b.program, m);
-        EXPECT_EQ(MarkedBlock(b.program), c.marked);
+        EXPECT_EQ(MarkedBlock(b.program.editor, b.program.design), c.marked);
     }
 }
 

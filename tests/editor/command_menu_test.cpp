@@ -105,7 +105,7 @@ TEST(ShowHelpBox, ThirteenLinesWithTheFunctionKeysAligned)
 {
     Menus m;
     m.keys.Script({kF5}); // an extended key closes it too
-    ShowHelpBox(m.program);
+    ShowHelpBox(m.program.console);
     ASSERT_EQ(m.shown.size(), 1u);
     const Screen& box = m.shown[0];
     // 27 characters wide (the 255 keeps the blanks), 13 lines: box 31 x 17 at row 4, column 24.

@@ -145,12 +145,23 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
     };
     const std::string runner = std::string("'") + FIELD_WRITES_RUNNER + "' ";
     const std::string traced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
-    const char* const commands[] = {"insert-line",         "delete-line",
-                                    "insert-column",       "delete-column",
-                                    "default-screen",      "default-screen-over",
-                                    "default-screen-undo", "default-screen-redo",
-                                    "undo",                "redo",
-                                    "recover",             "cut",
+    const char* const commands[] = {"insert-line",
+                                    "delete-line",
+                                    "insert-column",
+                                    "delete-column",
+                                    "insert-column-inside",
+                                    "delete-column-inside",
+                                    "center-line",
+                                    "copy-above",
+                                    "insert-field-over",
+                                    "default-screen",
+                                    "default-screen-over",
+                                    "default-screen-undo",
+                                    "default-screen-redo",
+                                    "undo",
+                                    "redo",
+                                    "recover",
+                                    "cut",
                                     "cut-paste"};
     // An old T.SCR with a record past 26 that Default Screen replaces (and undo gives back).
     const std::string old_scr =

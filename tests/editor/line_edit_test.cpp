@@ -24,6 +24,11 @@ constexpr EditCommandId kCopyAbove = CopyAboveLine, kCenter = CenterLine,
                         kInsertColumn = InsertColumn, kDeleteColumn = DeleteColumn,
                         kFindReplace = FindAndReplace, kClear = EraseDesign;
 
+// Typing 'x' in insert mode and Del's pull at the cursor, as the surface keys run them.
+void TypeInserting(Program& p) { InsertInRow(p, p.editor.row, p.editor.col, 'x'); }
+void Pull(Program& p) { DeleteInRow(p, p.editor.row, p.editor.col); }
+constexpr EditCommandId kTypeInserting = TypeInserting, kPull = Pull;
+
 std::string Padded(const std::string& text)
 {
     std::string line = text;
@@ -473,6 +478,16 @@ TEST(MovingCommands, PlaceholdersStayWholeOrComeOff)
          6,
          1,
          {{{5, 20}, {8, 70}, {1, 80}, {25, 1}, {0, 0}}}},
+        {"typing in insert mode pushes STATE off row 1",
+         kTypeInserting,
+         1,
+         1,
+         {{{5, 20}, {8, 70}, {0, 0}, {25, 1}, {6, 20}}}},
+        {"Del pulls ADDRESS, cut at 80, left: it grows back there",
+         kPull,
+         8,
+         1,
+         {{{5, 20}, {8, 69}, {1, 80}, {25, 1}, {6, 20}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

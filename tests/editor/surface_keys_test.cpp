@@ -291,7 +291,7 @@ TEST(SurfaceCommands, EveryRowDoesItsOwnWork)
                 return; // the cursor and status line follow at the next key
             }
             if (acted == nullptr && static_cast<size_t>(h.keys.reads) == c.acting + 1)
-                acted = SurfaceCommandFor(h.program, c.keys[c.acting]);
+                acted = SurfaceCommandFor(h.program.editor, c.keys[c.acting]);
         };
         h.keys.Push(Char(1)); // no key of the surface: the set-up above, then its status line
         for (Key k : c.keys)

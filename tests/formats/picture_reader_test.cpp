@@ -313,6 +313,9 @@ TEST(AnsiPicture, RefusedWithTheLineAndColumnOfTheFile)
         EXPECT_EQ(read.fault->column, c.column);
         EXPECT_NE(read.fault->text.find(c.says), std::string::npos) << read.fault->text;
     }
+    const PictureRead marked = ReadAnsiPicture("\xEF\xBB\xBFok\xE2\x96\x98", {});
+    ASSERT_TRUE(marked.fault.has_value());
+    EXPECT_EQ(marked.fault->column, 3) << "the byte-order mark takes no column";
     const PictureRead bad = ReadAnsiPicture("ok \xC3", {PictureEncoding::Utf8, false});
     ASSERT_TRUE(bad.fault.has_value());
     EXPECT_EQ(bad.fault->text, "not UTF-8 text");
