@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "video/cursor_motion.h"
@@ -347,15 +348,17 @@ void Planner::PaintRun(int row, int a, int b)
 
 // The cells and the cursor's place: only the changes, or over a screen cleared first where
 // much of it changes and that is shorter.
+// The planners (some 50 KiB each) live on the heap: on the stack their pages would stay
+// with the program for good after the first frame.
 FramePlan PlanCells(const TermCaps& caps, const Shown& shown, const Screen& screen)
 {
-    Planner changes(caps, shown, screen, false);
-    if (shown.known && caps.EraseOk() && changes.Changed() > kScreenCells / 5) {
-        Planner cleared(caps, shown, screen, true);
-        if (cleared.Size() < changes.Size())
-            return std::move(cleared).Result();
+    const auto changes = std::make_unique<Planner>(caps, shown, screen, false);
+    if (shown.known && caps.EraseOk() && changes->Changed() > kScreenCells / 5) {
+        const auto cleared = std::make_unique<Planner>(caps, shown, screen, true);
+        if (cleared->Size() < changes->Size())
+            return std::move(*cleared).Result();
     }
-    return std::move(changes).Result();
+    return std::move(*changes).Result();
 }
 
 } // namespace
