@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "video/cursor_motion.h"
 #include "video/osc52.h"
@@ -23,10 +24,17 @@ bool Repeatable(const Glyph& g) { return g.acs || g.ch < 0x80; }
 
 size_t Index(int row, int col) { return static_cast<size_t>(Screen::Index(row, col)); }
 
+// How a frame may erase before it paints: not at all, the whole screen, from a cell to the
+// end (when painting reaches it) or from the start to a cell (first).
+struct Erase {
+    enum class Kind { None, Clear, ToEnd, ToStart } kind = Kind::None;
+    int cell = 0;
+};
+
 // One composition of a frame: the bytes, and what the terminal shows as they go out.
 class Planner {
   public:
-    Planner(const TermCaps& caps, const Shown& shown, const Screen& screen, bool clear_first)
+    Planner(const TermCaps& caps, const Shown& shown, const Screen& screen, Erase erase)
         : caps_(caps), shown_(shown)
     {
         for (int attr = 0; attr < 256; ++attr)
@@ -35,10 +43,31 @@ class Planner {
             glyph_[i] = &caps.glyphs[screen.cells[i].ch];
             pen_[i] = pens_[screen.cells[i].attr];
         }
-        Compose(screen, clear_first || !shown.known);
+        Compose(screen, shown.known ? erase : Erase{Erase::Kind::Clear});
     }
 
     int Changed() const { return changed_count_; }
+    // The first cell of the row that the frame changes, -1 none.
+    int FirstChangeIn(int row) const
+    {
+        for (int col = 1; col <= kScreenCols; ++col)
+            if (changed_[Index(row, col)])
+                return Screen::Index(row, col);
+        return -1;
+    }
+    // The last cell of the row that the frame changes, -1 none.
+    int LastChangeIn(int row) const
+    {
+        for (int col = kScreenCols; col >= 1; --col)
+            if (changed_[Index(row, col)])
+                return Screen::Index(row, col);
+        return -1;
+    }
+    // The changed cells from `from` to `to` (inclusive).
+    int ChangedIn(int from, int to) const
+    {
+        return static_cast<int>(std::count(changed_.begin() + from, changed_.begin() + to + 1, true));
+    }
     size_t Size() const { return bytes_.size(); }
     FramePlan Result() && { return {std::move(bytes_), shown_}; }
 
@@ -51,6 +80,7 @@ class Planner {
     std::array<const Glyph*, kScreenCells> glyph_{};
     std::array<Pen, kScreenCells> pen_{};
     std::array<int, kScreenCells> next_target_{}; // the next cell painted after each, -1 none
+    std::array<bool, kScreenCells> changed_{};    // the cells painted
     int changed_count_ = 0;
 
     const Glyph& GlyphAt(int row, int col) const { return *glyph_[Index(row, col)]; }
@@ -65,9 +95,10 @@ class Planner {
                !caps_.acs_listed[static_cast<size_t>(g.ch)];
     }
 
-    void UsePen(const Pen& to)
+    // A pen that shows as `to`; for `erase`, one the terminal erases in.
+    void UsePen(const Pen& to, bool erase = false)
     {
-        const PenChange change = PlanPen(caps_, shown_.pen, shown_.pen_known, to);
+        const PenChange change = PlanPen(caps_, shown_.pen, shown_.pen_known, to, erase);
         bytes_ += change.bytes;
         if (change.reset)
             shown_.acs_on = false;
@@ -108,21 +139,24 @@ class Planner {
         Advance();
     }
 
-    void Compose(const Screen& screen, bool clear_first);
+    void Compose(const Screen& screen, Erase erase);
+    bool FillOk() const;
+    Pen FillPen(int from, int to) const;
     void ClearFirst(std::array<bool, kScreenCells>& changed);
-    void PaintRow(int row, const std::array<bool, kScreenCells>& changed);
+        void PaintRow(int row, const std::array<bool, kScreenCells>& changed);
     int ErasedTail(int row, const std::array<bool, kScreenCells>& changed) const;
     size_t RewriteCost(int row, int a, int b, Pen at, bool acs) const;
     size_t MoveOnCost(int at_row, int at_col, int row, int last, int end) const;
     void PaintRun(int row, int a, int b);
 };
 
-// The frame as changes to what the terminal shows, or, where that is not known or
-// `clear_first`, over a screen cleared in the pen most blanks have.
-void Planner::Compose(const Screen& screen, bool clear_first)
+// The frame as changes to what the terminal shows, after `erase`: over a screen cleared in
+// the pen most blanks have (where what it shows is not known), or erased in the pen most of
+// the erased blanks have from the start to a cell, or from a cell on (when painting reaches it).
+void Planner::Compose(const Screen& screen, Erase erase)
 {
-    std::array<bool, kScreenCells> changed{};
-    if (clear_first) {
+    std::array<bool, kScreenCells>& changed = changed_;
+    if (erase.kind == Erase::Kind::Clear) {
         ClearFirst(changed);
     } else {
         for (size_t i = 0; i < changed.size(); ++i) {
@@ -136,6 +170,17 @@ void Planner::Compose(const Screen& screen, bool clear_first)
                 changed[i] = true;
         }
     }
+    const bool to_end = erase.kind == Erase::Kind::ToEnd;
+    const bool to_start = erase.kind == Erase::Kind::ToStart;
+    Pen fill;
+    if (to_end || to_start) {
+        const int from = to_end ? erase.cell : 0, to = to_end ? kScreenCells - 1 : erase.cell;
+        fill = FillPen(from, to);
+        for (int i = from; i <= to; ++i) {
+            const auto k = static_cast<size_t>(i);
+            changed[k] = !(glyph_[k]->Blank() && Erasable(pen_[k]) && pen_[k] == fill);
+        }
+    }
     changed_count_ = static_cast<int>(std::count(changed.begin(), changed.end(), true));
     // Where painting goes next after each cell, to weigh the cursor's place after a run.
     int next = screen.cursor.visible ? Screen::Index(screen.cursor.row, screen.cursor.col) : -1;
@@ -144,12 +189,49 @@ void Planner::Compose(const Screen& screen, bool clear_first)
         if (changed[static_cast<size_t>(i)])
             next = i;
     }
-    for (int row = 1; row <= kScreenRows; ++row)
+    auto erase_at = [&](const std::string& how) {
+        MoveTo(erase.cell / kScreenCols + 1, erase.cell % kScreenCols + 1);
+        UsePen(fill, true);
+        bytes_ += how;
+    };
+    if (to_start)
+        erase_at(caps_.EraseToStart());
+    for (int row = 1; row <= kScreenRows; ++row) {
+        if (to_end && row == erase.cell / kScreenCols + 1)
+            erase_at(caps_.ed);
         PaintRow(row, changed);
+    }
     shown_.cells = screen.cells;
     shown_.known = true;
     if (screen.cursor.visible)
         MoveTo(screen.cursor.row, screen.cursor.col);
+}
+
+// Whether erasing in a colour leaves every cell outside the surface as it is.
+bool Planner::FillOk() const
+{
+    return caps_.EraseOk() && caps_.HasColours() && caps_.width == kScreenCols &&
+           caps_.height == kScreenRows;
+}
+
+// The pen of the most common blank of the cells `from` to `to` that erasing gives, where it may
+// colour the erased cells; else the default one.
+Pen Planner::FillPen(int from, int to) const
+{
+    if (!FillOk())
+        return Pen{};
+    std::map<std::pair<int, int>, int> count;
+    for (auto i = static_cast<size_t>(from); i <= static_cast<size_t>(to); ++i)
+        if (glyph_[i]->Blank() && Erasable(pen_[i]))
+            ++count[{pen_[i].bg, pen_[i].fg}];
+    Pen fill = shown_.pen.Visible();
+    int most = 0;
+    for (const auto& [bg_fg, n] : count)
+        if (n > most) {
+            most = n;
+            fill = Pen{bg_fg.second, bg_fg.first};
+        }
+    return fill;
 }
 
 // Clears the screen and marks in `changed` the cells the clear does not show.
@@ -165,22 +247,10 @@ void Planner::ClearFirst(std::array<bool, kScreenCells>& changed)
     // Clear in the pen of the most common blank where erasing gives it, and where that colours
     // no cell outside the surface.
     const bool colours = caps_.HasColours();
-    const bool fill_ok = caps_.EraseOk() && colours && caps_.width == kScreenCols &&
-                         caps_.height == kScreenRows;
+    const bool fill_ok = FillOk();
     if (fill_ok) {
-        std::map<std::pair<int, int>, int> count;
-        for (size_t i = 0; i < pen_.size(); ++i)
-            if (glyph_[i]->Blank() && Erasable(pen_[i]))
-                ++count[{pen_[i].bg, pen_[i].fg}];
-        Pen fill = shown_.pen;
-        int most = 0;
-        for (const auto& [bg_fg, n] : count)
-            if (n > most) {
-                most = n;
-                fill = Pen{bg_fg.second, bg_fg.first};
-            }
-        UsePen(fill);
-    } else if (shown_.pen.bg != Pen{}.bg) {
+        UsePen(FillPen(0, kScreenCells - 1), true);
+    } else if (shown_.pen.bg != Pen{}.bg || shown_.pen.rev) {
         bytes_ += caps_.sgr0; // the default background, which only a reset gives
         shown_.pen = Pen{};
         shown_.acs_on = false;
@@ -285,7 +355,7 @@ void Planner::PaintRow(int row, const std::array<bool, kScreenCells>& changed)
     }
     if (limit <= kScreenCols) {
         MoveTo(row, limit);
-        UsePen(PenAt(row, limit));
+        UsePen(PenAt(row, limit), true);
         bytes_ += caps_.el;
     }
 }
@@ -325,7 +395,7 @@ void Planner::PaintRun(int row, int a, int b)
                 g.bytes.size() + written + MoveOnCost(row, last + 1, row, last, b)) {
                 if (shown_.row != row || shown_.col != col)
                     MoveTo(row, col);
-                UsePen(p);
+                UsePen(p, true);
                 bytes_ += erase;
                 col += same;
                 continue;
@@ -347,15 +417,39 @@ void Planner::PaintRun(int row, int a, int b)
 
 // The cells and the cursor's place: only the changes, or over a screen cleared first where
 // much of it changes and that is shorter.
+// The cells and the cursor's place: only the changes, or, where that is shorter, after an
+// erase of the screen from where a row's changes begin to the end, from the start to where
+// they end, or (where much changes) of all of it. Partial erases only where they colour no
+// cell off the surface.
 FramePlan PlanCells(const TermCaps& caps, const Shown& shown, const Screen& screen)
 {
-    Planner changes(caps, shown, screen, false);
-    if (shown.known && caps.EraseOk() && changes.Changed() > kScreenCells / 5) {
-        Planner cleared(caps, shown, screen, true);
-        if (cleared.Size() < changes.Size())
-            return std::move(cleared).Result();
+    Planner changes(caps, shown, screen, Erase{});
+    if (!shown.known || !caps.EraseOk())
+        return std::move(changes).Result();
+    std::vector<Erase> tries;
+    const bool partial =
+        !caps.HasColours() || (caps.width == kScreenCols && caps.height == kScreenRows);
+    // Only where enough changes for an erase to pay.
+    constexpr int kEnough = 5;
+    for (int row = 1; partial && row <= kScreenRows; ++row) {
+        const int first = changes.FirstChangeIn(row), last = changes.LastChangeIn(row);
+        if (!caps.ed.empty() && first > 0 && changes.ChangedIn(first, kScreenCells - 1) >= kEnough)
+            tries.push_back({Erase::Kind::ToEnd, first});
+        if (!caps.EraseToStart().empty() && last >= 0 && changes.ChangedIn(0, last) >= kEnough)
+            tries.push_back({Erase::Kind::ToStart, last});
     }
-    return std::move(changes).Result();
+    if (changes.Changed() > kScreenCells / 5)
+        tries.push_back({Erase::Kind::Clear});
+    Erase best;
+    size_t best_size = changes.Size();
+    for (const Erase& erase : tries)
+        if (const size_t size = Planner(caps, shown, screen, erase).Size(); size < best_size) {
+            best = erase;
+            best_size = size;
+        }
+    if (best.kind == Erase::Kind::None)
+        return std::move(changes).Result();
+    return Planner(caps, shown, screen, best).Result();
 }
 
 } // namespace
