@@ -201,6 +201,12 @@ void Planner::Compose(const Screen& screen, Erase erase)
             erase_at(caps_.ed);
         PaintRow(row, changed);
     }
+    // The normal set back where the switch costs little beside the frame: the next key's
+    // text would pay for it alone.
+    if (shown_.acs_on && caps_.rmacs.size() > 1 && bytes_.size() >= 10 * caps_.rmacs.size()) {
+        bytes_ += caps_.rmacs;
+        shown_.acs_on = false;
+    }
     shown_.cells = screen.cells;
     shown_.known = true;
     if (screen.cursor.visible)
@@ -283,7 +289,7 @@ size_t Planner::RewriteCost(int row, int a, int b, Pen at, bool acs) const
             at = p;
         }
         if (g.acs != acs && !Neutral(g)) {
-            cost += 3;
+            cost += (g.acs ? caps_.smacs : caps_.rmacs).size();
             acs = g.acs;
         }
         const size_t bytes = g.bytes.size() * static_cast<size_t>(same);

@@ -180,7 +180,15 @@ TEST(PlanFrame, GoldenBytes)
              for (int i = 0; i < 10; ++i)
                  line += "\xe2\x95\x90";
              return line;
-         }() + "\x1b[5d\r\x1b(0q\x1b[9b\x1b[H"},
+         }() + "\x1b[5d\r\x1b(0q\x1b[9b\x1b(B\x1b[H"}, // the set off again: the next text needs it
+        {"a piece alone leaves the set on for the next", [] { return Xterm(); }, Design, 0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 1, 1, "\xc4", 0x17);
+             s.cursor.col = 2;
+             return s;
+         },
+         "\x1b(0q"},
         {"a repeat ends at the line's end", [] { return Xterm(); }, Design, 0x17,
          [] {
              Screen s = Design();
