@@ -16,6 +16,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 

@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzz targets, made with the program's own writers:
-// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen and DIR/recovery.
+// make_corpus DIR makes DIR/keys, DIR/fld, DIR/index, DIR/screen, DIR/recovery and DIR/walk.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,7 @@
 #include "index/index_manager.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
+#include "support/editor_walk.h"
 
 namespace fs = std::filesystem;
 using namespace zorbix;
@@ -65,8 +66,8 @@ std::string IndexSeed(const std::vector<std::string>& keys)
     seed += '\0';
     seed += static_cast<char>(index.KeyLength(2));
     index.CloseAll();
-    const std::string f1 = ReadWholeFile("FZ.F1").value_or("");
-    const std::string f2 = ReadWholeFile("FZ.F2").value_or("");
+    const std::string f1 = ReadRegularFile("FZ.F1");
+    const std::string f2 = ReadRegularFile("FZ.F2");
     const size_t rest = f1.size() + f2.size() * 2; // node file 2 and as many command bytes
     seed += static_cast<char>(rest == 0 ? 0 : f1.size() * 512 / rest);
     seed += f1 + f2;
@@ -94,7 +95,7 @@ std::string RepairSeed(bool damage)
     CreateDatabase("FZ", fields);
     std::string lengths, bytes;
     for (const char* name : {"FZ.FLD", "FZ.key", "FZ.F1", "FZ.F2"}) {
-        std::string data = ReadWholeFile(name).value_or("");
+        std::string data = ReadRegularFile(name);
         if (damage && std::string(name) == "FZ.F2" && data.size() > 17)
             data[16] = 1, data[17] = 0;
         lengths += static_cast<char>(data.size() & 0xFF);
@@ -146,10 +147,23 @@ int main(int argc, char** argv)
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
+    for (const test::SeedWalk& walk : test::WalkSeeds()) {
+        std::string file = walk.what;
+        for (char& ch : file)
+            ch = ch == ' ' || ch == ',' || ch == '\'' ? '-' : ch;
+        Put(dir / "walk", file, test::WalkBytes(walk.steps));
+    }
     Put(dir / "picture", "text",
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");
     Put(dir / "picture", "ansi",
         "\x1b[0;37;44m\x1b[sAB\x1b[u\r\n\x1b[5;10H\x01\x10\x7f\x1b[1;31mX\x1b[2A\tY\x1b[0m\x1a"
         "SAUCE00");
+    // UTF-8 art as the tools write it, with the escape strings a reader must skip whole.
+    Put(dir / "picture", "utf8-ansi",
+        "\x04\x1b]0;title\a\x1b[0;1;34;94m\xE2\x96\x84\xE2\x96\x88\x1b[0m \xE2\x96\x98\r\n"
+        "\x1bPq#0\x1b\\\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\\x1b(B\xE2\x94\x8F\xE2\x94\x81"
+        "\x1b[38;5;196m\xE2\x98\xBA\xE2\x97\x98\x1b[7m \x1b]2;never");
+    Put(dir / "picture", "utf8-text",
+        "\x05\xE2\x94\x8F\xE2\x94\x81\xE2\x94\x93 e\xCC\x81 \xEF\xBC\xA1\xE4\xB8\xAD\n\xE2\x98\xBA\n");
     return 0;
 }

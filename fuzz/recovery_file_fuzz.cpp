@@ -9,6 +9,7 @@
 #include "editor/recovery.h"
 #include "fuzz_dir.h"
 #include "platform/state_folder.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 

@@ -7,6 +7,7 @@
 #include "editor/edit_screen.h"
 #include "editor/screen_file.h"
 #include "fuzz_dir.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 

@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 CXX=clang++ cmake -S "$top" -B "$build" -DZORBIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target make_corpus key_decoder_fuzz field_table_fuzz index_fuzz screen_file_fuzz \
-    recovery_file_fuzz repair_fuzz render_fuzz import_fuzz >/dev/null
+    recovery_file_fuzz repair_fuzz render_fuzz import_fuzz editor_walk_fuzz >/dev/null
 corpus="$build/corpus"
 rm -rf "$corpus.seed"
 "$build/fuzz/make_corpus" "$corpus.seed"
@@ -18,7 +18,7 @@ export TMPDIR="$build/tmp"
 rm -rf "$TMPDIR"
 mkdir -p "$TMPDIR"
 for pair in key_decoder:keys field_table:fld index:index screen_file:screen recovery_file:recovery \
-    repair:repair render:screen import:picture; do
+    repair:repair render:screen import:picture editor_walk:walk; do
     target=${pair%%:*}
     dir="$corpus/${pair#*:}"
     mkdir -p "$dir" "$build/findings"

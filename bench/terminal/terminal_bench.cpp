@@ -24,6 +24,7 @@
 #include "editor/program_database.h"
 #include "formats/cp437.h"
 #include "recfield/recfield_lib.h"
+#include "support/scripted_keyboard.h"
 #include "video/ncurses_terminal.h"
 
 using namespace zorbix;

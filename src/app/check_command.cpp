@@ -3,6 +3,7 @@
 #include "app/cli.h"
 #include "app/command_support.h"
 #include "fielddb/database_check.h"
+#include "fielddb/field_table.h"
 #include "formats/cp437.h"
 #include "formats/text.h"
 #include "platform/files.h"
@@ -99,17 +100,19 @@ DesignCheck CheckScreenFile(const std::string& path, const ScreenFileText& scree
         check.problems.push_back(DatabaseProblem(fld.reason));
         return check;
     }
-    if (std::string fault = ReadOnlyOpeningFault(*fld); !fault.empty()) {
-        check.problems.push_back(DatabaseProblem(fault));
+    if (std::vector<std::string> faults = ReadOnlyDatabaseFaults(*fld); !faults.empty()) {
+        for (std::string& fault : faults)
+            check.problems.push_back(DatabaseProblem(std::move(fault)));
         return check;
     }
     std::vector<NumberedRecord> fields;
     try {
         const RecordFile file =
             RecordFile::Open(*fld, kFieldRecordLength, RecordFile::Mode::ReadOnly);
-        for (int n = 1; n <= file.Records(); ++n)
-            if (FieldRecord record(file.Read(n)); record.InUse())
-                fields.push_back({n, std::move(record)});
+        ForEachFieldRecord(file, [&](int16_t n, std::string_view bytes) {
+            if (bytes[0] == 'U')
+                fields.push_back({n, FieldRecord(std::string(bytes))});
+        });
     } catch (const FileError& e) {
         check.problems.push_back(DatabaseProblem(e.what()));
         return check;

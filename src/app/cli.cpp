@@ -8,6 +8,7 @@
 #include "app/import_command.h"
 #include "app/render_command.h"
 #include "platform/ascii.h"
+#include "platform/files.h"
 #include "version.h"
 
 namespace zorbix {
@@ -92,13 +93,31 @@ std::string ImportOutput(CommandLine& line, const std::string& v)
     line.import.output = v;
     if (v == "-")
         return "a screen file is not written to standard output; name a file with -o";
-    return NeedsName("-o", v);
+    if (v.empty())
+        return NeedsName("-o", v);
+    // Only a screen file is written: never the database, its key index or node files.
+    const std::string name = v.substr(v.rfind('/') + 1);
+    if (name.size() <= 4 || !SameIgnoringCase(name.substr(name.size() - 4), ".SCR"))
+        return "-o takes the name of a screen file, FILE.SCR, not " + TerminalText(v);
+    return "";
 }
 
 std::string ImportDatabase(CommandLine& line, const std::string& v)
 {
     line.import.database = v;
     return NeedsName("--database", v);
+}
+
+std::string ImportEncoding(CommandLine& line, const std::string& v)
+{
+    PictureEncoding& encoding = line.import.reading.encoding;
+    if (v == "cp437")
+        encoding = PictureEncoding::Pc;
+    else if (v == "utf8")
+        encoding = PictureEncoding::Utf8;
+    else
+        return "--encoding takes cp437 or utf8, not \"" + v + "\"";
+    return "";
 }
 
 std::string ParseImport(CommandLine& line, const std::vector<std::string>& words)
@@ -118,6 +137,7 @@ constexpr CommandOption kRenderOptions[] = {
      [](CommandLine& line, const std::string& v) { return Set(line.render.format, v); }},
     {"-o", true, RenderOutput},
     {"--output", true, RenderOutput},
+    {"--utf8", false, [](CommandLine& line, const std::string&) { return Set(line.render.utf8); }},
 };
 constexpr CommandOption kGenSubOptions[] = {
     {"--title", true,
@@ -131,16 +151,20 @@ constexpr CommandOption kImportOptions[] = {
     {"-o", true, ImportOutput},
     {"--output", true, ImportOutput},
     {"--database", true, ImportDatabase},
+    {"--encoding", true, ImportEncoding},
+    {"--approximate", false,
+     [](CommandLine& line, const std::string&) { return Set(line.import.reading.approximate); }},
 };
 
 constexpr Command kCommands[] = {
-    {"render", "FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]",
+    {"render", "FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields] [--utf8]",
      "write a picture of the design: UTF-8 text (the default),\n"
      "ANSI art, an HTML page or a PNG; OUT is by default\n"
      "FILE.txt, FILE.ans, FILE.html or FILE.png beside FILE.SCR,\n"
      "\"-\" is standard output (not for png); --fields names the\n"
-     "fields of the placeholders in the HTML page; png needs\n"
-     "libansilove (the Debian package libansilove1)\n",
+     "fields of the placeholders in the HTML page; --utf8 writes\n"
+     "the ANSI art in UTF-8 for a terminal, not in the PC's bytes;\n"
+     "png needs libansilove (the Debian package libansilove1)\n",
      Action::Render, kRenderOptions, 1, "render takes one screen file", ParseRender, RunRender,
      nullptr},
     {"gensub", "FILE.SCR NAME [--title TITLE]",
@@ -152,10 +176,15 @@ constexpr Command kCommands[] = {
      "FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n",
      Action::Check, kCheckOptions, 1, "check takes one screen file", ParseCheck, RunCheck,
      ReportCheckFailure},
-    {"import", "FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]",
+    {"import",
+     "FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]\n"
+     "                [--encoding cp437|utf8] [--approximate]",
      "write the screen file of a text or ANSI picture of the\n"
      "design (by default FILE.SCR beside it); record 26 names\n"
-     "NAME.FLD, or keeps the database of the file replaced\n",
+     "NAME.FLD, or keeps the database of the file replaced; the\n"
+     "picture is UTF-8 or the PC's bytes (cp437) as --encoding\n"
+     "says, else as the file does; --approximate gives what the\n"
+     "PC has no character for a look-alike\n",
      Action::Import, kImportOptions, 1, "import takes one picture, FILE.txt or FILE.ans",
      ParseImport, RunImport, nullptr},
 };

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/picture_reader.h"
+
 namespace zorbix {
 
 enum class Action { FullScreen, Help, Version, Render, GenSub, Check, Import, UsageError };
@@ -23,6 +25,7 @@ struct RenderOptions {
     std::string format = "text"; // text, ansi, html or png
     std::string output;          // "" beside the input, "-" standard output
     bool fields = false;
+    bool utf8 = false; // ANSI art in UTF-8 in place of the PC's bytes
 };
 
 struct GenSubOptions {
@@ -39,6 +42,7 @@ struct ImportOptions {
     std::string input;
     std::string output;   // "" beside the input
     std::string database; // "" record 26 of the screen file replaced
+    PictureReading reading; // --encoding, --approximate
 };
 
 struct Command;

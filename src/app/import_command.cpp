@@ -14,13 +14,12 @@ namespace zorbix {
 namespace {
 
 constexpr size_t kPictureLimit = 1 << 20; // far more than 25 lines of any art
-constexpr size_t kTailLimit = 1 << 20;    // what an old screen file keeps past record 26
 
 // One kind of picture that import reads: adding a kind is adding a row.
 struct PictureSource {
     std::string_view extension; // of the input, case ignored
     std::string_view what;      // for the message that lists the kinds
-    PictureRead (*read)(const std::string& bytes);
+    PictureRead (*read)(const std::string& bytes, const PictureReading& how);
 };
 
 constexpr PictureSource kPictureSources[] = {
@@ -49,38 +48,57 @@ std::vector<std::string> SourceExtensions()
     return extensions;
 }
 
-// Record 26 must be a name Load takes: a bare .FLD name of printable ASCII.
-void CheckDatabaseName(const std::string& name)
+// Why `name` cannot be record 26: it must be a name Load takes, a bare .FLD name of
+// printable ASCII; "" when it can.
+std::string DatabaseNameFault(const std::string& name)
 {
     bool printable = name.size() <= static_cast<size_t>(kScreenRecordLength);
     for (const char ch : name)
         printable = printable && ch > 32 && ch < 127;
     if (!printable || !IsBareName(name) || !EndsInFld(name) ||
         name.find_first_of("?*\\") != std::string::npos)
-        throw Failure{"--database takes the name of a .FLD file beside the screen file, not " +
-                          TerminalText(name),
-                      2};
+        return "the name of a .FLD file beside the screen file";
+    return "";
 }
 
-// The old screen file at `output`, when it is one: its record 26 and what lies past it.
-struct OldScreen {
-    std::string database_name, tail;
-};
-
-OldScreen ReadOld(const std::string& output)
+// The database that the screen file at `output` names (record 26, or its base name's for
+// a file of lines only); "" when nothing is there. What is there and is no screen file is
+// never replaced.
+std::string OldDatabase(const std::string& output)
 {
-    OldScreen old;
-    try {
-        const FileHead head = ReadFileHead(output, kScreenFileBytes + kTailLimit);
-        if (!ScreenFileFault(output, head.data, head.size).empty())
-            return old;
-        old.database_name = SplitScreenFile(head.data).database_name;
-        if (head.size <= static_cast<int64_t>(head.data.size()) &&
-            head.data.size() > kScreenFileBytes)
-            old.tail = head.data.substr(kScreenFileBytes);
-    } catch (const FileError&) {
-        // none there, or not a file to read: nothing to keep
+    switch (PathKindAt(output)) {
+    case PathKind::None: return "";
+    case PathKind::Link: throw Failure{"Cannot write " + output + ": it is a symbolic link"};
+    case PathKind::Other: throw Failure{"Cannot write " + output + ": not a regular file"};
+    case PathKind::Regular: break;
     }
+    FileHead head;
+    try {
+        head = ReadFileHead(output, kScreenFileBytes);
+    } catch (const FileError& e) {
+        throw Failure{e.what()};
+    }
+    if (const std::string fault = ScreenFileFault(output, head.data, head.size); !fault.empty())
+        throw Failure{fault + "; import replaces screen files only"};
+    return ScreenDatabaseName(output, SplitScreenFile(head.data));
+}
+
+// Record 26 of the new file: --database, else what the file replaced names, when that is a
+// name --database would take (a hostile one is not carried over).
+std::string NewDatabase(const ImportOptions& options, const std::string& output)
+{
+    const std::string old = OldDatabase(output);
+    if (!options.database.empty())
+        return options.database;
+    if (old.empty())
+        throw Failure{TerminalText(output) +
+                          " would name no program database: give one with --database NAME.FLD",
+                      2};
+    if (const std::string fault = DatabaseNameFault(old); !fault.empty())
+        throw Failure{TerminalText(output) + " names " + TerminalText(old) +
+                          " as its program database, which is not " + fault +
+                          ": give one with --database NAME.FLD",
+                      2};
     return old;
 }
 
@@ -146,8 +164,9 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     const std::string output = options.output.empty()
                                    ? OutputBeside(options.input, SourceExtensions(), ".SCR")
                                    : options.output;
-    if (!options.database.empty())
-        CheckDatabaseName(options.database);
+    if (const std::string fault = DatabaseNameFault(options.database);
+        !options.database.empty() && !fault.empty())
+        throw Failure{"--database takes " + fault + ", not " + TerminalText(options.database), 2};
     FileHead head;
     try {
         head = ReadFileHead(options.input, kPictureLimit);
@@ -156,21 +175,16 @@ int ImportCommand(const ImportOptions& options, std::ostream& err)
     }
     if (head.size > static_cast<int64_t>(kPictureLimit))
         throw Failure{TerminalText(options.input) + " is too large for a picture of 25 lines"};
-    const PictureRead read = source.read(head.data);
+    const PictureRead read = source.read(head.data, options.reading);
     if (read.fault) { // where, as compilers and editors name a place: FILE:LINE:COLUMN:
         err << TerminalText(options.input) << ':' << read.fault->line << ':' << read.fault->column
             << ": " << TerminalText(read.fault->text) << '\n';
         return 1;
     }
-    const OldScreen old = ReadOld(output);
-    const std::string database = options.database.empty() ? old.database_name : options.database;
-    if (database.empty())
-        throw Failure{TerminalText(output) +
-                          " would name no program database: give one with --database NAME.FLD",
-                      2};
+    const std::string database = NewDatabase(options, output);
     ScreenFileText screen{read.lines, database};
     try {
-        WriteFileAt(output, ScreenFileBytes(screen.lines, database) + old.tail, options.input);
+        WriteFileAt(output, ScreenFileBytes(screen.lines, database), options.input, true);
     } catch (const FileError& e) {
         throw Failure{e.what()};
     }

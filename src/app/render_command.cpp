@@ -13,15 +13,19 @@ namespace zorbix {
 namespace {
 
 std::string WriteText(const RenderSource& s) { return TextPicture(s.screen); }
-std::string WriteAnsi(const RenderSource& s) { return AnsiPicture(s.screen, s.title, s.date); }
+std::string WriteAnsi(const RenderSource& s)
+{
+    return AnsiPicture(s.screen, s.title, s.date,
+                       s.utf8 ? AnsiCharacters::Utf8 : AnsiCharacters::Pc);
+}
 std::string WriteHtml(const RenderSource& s) { return HtmlPicture(s.screen, s.title, s.fields); }
 std::string WritePng(const RenderSource& s) { return PngPicture(s.screen); }
 
 constexpr RenderFormat kRenderFormats[] = {
-    {"text", ".txt", true, false, WriteText},
-    {"ansi", ".ans", true, false, WriteAnsi},
-    {"html", ".html", true, true, WriteHtml},
-    {"png", ".png", false, false, WritePng},
+    {"text", ".txt", true, false, false, WriteText},
+    {"ansi", ".ans", true, false, true, WriteAnsi},
+    {"html", ".html", true, true, false, WriteHtml},
+    {"png", ".png", false, false, false, WritePng},
 };
 
 std::string SauceDate(int64_t seconds)
@@ -69,6 +73,8 @@ std::string RenderUsageFault(const RenderFormat& format, const RenderOptions& op
                 with += (with.empty() ? "--to " : " or --to ") + std::string(f.name);
         return "--fields goes with " + with;
     }
+    if (options.utf8 && !format.takes_utf8)
+        return "--utf8 goes with --to ansi";
     return "";
 }
 
@@ -92,7 +98,7 @@ int Render(const RenderOptions& r, std::ostream& out, std::ostream& err)
             err << "zorbix: no field names: " << TerminalSafe(loaded.reason) << '\n';
     }
     const RenderSource source{screen, BaseName(r.input), SauceDate(read.modified),
-                              r.fields ? &runs : nullptr};
+                              r.fields ? &runs : nullptr, r.utf8};
     std::string data;
     try {
         data = format->write(source);

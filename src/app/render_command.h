@@ -18,6 +18,7 @@ struct RenderSource {
     std::string title;                   // the screen file's name
     std::string date;                    // its modification day, CCYYMMDD
     const std::vector<FieldRun>* fields; // with --fields, else nullptr
+    bool utf8;                           // --utf8
 };
 
 // One picture format: adding a format is adding a row.
@@ -26,6 +27,7 @@ struct RenderFormat {
     std::string_view extension; // of the output beside the screen file
     bool to_standard_output;    // may be written with -o -
     bool takes_fields;          // --fields names the placeholders' fields in it
+    bool takes_utf8;            // --utf8 writes its characters in UTF-8
     std::string (*write)(const RenderSource& source);
 };
 

@@ -17,15 +17,8 @@ namespace {
 constexpr const char* kMovedNotCopied =
     "Fields are moved, not copied: a placeholder that cannot move whole pastes as blanks";
 
-bool IsShiftArrow(Key key)
-{
-    return key == kShiftUp || key == kShiftDown || key == kShiftLeft || key == kShiftRight;
-}
-
-bool IsArrow(Key key) { return key == kUp || key == kDown || key == kLeft || key == kRight; }
-
 // The cursor one step along `key`, kept on rows 1-24 and columns 1-80: a block does not wrap.
-void Stretch(EditorState& e, Key key)
+void Stretch(Surface& e, Key key)
 {
     if (key == kShiftUp || key == kUp)
         --e.row;
@@ -39,15 +32,15 @@ void Stretch(EditorState& e, Key key)
     e.col = std::clamp(e.col, 1, kDesignCols);
 }
 
-void StartMarking(EditorState& e, bool arrows_stretch)
+void BeginMarking(Surface& e, bool arrows_stretch)
 {
     e.row = std::min(e.row, kBlockRows);
     e.marking = {true, e.row, e.col, arrows_stretch, e.marking.button_on_surface};
 }
 
-void ToTerminalClipboard(Program& p)
+void ToTerminalClipboard(Keyboard& keyboard, const Clip& clip)
 {
-    p.console.keyboard.SendToClipboard(ClipText(p.editor.clip));
+    keyboard.SendToClipboard(ClipText(clip));
 }
 
 std::vector<FieldPosition> TakenOff(const std::vector<int16_t>& fields)
@@ -60,9 +53,9 @@ std::vector<FieldPosition> TakenOff(const std::vector<int16_t>& fields)
 
 void Copy(Program& p, const BlockRect& block)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     e.clip = ClipOf(p.design, block, false);
-    ToTerminalClipboard(p);
+    ToTerminalClipboard(p.console.keyboard, p.editor.clip);
     if (!FieldsTouching(p.design, block).empty()) {
         p.console.ShowCursor(false);
         NoticeBox(p.console, kMovedNotCopied);
@@ -83,28 +76,28 @@ void Blank(Program& p, const BlockRect& block)
 void Cut(Program& p, const BlockRect& block)
 {
     p.editor.clip = ClipOf(p.design, block, true);
-    ToTerminalClipboard(p);
+    ToTerminalClipboard(p.console.keyboard, p.editor.clip);
     Blank(p, block);
 }
 
-std::string FieldNames(const Program& p, const std::vector<int16_t>& fields)
+std::string FieldNames(const RecordFile& database, const std::vector<int16_t>& fields)
 {
     std::string names;
     for (int16_t n : fields) {
         if (!names.empty())
             names += ", ";
-        names += Stripped(ReadFieldRecord(p.files.database, n).Name());
+        names += Stripped(ReadFieldRecord(database, n).Name());
     }
     return names;
 }
 
 // Whether the fields under the paste may be taken off the design: asked when there are any.
-bool MayTakeOff(Program& p, const std::vector<int16_t>& fields)
+bool MayTakeOff(Session& p, const std::vector<int16_t>& fields)
 {
     if (fields.empty())
         return true;
     std::vector<std::string> lines = {"The paste covers fields not in the block:"};
-    for (const std::string& line : WordWrap(FieldNames(p, fields), 60, 6))
+    for (const std::string& line : WordWrap(FieldNames(p.files.database, fields), 60, 6))
         lines.push_back(line);
     lines.push_back("They will be taken off the design.");
     p.console.ShowCursor(false);
@@ -114,7 +107,7 @@ bool MayTakeOff(Program& p, const std::vector<int16_t>& fields)
 
 void Paste(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (e.clip.Empty() || e.row > kBlockRows)
         return; // nothing copied yet, or the cursor on row 25: nothing lands
     const PastePlan plan = PlanPaste(p.design, e.clip, e.row, e.col);
@@ -138,72 +131,58 @@ void Paste(Program& p)
 
 } // namespace
 
-std::optional<BlockRect> MarkedBlock(const Program& p)
+std::optional<BlockRect> MarkedBlock(const Surface& e, const Design& design)
 {
-    const EditorState& e = p.editor;
     if (!e.marking.active)
         return std::nullopt;
-    return Widened(p.design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
-                                         std::min(e.row, kBlockRows), e.col));
+    return Widened(design, RectBetween(e.marking.anchor_row, e.marking.anchor_col,
+                                       std::min(e.row, kBlockRows), e.col));
 }
 
-bool IsBlockKey(const Program& p, Key key)
+void StartMarking(Surface& e, Key key)
 {
-    const EditorState& e = p.editor;
-    if (e.draw_mode)
-        return false;
-    if (!e.marking.active)
-        return IsShiftArrow(key) || key == kCtrlB || key == kCtrlV;
-    return IsShiftArrow(key) || (e.marking.arrows_stretch && IsArrow(key)) || key == kCtrlB ||
-           key == kEsc || key == kCtrlC || key == kCtrlX || key == kDel || key == kBackspace;
-}
-
-bool BlockKey(Program& p, Key key)
-{
-    if (!IsBlockKey(p, key))
-        return false;
-    EditorState& e = p.editor;
-    if (!e.marking.active) {
-        if (key == kCtrlV) {
-            Paste(p);
-        } else {
-            StartMarking(e, key == kCtrlB);
-            if (IsShiftArrow(key))
-                Stretch(e, key);
-        }
-        return true;
-    }
-    if (IsShiftArrow(key) || IsArrow(key)) {
+    BeginMarking(e, key == kCtrlB);
+    if (key != kCtrlB)
         Stretch(e, key);
-        return true;
-    }
-    const BlockRect block = *MarkedBlock(p);
-    EndMarking(p);
-    if (key == kCtrlC)
-        Copy(p, block);
-    else if (key == kCtrlX)
-        Cut(p, block);
-    else if (key == kDel || key == kBackspace)
-        Blank(p, block);
-    return true; // Ctrl-B and Esc only end the marking
 }
 
-void EndMarking(Program& p) { p.editor.marking.active = false; }
+void StretchMarking(Surface& e, Key key) { Stretch(e, key); }
 
-bool BlockMouse(Program& p, const Mouse& mouse)
+namespace {
+
+// The block being marked; the marking ends, as every block command ends it.
+BlockRect Marked(Surface& e, const Design& design)
 {
-    EditorState& e = p.editor;
+    const BlockRect block = *MarkedBlock(e, design);
+    EndMarking(e);
+    return block;
+}
+
+} // namespace
+
+void CopyBlock(Program& p) { Copy(p, Marked(p.editor, p.design)); }
+
+void CutBlock(Program& p) { Cut(p, Marked(p.editor, p.design)); }
+
+void ClearBlock(Program& p) { Blank(p, Marked(p.editor, p.design)); }
+
+void PasteBlock(Program& p) { Paste(p); }
+
+void EndMarking(Surface& e) { e.marking.active = false; }
+
+bool BlockMouse(Surface& e, const Mouse& mouse)
+{
     if (mouse.action != Mouse::Action::Drag) {
         if (mouse.Press())
-            EndMarking(p);
+            EndMarking(e);
         if (mouse.LeftPress())
             e.marking.button_on_surface = mouse.Inside(1, 1, kBlockRows, kDesignCols);
         return false;
     }
-    if (e.draw_mode || !e.marking.button_on_surface)
+    if (e.drawing.Any() || !e.marking.button_on_surface)
         return true; // a drag from the status line or beyond marks nothing
     if (!e.marking.active)
-        StartMarking(e, false); // from the cell the button went down on
+        BeginMarking(e, false); // from the cell the button went down on
     e.row = std::clamp(mouse.row, 1, kBlockRows);
     e.col = std::clamp(mouse.col, 1, kDesignCols);
     return true;
@@ -211,8 +190,8 @@ bool BlockMouse(Program& p, const Mouse& mouse)
 
 void ShowBlock(Program& p)
 {
-    EditorState& e = p.editor;
-    const std::optional<BlockRect> block = MarkedBlock(p);
+    Surface& e = p.editor;
+    const std::optional<BlockRect> block = MarkedBlock(e, p.design);
     if (e.shown_block && e.shown_block != block)
         for (int row = e.shown_block->top; row <= e.shown_block->bottom; ++row)
             RedrawLine(p, row);
@@ -228,9 +207,9 @@ void ShowBlock(Program& p)
     }
 }
 
-std::string BlockSizeText(const Program& p)
+std::string BlockSizeText(const Surface& e, const Design& design)
 {
-    const std::optional<BlockRect> block = MarkedBlock(p);
+    const std::optional<BlockRect> block = MarkedBlock(e, design);
     if (!block)
         return "";
     return std::to_string(block->Rows()) + "x" + std::to_string(block->Cols());

@@ -10,20 +10,29 @@
 
 namespace zorbix {
 
-// Whether `key` is a block key just now; any other key ends the marking before it acts.
-bool IsBlockKey(const Program& p, Key key);
-// Does what block key `key` does; false when it is none.
-bool BlockKey(Program& p, Key key);
+// Marking starts at the cursor: by Ctrl-B, after which the plain arrows stretch it too, or by
+// Shift with an arrow, which stretches it one step at once.
+void StartMarking(Surface& e, Key key);
+// The cursor, the block's far corner, one step along the arrow `key`; a block does not wrap.
+void StretchMarking(Surface& e, Key key);
 // The marking ends, the block unchanged.
-void EndMarking(Program& p);
+void EndMarking(Surface& e);
+// The marked block into the clipboard; the marking ends.
+void CopyBlock(Program& p);
+// Copied, then blanked, its fields carried along in the clipboard.
+void CutBlock(Program& p);
+// Blanked; the fields it held leave the design as with F4.
+void ClearBlock(Program& p);
+// The clipboard at the cursor, its fields moved there; asks before taking fields off.
+void PasteBlock(Program& p);
 // The block being marked, widened to whole placeholders; nullopt when none is.
-std::optional<BlockRect> MarkedBlock(const Program& p);
+std::optional<BlockRect> MarkedBlock(const Surface& e, const Design& design);
 // A left-button drag marks from where the button went down; a press ends a marking.
 // Returns whether the report was a drag it took.
-bool BlockMouse(Program& p, const Mouse& mouse);
+bool BlockMouse(Surface& e, const Mouse& mouse);
 // The marked block in reverse colours, and the rows of the one shown before as the design.
 void ShowBlock(Program& p);
 // "ROWSxCOLS" of the marked block, "" when none.
-std::string BlockSizeText(const Program& p);
+std::string BlockSizeText(const Surface& e, const Design& design);
 
 } // namespace zorbix

@@ -15,22 +15,13 @@
 #include "editor/screen_file.h"
 #include "editor/start_sibling.h"
 #include "editor/sub_source.h"
+#include "editor/surface_keys.h"
 #include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
 
 namespace zorbix {
 namespace {
-
-struct MenuCommand {
-    const char* label;
-    void (*run)(Program& p);
-};
-
-struct MenuGroup {
-    const char* label;
-    std::span<const MenuCommand> commands;
-};
 
 // Saves the whole screen, clears it and puts it back: nothing changes for the user. The
 // cursor that Cls sends home goes back too.
@@ -67,7 +58,7 @@ constexpr MenuCommand kFileCommands[] = {
     {"Load", LoadScreen},
     {"Save", SaveScreen},
     // EditScreen returns; the design is not saved
-    {"Change Progran", [](Program& p) { p.editor.change_program = true; }},
+    {"Change Progran", [](Program& p) { p.editor.end = EditorEnd::ChangeProgram; }},
     {"Gen Sub", GenSub},
     {"Default Screen", DefaultScreen},
 };
@@ -98,7 +89,7 @@ constexpr MenuCommand kExitCommands[] = {
          if (!ConfirmExit(p))
              return;
          p.files.CloseAll();
-         p.editor.to_dos = true;
+         p.editor.end = EditorEnd::ToDos;
      }},
 };
 
@@ -118,24 +109,21 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
     return items;
 }
 
-// Esc's help box. Character 255 ends each function-key line so that the box's trimming keeps
-// their trailing blanks and the lines stay aligned.
-constexpr const char* kKeyLines[] = {
-    "F1 = COMMAND Menu         ", "F2 = Insert  Field        ", "F3 = Display Field Info   ",
-    "F4 = Delete  Field Info   ", "F5 = Insert  Special Field", "F6 = Display Special Field",
-    "F7 = Delete  Special Field", "F8 = Select ASC Char      ", "F9 = Print  ASC Char      ",
-};
-
 } // namespace
 
-void ShowHelpBox(Program& p)
+std::span<const MenuGroup> CommandGroups() { return kGroups; }
+
+void ShowHelpBox(Console& console)
 {
+    console.ShowCursor(false);
     std::vector<std::string> lines = {"Function Key Commands", ""};
-    for (const char* line : kKeyLines)
-        lines.push_back(std::string(line) + "\xFF");
+    // Character 255 ends each function-key line, so that the box's trimming keeps their
+    // trailing blanks and the lines stay aligned.
+    for (const std::string& line : SurfaceHelpLines())
+        lines.push_back(line + "\xFF");
     lines.emplace_back();
     lines.emplace_back("any key to return");
-    MsgBox(p.console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
+    MsgBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
 }
 
 void CommandMenu(Program& p)

@@ -12,13 +12,13 @@ void MouseOnDesign(Program& p, const Mouse& mouse)
         return;
     if (mouse.row < 1 || mouse.row > 24 || mouse.col < 1 || mouse.col > 80)
         return; // row 25 is the status line; beyond the surface there is nothing
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     // a line moves only along its direction, as with the arrows
-    if (!e.draw_mode || e.draw_box || e.draw_horizontal)
+    if (!e.drawing.Any() || e.drawing.Has(FigureKind::Box) || e.drawing.Has(FigureKind::HorizontalLine))
         e.col = mouse.col;
-    if (!e.draw_mode || e.draw_box || e.draw_vertical)
+    if (!e.drawing.Any() || e.drawing.Has(FigureKind::Box) || e.drawing.Has(FigureKind::VerticalLine))
         e.row = mouse.row;
-    if (e.draw_mode && mouse.double_click)
+    if (e.drawing.Any() && mouse.double_click)
         CompleteFigure(p);
 }
 

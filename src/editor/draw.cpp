@@ -63,43 +63,38 @@ void StartDraw(Program& p, FigureKind kind)
                                                 "end and press return, continue?"};
     if (!AskYesNo(p.console, kind == FigureKind::Box ? kBoxQuestion : kLineQuestion, "Y/N"))
         return;
-    EditorState& e = p.editor;
-    switch (kind) {
-    case FigureKind::Box: e.draw_box = true; break;
-    case FigureKind::VerticalLine: e.draw_vertical = true; break;
-    case FigureKind::HorizontalLine: e.draw_horizontal = true; break;
-    }
-    e.draw_mode = true;
+    Surface& e = p.editor;
+    e.drawing.Add(kind);
     e.anchor_row = e.row;
     e.anchor_col = e.col;
 }
 
 void CompleteFigure(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     const int r = e.row, c = e.col;
     const int left = std::min(c, e.anchor_col), right = std::max(c, e.anchor_col);
     const int top = std::min(r, e.anchor_row), bottom = std::max(r, e.anchor_row);
 
-    if (e.draw_horizontal) {
+    if (e.drawing.Has(FigureKind::HorizontalLine)) {
         static const std::string kStyles[] = {
             "\xC4\xC4\xC4\xC4\xC4", "\xCD\xCD\xCD\xCD\xCD", "-----", "_____", "=====", "     "};
         const uint8_t ch = ChooseStyle(p, kStyles, 5, 5);
         for (int col = left; col <= right; ++col)
             PutFigure(p, r, col, ch);
         RedrawLine(p, r);
-        e.draw_horizontal = false;
+        e.drawing.Remove(FigureKind::HorizontalLine);
     }
-    if (e.draw_vertical) {
+    if (e.drawing.Has(FigureKind::VerticalLine)) {
         static const std::string kStyles[] = {"\xB3", "\xBA", "|", " "};
         const uint8_t ch = ChooseStyle(p, kStyles, 4, 2);
         for (int row = top; row <= bottom; ++row) {
             PutFigure(p, row, c, ch);
             RedrawLine(p, row);
         }
-        e.draw_vertical = false;
+        e.drawing.Remove(FigureKind::VerticalLine);
     }
-    if (e.draw_box) {
+    if (e.drawing.Has(FigureKind::Box)) {
         static const std::string kStyles[] = {"\xDA\xC4\xBF", "\xD5\xCD\xB8", "\xD6\xC4\xB7",
                                               "\xC9\xCD\xBB", "   "};
         const BoxStyle& s = BoxStyleFor(ChooseStyle(p, kStyles, 4, 3));
@@ -118,9 +113,8 @@ void CompleteFigure(Program& p)
         PutFigure(p, bottom, right, s.bottom_right);
         for (int row = top; row <= bottom; ++row)
             RedrawLine(p, row);
-        e.draw_box = false;
+        e.drawing.Remove(FigureKind::Box);
     }
-    e.draw_mode = false;
 }
 
 void ChooseCharacter(Program& p)

@@ -1,12 +1,10 @@
 // Boxes and lines drawn with the cursor from an anchor, and the character choice of F8.
 #pragma once
 
+#include "editor/figure.h"
 #include "editor/program.h"
 
 namespace zorbix {
-
-// The Draw menu's items, in its order.
-enum class FigureKind { Box, VerticalLine, HorizontalLine };
 
 // Asks, then sets the kind's flag and the anchor at the cursor: draw mode is on.
 void StartDraw(Program& p, FigureKind kind);

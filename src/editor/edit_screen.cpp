@@ -13,17 +13,17 @@ namespace {
 
 void ShowStatusLine(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     const int n = p.design.FieldAt(e.row, e.col);
     e.on_field = n != 0;
     std::string indicator = e.on_field ? "F3 = Disp Info :" : std::string(11, ' ');
-    if (e.draw_mode) {
+    if (e.drawing.Any()) {
         indicator = "Draw      ";
-        if (e.draw_vertical)
+        if (e.drawing.Has(FigureKind::VerticalLine))
             indicator += "Vert Line";
-        if (e.draw_horizontal)
+        if (e.drawing.Has(FigureKind::HorizontalLine))
             indicator += "Horz Line";
-        if (e.draw_box)
+        if (e.drawing.Has(FigureKind::Box))
             indicator += "Box      ";
     }
     std::string name(17, ' ');
@@ -37,22 +37,22 @@ void ShowStatusLine(Program& p)
     pnc(s, "Col = " + std::to_string(e.col) + " ", 25, 69, 0, 7);
     // A marked block's size where no other text stands, a blank before "Row": a field name
     // ends at column 53, so only a size of five characters ("10x10") can cover its end.
-    const std::string size = BlockSizeText(p);
+    const std::string size = BlockSizeText(p.editor, p.design);
     if (!size.empty())
         pnc(s, size, 25, 57 - static_cast<int>(size.size()), 0, 7);
 }
 
-// The design surface takes the block keys while it waits; no other reader does.
+// The design surface takes its own keys while it waits; no other reader does.
 struct SurfaceKeysOn {
-    explicit SurfaceKeysOn(Keyboard& k) : keyboard(k) { keyboard.SurfaceKeys(true); }
-    ~SurfaceKeysOn() { keyboard.SurfaceKeys(false); }
+    explicit SurfaceKeysOn(Keyboard& k) : keyboard(k) { keyboard.TakeOwnKeys(true); }
+    ~SurfaceKeysOn() { keyboard.TakeOwnKeys(false); }
     SurfaceKeysOn(const SurfaceKeysOn&) = delete;
     SurfaceKeysOn& operator=(const SurfaceKeysOn&) = delete;
     Keyboard& keyboard;
 };
 
 // One step past an edge comes back at the other side.
-void Wrap(EditorState& e)
+void Wrap(Surface& e)
 {
     if (e.row > kDesignRows)
         e.row = 1;
@@ -77,9 +77,9 @@ void RedrawDesign(Program& p)
         RedrawLine(p, row);
 }
 
-void ClearDesign(Program& p) { p.design.Clear(); }
+void ClearDesign(Document& d) { d.design.Clear(); }
 
-void ShowingFileErrors(Program& p, const std::function<void()>& work)
+void ShowingFileErrors(Session& p, const std::function<void()>& work)
 {
     try {
         work();
@@ -91,14 +91,7 @@ void ShowingFileErrors(Program& p, const std::function<void()>& work)
 
 void HandleKey(Program& p, Key key)
 {
-    ShowingFileErrors(p, [&] {
-        if (!IsBlockKey(p, key))
-            EndMarking(p); // and the key acts as usual
-        TrackKey(p, key, [&] {
-            if (!BlockKey(p, key))
-                ActOnKey(p, key);
-        });
-    });
+    ShowingFileErrors(p, [&] { ActOnKey(p, key); });
 }
 
 void HandleMouse(Program& p, const Mouse& mouse)
@@ -106,7 +99,7 @@ void HandleMouse(Program& p, const Mouse& mouse)
     // a step of its own for undo, as a key that is no typing
     ShowingFileErrors(p, [&] {
         TrackKey(p, Key{}, [&] {
-            if (!BlockMouse(p, mouse))
+            if (!BlockMouse(p.editor, mouse))
                 MouseOnDesign(p, mouse);
         });
     });
@@ -133,12 +126,12 @@ EditorEnd EditScreen(Program& p)
     console.Cls();
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
     ClearDesign(p);
-    p.editor = EditorState{}; // cursor 1,1, overwrite, not drawing, menus centred
+    p.editor = Surface{}; // cursor 1,1, overwrite, not drawing, menus centred
     StartChanges(p);
     const KeepUnsavedWork keep(p);
 
-    EditorState& e = p.editor;
-    while (!e.change_program && !e.to_dos) {
+    Surface& e = p.editor;
+    while (!e.end) {
         ShowStatusLine(p);
         ShowBlock(p);
         console.Locate(e.row, e.col);
@@ -152,11 +145,11 @@ EditorEnd EditScreen(Program& p)
             HandleMouse(p, input.mouse);
         else
             HandleKey(p, input.key);
-        if (e.change_program || e.to_dos)
+        if (e.end)
             break;
         Wrap(e);
     }
-    return e.to_dos ? EditorEnd::ToDos : EditorEnd::ChangeProgram;
+    return *e.end;
 }
 
 } // namespace zorbix

@@ -11,19 +11,17 @@ namespace zorbix {
 
 constexpr int kDesignFg = 7, kDesignBg = 1; // white on blue
 
-enum class EditorEnd { ChangeProgram, ToDos };
-
 // Shows a blank design and runs its key loop until "Change Progran" or "To DOS".
 EditorEnd EditScreen(Program& p);
 // Blank design lines 1-25 and an empty field map for them.
-void ClearDesign(Program& p);
+void ClearDesign(Document& d);
 // Does what `key` does on the design surface. A file error in its work (a command's, a
 // field record's) is shown in a notice, and the design stays as the work left it.
 void HandleKey(Program& p, Key key);
 // The same for a mouse report.
 void HandleMouse(Program& p, const Mouse& mouse);
 // Runs `work` as the key loop runs a key's work: a file error in it is shown in a notice.
-void ShowingFileErrors(Program& p, const std::function<void()>& work);
+void ShowingFileErrors(Session& p, const std::function<void()>& work);
 // Reads one key and keeps it as the editor's last key.
 Key GetKey(Program& p);
 // As GetKey, or a mouse report (which is not kept as a key).

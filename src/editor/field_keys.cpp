@@ -10,12 +10,15 @@
 #include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
+#include "editor/recovery.h"
 #include "editor/screen_file.h"
+#include "formats/screen_file.h"
 #include "fielddb/database_check.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
+#include "ui/msg_line.h"
 #include "ui/notice_box.h"
 #include "ui/title.h"
 #include "video/cells.h"
@@ -69,8 +72,8 @@ std::string NameList(const std::vector<std::string>& names)
 void PlaceField(Program& p, int16_t n, FieldRecord record)
 {
     const int row = p.editor.row, col = p.editor.col;
-    const int last = std::min(col + std::max(record.PlaceholderWidth(), record.MapWidth()) - 1,
-                              kDesignCols);
+    const int last =
+        std::min(col + std::max(record.PlaceholderWidth(), record.MapWidth()) - 1, kDesignCols);
     std::vector<FieldPosition> covered;
     std::vector<std::string> names;
     for (int c = col; c <= last; ++c) {
@@ -83,7 +86,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
     }
     record.SetPosition(row, col);
     {
-        FieldChange change(p); // first: a failed write leaves the design
+        RecordChange change(p); // first: a failed write leaves the design
         WriteFieldPositions(p, covered);
         WriteFieldRecord(p, n, record);
         change.Commit();
@@ -97,9 +100,29 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
     if (!names.empty()) {
         p.console.ShowCursor(false);
         NoticeBox(p.console, NameList(names) + (names.size() == 1 ? " is" : " are") +
-                                 " off the design: the placeholder of " +
-                                 Stripped(record.Name()) + " took " +
-                                 (names.size() == 1 ? "its" : "their") + " place");
+                                 " off the design: the placeholder of " + Stripped(record.Name()) +
+                                 " took " + (names.size() == 1 ? "its" : "their") + " place");
+    }
+}
+
+// Below the form, when the placeholder under the cursor breaks the rule check reports by:
+// the first thing check would say of it, on rows 21-22 in yellow on blue.
+void ShowPlacementProblem(Program& p)
+{
+    const int16_t n = p.design.FieldAt(p.editor.row, p.editor.col);
+    const std::vector<Finding> problems = PlacementProblems(p.design, p.files.database);
+    const auto it = std::find_if(problems.begin(), problems.end(),
+                                 [n](const Finding& f) { return f.record == n; });
+    if (it == problems.end())
+        return;
+    constexpr size_t kWidth = 76;
+    std::string text = "Try mode skips this placeholder: " + it->text;
+    for (int row = 21; row <= 22 && !text.empty(); ++row) {
+        size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
+        if (cut == std::string::npos || cut == 0)
+            cut = std::min(text.size(), kWidth);
+        CenterPrint(p.screen(), text.substr(0, cut), row, 14, 1);
+        text.erase(0, std::min(text.size(), cut + 1));
     }
 }
 
@@ -155,6 +178,7 @@ void DisplayField(Program& p)
         ReadFieldRecord(p.files.database, p.design.FieldAt(p.editor.row, p.editor.col));
     p.console.ShowCursor(false);
     ShowFieldForm(p.screen(), record);
+    ShowPlacementProblem(p);
     PressAnyKey(p.console, 24, 7, 1);
 }
 
@@ -235,22 +259,28 @@ void LayOutFields(Program& p, std::vector<UsedField>& used)
 
 void DefaultScreen(Program& p)
 {
-    // One change: when a record or the screen file cannot be written, the records go back
-    // and the caller puts the design back with them.
-    FieldChange change(p);
-    ClearDesign(p);
-    ReloadFieldTable(p);
-    std::vector<UsedField> used = UsedFields(p);
-    LayOutFields(p, used);
-    for (const UsedField& field : used)
-        WriteUsedField(p, field);
     std::string name = p.database_name.substr(0, p.database_name.find('.'));
     name = Stripped(name);
-    if (!name.empty())
-        WriteScreenLines(p, name);
-    change.Commit();
-    if (!name.empty())
-        NoteDesignSaved(p);
+    {
+        // One change, the screen file with the records: when one cannot be written, the
+        // records and the old file come back and the caller puts the design back with them;
+        // after a kill the next opening finds the old pair.
+        RecordChange change(p);
+        ClearDesign(p);
+        ReloadFieldTable(p);
+        std::vector<UsedField> used = UsedFields(p);
+        LayOutFields(p, used);
+        for (const UsedField& field : used)
+            WriteUsedField(p, field);
+        if (!name.empty())
+            WriteChangeFile(p, name + ".SCR", ScreenLinesBytes(p.design.Lines()), true);
+        change.Commit();
+    }
+    if (!name.empty()) {
+        p.changes.saved = p.design;
+        if (p.changes.writes.depth == 0)
+            KeepRecovery(p, false); // within a larger change, once that one stands
+    }
     RedrawDesign(p);
 }
 

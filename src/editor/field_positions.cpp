@@ -3,19 +3,24 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "index/index_rules.h"
+#include "platform/files.h"
 
 namespace zorbix {
 
-FieldChange::FieldChange(Program& p) : p_(p), outermost_(p.changes.writes.depth == 0)
+RecordChange::RecordChange(Program& p) : p_(p), outermost_(p.changes.writes.depth == 0)
 {
     ++p.changes.writes.depth;
 }
 
-FieldChange::~FieldChange()
+RecordChange::~RecordChange()
 {
     FieldWrites& w = p_.changes.writes;
     --w.depth;
-    if (!outermost_ || !w.journal)
+    if (!outermost_)
+        return;
+    if (!committed_)
+        w.pending.clear(); // put back: the file holds what was known before
+    if (!w.journal)
         return;
     p_.files.database.Attach(nullptr);
     w.journal.reset(); // not committed: the records get their old bytes back
@@ -23,17 +28,78 @@ FieldChange::~FieldChange()
         RefreshFieldTable(p_); // the table's copies follow the records
 }
 
-bool FieldChange::Wrote() const { return p_.changes.writes.journal != nullptr; }
+bool RecordChange::Wrote() const { return p_.changes.writes.journal != nullptr; }
 
-void FieldChange::Commit()
+void RecordChange::Commit()
 {
     FieldWrites& w = p_.changes.writes;
     if (!outermost_ || !w.journal)
         return;
     w.journal->Commit();
     committed_ = true;
+    for (const auto& [n, bytes] : w.pending) {
+        const size_t at = static_cast<size_t>(n - 1) * kFieldRecordLength;
+        if (w.known.bytes.size() >= at + bytes.size())
+            w.known.bytes.replace(at, bytes.size(), bytes);
+    }
+    w.pending.clear();
     p_.files.database.Attach(nullptr);
     w.journal.reset();
+}
+
+namespace {
+
+// The change's journal, made at its first write; the field file writes through it.
+Journal& ChangeJournal(Program& p)
+{
+    FieldWrites& w = p.changes.writes;
+    if (!w.journal) {
+        RecordFile& database = p.files.database;
+        w.journal = std::make_unique<Journal>(
+            JournalOf(database.IsOpen() ? database.Name() : p.database_name));
+        if (database.IsOpen())
+            database.Attach(w.journal.get());
+    }
+    return *w.journal;
+}
+
+// Whether two readings of a record agree in what the design rests on: in use or not, the
+// format (the placeholder's width) and the place (the format and the place lie side by side).
+bool SameForTheDesign(std::string_view a, std::string_view b)
+{
+    constexpr auto kFrom = static_cast<size_t>(kFieldFormat.offset);
+    constexpr auto kTo = static_cast<size_t>(kColPos.offset + kColPos.width);
+    return a.size() >= kTo && b.size() >= kTo && a[kStatus.offset] == b[kStatus.offset] &&
+           a.substr(kFrom, kTo - kFrom) == b.substr(kFrom, kTo - kFrom);
+}
+
+// Whether record n reads `now` as this program last read or wrote it. A program that has not
+// read the field table since the database was opened has nothing to hold it to.
+bool AsLastKnown(const FieldWrites& w, int n, const std::string& now)
+{
+    if (w.known.stamp.size < 0)
+        return true;
+    if (const auto it = w.pending.find(static_cast<int16_t>(n)); it != w.pending.end())
+        return SameForTheDesign(it->second, now);
+    const size_t at = static_cast<size_t>(n - 1) * kFieldRecordLength;
+    return w.known.bytes.size() >= at + kFieldRecordLength &&
+           SameForTheDesign(std::string_view(w.known.bytes).substr(at, kFieldRecordLength), now);
+}
+
+} // namespace
+
+void NoteRecordsRead(Program& p)
+{
+    const RecordFile& database = p.files.database;
+    KnownRecords& known = p.changes.writes.known;
+    if (!database.IsOpen())
+        return;
+    // The stamp before the read: a change while it reads shows as another stamp next time.
+    const FileStamp stamp = database.Stamp();
+    if (known.stamp.settled && known.stamp.Same(stamp))
+        return;
+    known.stamp = stamp;
+    known.bytes = database.ReadRecords(1, database.Records());
 }
 
 void WriteFieldBytes(Program& p, int n, std::string_view bytes)
@@ -44,13 +110,37 @@ void WriteFieldBytes(Program& p, int n, std::string_view bytes)
     if (n < 1 || n > database.Records()) // never past the end of the file
         throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
                         ": the file holds " + std::to_string(database.Records()) + " records");
-    FieldChange change(p);
-    FieldWrites& w = p.changes.writes;
-    if (!w.journal) {
-        w.journal = std::make_unique<Journal>(JournalOf(database.Name()));
-        database.Attach(w.journal.get());
-    }
+    RecordChange change(p);
+    ChangeJournal(p); // from here on no other program changes the database
+    const std::string old = database.Read(n);
+    if (!AsLastKnown(p.changes.writes, n, old))
+        throw ChangedElsewhere("Another program changed " + database.Name() +
+                               ": nothing was written, and its fields were read again");
+    // undo learns what the step wrote from here: the bytes before its first write
+    p.changes.writes.before.positions.emplace(static_cast<int16_t>(n),
+                                              old.substr(kPositionOffset, kPositionBytes));
     database.Write(n, bytes);
+    std::string written(bytes.substr(0, kFieldRecordLength));
+    written.resize(kFieldRecordLength, '\0');
+    p.changes.writes.pending[static_cast<int16_t>(n)] = std::move(written);
+    change.Commit();
+}
+
+void WriteChangeFile(Program& p, const std::string& name,
+                     const std::optional<std::string>& bytes, bool keep_tail)
+{
+    RecordChange change(p);
+    const std::string path = ResolveName(name);
+    const std::optional<std::string> old = ChangeJournal(p).ProtectFile(path);
+    p.changes.writes.before.files.emplace(path, old);
+    if (bytes) {
+        std::string content = *bytes;
+        if (keep_tail && old && old->size() > content.size())
+            content += old->substr(content.size());
+        ReplaceFile(path, content, false);
+    } else if (old) {
+        RemoveRegularFile(path);
+    }
     change.Commit();
 }
 
@@ -65,7 +155,7 @@ void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes)
 {
     if (changes.empty() || !p.files.database.IsOpen())
         return;
-    FieldChange change(p);
+    RecordChange change(p);
     for (const FieldPosition& c : changes) {
         FieldRecord record(p.files.database.Read(c.record));
         record.SetPosition(c.row, c.col);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +20,18 @@ inline constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColP
 
 struct Program;
 
-// One change of the program database's field records: every record written while it is
-// open goes in whole or not at all. The writes go under the database's rollback journal
+// One change of the program database's field records (and of the screen file written with
+// them): every record written while it is open goes in whole or not at all. The writes go under the database's rollback journal
 // (BASE.jnl, the one recfield uses), so after a kill the next opening finds the old records;
 // a scope left without Commit (a write error) puts them back at once. Scopes nest: an inner
 // one joins the outer, and only the outermost commits. The journal is made at the first
 // write, so a change that writes nothing costs nothing.
-class FieldChange {
+class RecordChange {
   public:
-    explicit FieldChange(Program& p);
-    ~FieldChange();
-    FieldChange(const FieldChange&) = delete;
-    FieldChange& operator=(const FieldChange&) = delete;
+    explicit RecordChange(Program& p);
+    ~RecordChange();
+    RecordChange(const RecordChange&) = delete;
+    RecordChange& operator=(const RecordChange&) = delete;
 
     // Ends the change (outermost scope only): the file synced, the journal removed. Throws
     // FileError; the records are then put back when the scope ends.
@@ -43,8 +45,24 @@ class FieldChange {
     bool committed_ = false;
 };
 
-// Writes `bytes` as field record n inside the open change (or a change of its own).
+// A field record is not as this program last read it: another program changed the
+// database, and nothing of the change was written.
+struct ChangedElsewhere : FileError {
+    using FileError::FileError;
+};
+
+// Writes `bytes` as field record n inside the open change (or a change of its own). The
+// record must be as this program last read or wrote it (ChangedElsewhere otherwise).
 void WriteFieldBytes(Program& p, int n, std::string_view bytes);
+// The field file has just been read for the field table: what a write finds must be this.
+void NoteRecordsRead(Program& p);
+
+// Writes the file `name` of the working folder as `bytes` (with `keep_tail`, what the old
+// file held beyond them stays), or removes it when there are none, inside the open change
+// (or a change of its own): a rollback gives the old file back, or removes the new one.
+// Throws FileError.
+void WriteChangeFile(Program& p, const std::string& name,
+                     const std::optional<std::string>& bytes, bool keep_tail);
 
 // Writes field record n with `bytes` as its Row Pos and Col Pos, inside the open change (or
 // a change of its own).

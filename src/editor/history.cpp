@@ -9,6 +9,7 @@
 #include "editor/recovery.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
+#include "platform/files.h"
 
 namespace zorbix {
 namespace {
@@ -53,20 +54,13 @@ void GetMapRow(const std::string& in, size_t& at, FieldMap& map, int row)
     }
 }
 
-std::string PositionOf(const std::string& positions, size_t record)
+// A record's position bytes in `outside`, as 4 bytes (zero bytes when it is not named).
+std::string PositionOf(const OutsideBytes& outside, int16_t record)
 {
-    const size_t at = (record - 1) * kPositionBytes;
-    std::string bytes = at < positions.size() ? positions.substr(at, kPositionBytes) : "";
+    const auto it = outside.positions.find(record);
+    std::string bytes = it == outside.positions.end() ? "" : it->second.substr(0, kPositionBytes);
     bytes.resize(kPositionBytes, '\0');
     return bytes;
-}
-
-void SetPosition(std::string& positions, size_t record, const std::string& bytes)
-{
-    const size_t at = (record - 1) * kPositionBytes;
-    if (positions.size() < at + kPositionBytes)
-        positions.resize(at + kPositionBytes, '\0');
-    positions.replace(at, kPositionBytes, bytes);
 }
 
 // The rows (or records) a blob of entries names, for merging steps.
@@ -103,7 +97,10 @@ void MergeBlob(std::string& into, const std::string& later, int key_bytes, Skip 
 
 size_t History::Step::Bytes() const
 {
-    return sizeof(Step) + lines.capacity() + map.capacity() + positions.capacity();
+    size_t bytes = sizeof(Step) + lines.capacity() + map.capacity() + positions.capacity();
+    for (const auto& [name, content] : files)
+        bytes += sizeof(content) + name.capacity() + (content ? content->capacity() : 0);
+    return bytes + (saved ? sizeof(Design) : 0);
 }
 
 History::Step History::Difference(const DesignState& before, const DesignState& after)
@@ -120,23 +117,40 @@ History::Step History::Difference(const DesignState& before, const DesignState& 
     for (int row = 0; row < FieldMap::kRows; ++row)
         if (!SameMapRow(before.design.Map(), after.design.Map(), row))
             PutMapRow(step.map, before.design.Map(), row);
-    if (before.with_positions && after.with_positions) {
-        const size_t records =
-            std::max(before.positions.size(), after.positions.size()) / kPositionBytes;
-        for (size_t n = 1; n <= records; ++n) {
-            const std::string bytes = PositionOf(before.positions, n);
-            if (bytes == PositionOf(after.positions, n))
-                continue;
-            PutLittleEndian(step.positions, static_cast<uint32_t>(n), 4);
-            step.positions += bytes;
-        }
+    for (const auto& [n, bytes] : before.outside.positions) {
+        const std::string was = PositionOf(before.outside, n);
+        if (was == PositionOf(after.outside, n))
+            continue;
+        PutLittleEndian(step.positions, static_cast<uint16_t>(n), 4);
+        step.positions += was;
     }
+    for (const auto& [name, content] : before.outside.files) {
+        const auto now = after.outside.files.find(name);
+        if (now == after.outside.files.end() || now->second != content)
+            step.files.emplace(name, content);
+    }
+    if (!(before.saved == after.saved))
+        step.saved = std::make_unique<Design>(before.saved);
     step.row = before.row;
     step.col = before.col;
     step.lines.shrink_to_fit();
     step.map.shrink_to_fit();
     step.positions.shrink_to_fit();
     return step;
+}
+
+OutsideBytes History::NextOutside(bool back) const
+{
+    OutsideBytes names;
+    const std::deque<Step>& steps = back ? undo_ : redo_;
+    if (steps.empty())
+        return names;
+    const Step& step = steps.back();
+    for (size_t at = 0; at < step.positions.size(); at += kPositionBytes)
+        names.positions.emplace(static_cast<int16_t>(TakeLittleEndian(step.positions, at, 4)), "");
+    for (const auto& [name, content] : step.files)
+        names.files.emplace(name, std::nullopt);
+    return names;
 }
 
 void History::Swap(Step& step, DesignState& state)
@@ -158,12 +172,16 @@ void History::Swap(Step& step, DesignState& state)
         GetMapRow(step.map, at, state.design.Map(), row);
     }
     for (size_t at = 0; at < step.positions.size();) {
-        const size_t n = TakeLittleEndian(step.positions, at, 4);
-        PutLittleEndian(positions, static_cast<uint32_t>(n), 4);
-        positions += PositionOf(state.positions, n);
-        SetPosition(state.positions, n, step.positions.substr(at, kPositionBytes));
+        const auto n = static_cast<int16_t>(TakeLittleEndian(step.positions, at, 4));
+        PutLittleEndian(positions, static_cast<uint16_t>(n), 4);
+        positions += PositionOf(state.outside, n);
+        state.outside.positions[n] = step.positions.substr(at, kPositionBytes);
         at += kPositionBytes;
     }
+    for (auto& [name, content] : step.files)
+        std::swap(content, state.outside.files[name]);
+    if (step.saved)
+        std::swap(*step.saved, state.saved);
     step.lines = std::move(lines);
     step.map = std::move(map);
     step.positions = std::move(positions);
@@ -176,12 +194,15 @@ void History::Merge(Step& into, const Step& later)
     MergeBlob(into.lines, later.lines, 1, SkipLine);
     MergeBlob(into.map, later.map, 1, SkipMapRow);
     MergeBlob(into.positions, later.positions, 4, SkipPosition);
+    into.files.insert(later.files.begin(), later.files.end()); // the earlier side stays
+    if (!into.saved && later.saved)
+        into.saved = std::make_unique<Design>(*later.saved);
 }
 
 bool History::Record(const DesignState& before, const DesignState& after, bool typing)
 {
     Step step = Difference(before, after);
-    if (step.lines.empty() && step.map.empty() && step.positions.empty())
+    if (step.Empty())
         return false;
     for (const Step& s : redo_)
         bytes_ -= s.Bytes();
@@ -209,30 +230,16 @@ void History::Trim()
     }
 }
 
-bool History::Undo(DesignState& state)
+bool History::Move(std::deque<Step>& from, std::deque<Step>& to, DesignState& state)
 {
-    if (undo_.empty())
+    if (from.empty())
         return false;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
+    Step step = std::move(from.back());
+    from.pop_back();
     bytes_ -= step.Bytes();
     Swap(step, state);
     bytes_ += step.Bytes();
-    redo_.push_back(std::move(step));
-    typing_open_ = false;
-    return true;
-}
-
-bool History::Redo(DesignState& state)
-{
-    if (redo_.empty())
-        return false;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
-    bytes_ -= step.Bytes();
-    Swap(step, state);
-    bytes_ += step.Bytes();
-    undo_.push_back(std::move(step));
+    to.push_back(std::move(step));
     typing_open_ = false;
     return true;
 }
@@ -245,7 +252,8 @@ void History::Clear()
     typing_open_ = false;
 }
 
-// ---- The editor's side: snapshots of the program's design and writing records back.
+// ---- The editor's side: snapshots of the program's design and writing back what a step
+// wrote outside it.
 
 namespace {
 
@@ -253,76 +261,92 @@ bool Printable(uint8_t code) { return (code >= 32 && code <= 126) || (code >= 17
 
 bool IsTyping(const Program& p, Key key)
 {
-    return key.length == 1 && !p.editor.draw_mode && Printable(key.code);
+    return key.length == 1 && !p.editor.drawing.Any() && Printable(key.code);
 }
 
-// Keys whose work may write field records (placing, moving or removing placeholders); for
-// the others the snapshot needs no record reads, so typing stays cheap.
-bool KeyMayWriteRecords(const Program& p, Key key)
+// The bytes as they are now of what `names` names: the records' position bytes and the files.
+OutsideBytes ReadOutside(const Program& p, const OutsideBytes& names)
 {
-    const bool inserting = p.editor.insert_mode;
-    if (key.length == 2)
-        return key == kF1 || key == kF2 || key == kF4 || key == kDel ||
-               ((key == kF8 || key == kF9) && inserting);
-    // A block's cut, paste and clear move and take off placeholders.
-    if (key == kCtrlX || key == kCtrlV || (key == kBackspace && p.editor.marking.active))
-        return true;
-    return key == kCtrlBackspace || (inserting && Printable(key.code));
+    OutsideBytes now;
+    const RecordFile& database = p.files.database;
+    for (const auto& [n, unused] : names.positions)
+        if (database.IsOpen() && n <= database.Records())
+            now.positions[n] = database.Read(n).substr(kPositionOffset, kPositionBytes);
+    for (const auto& [name, unused] : names.files)
+        now.files[name] = NameTaken(name) ? std::optional(ReadRegularFile(name)) : std::nullopt;
+    return now;
 }
 
-// Field records get the position bytes `to` holds where they differ from `from`, inside the
+// What `to` holds outside the design is written where it differs from `from`, inside the
 // change the caller has open.
-void WritePositions(Program& p, const DesignState& from, const DesignState& to)
+void WriteOutside(Program& p, const OutsideBytes& from, const OutsideBytes& to)
 {
-    if (!to.with_positions || !p.files.database.IsOpen())
-        return;
-    // Records the file no longer holds are not made up again.
-    const size_t records =
-        std::min(std::max(from.positions.size(), to.positions.size()) / kPositionBytes,
-                 static_cast<size_t>(std::max<int64_t>(p.files.database.Records(), 0)));
     bool wrote = false;
-    for (size_t n = 1; n <= records; ++n) {
-        const std::string bytes = PositionOf(to.positions, n);
-        if (bytes == PositionOf(from.positions, n))
+    for (const auto& [n, bytes] : to.positions) {
+        const auto was = from.positions.find(n);
+        if (was != from.positions.end() && was->second == bytes)
             continue;
-        WritePositionBytes(p, static_cast<int>(n), bytes);
+        if (!p.files.database.IsOpen() || n > p.files.database.Records())
+            continue; // records the file no longer holds are not made up again
+        WritePositionBytes(p, n, bytes);
         wrote = true;
+    }
+    for (const auto& [name, content] : to.files) {
+        const auto was = from.files.find(name);
+        if (was == from.files.end() || was->second != content)
+            WriteChangeFile(p, name, content, false);
     }
     if (wrote)
         RefreshFieldTable(p); // the table's copies follow; the map is set from the step
 }
 
-// `act` with every field record it writes as one change. The recovery file is written
-// after the records and before the change ends, so a kill anywhere leaves a recovery that
-// agrees with the records, whichever of the two states they are found in.
-void AsOneChange(Program& p, const std::function<void()>& act)
+// After a change refused because another program changed the database: the field table
+// and the map are read again, so that the next key works on the records as they are.
+void ReadAgainIfChangedElsewhere(Program& p, const FileError& error)
 {
-    FieldChange change(p);
-    act();
-    if (change.Wrote())
-        KeepRecovery(p, false);
-    change.Commit();
+    if (dynamic_cast<const ChangedElsewhere*>(&error) != nullptr)
+        ReloadFieldTable(p);
 }
 
-void UndoOrRedo(Program& p, bool undo)
+// `act` with every field record and file it writes as one change. The recovery file is
+// written after the records and before the change ends, so a kill anywhere leaves a
+// recovery that agrees with the records, whichever of the two states they are found in; it
+// is removed (the design as saved) only once the change stands.
+void AsOneChange(Program& p, const std::function<void()>& act)
+{
+    RecordChange change(p);
+    act();
+    const bool wrote = change.Wrote();
+    if (wrote && !DesignAsSaved(p))
+        KeepRecovery(p, false);
+    change.Commit();
+    if (wrote && DesignAsSaved(p))
+        KeepRecovery(p, false);
+}
+
+void UndoOrRedo(Program& p, bool back)
 {
     History& history = p.changes.history;
-    if ((undo ? history.UndoSteps() : history.RedoSteps()) == 0) {
+    if ((back ? history.UndoSteps() : history.RedoSteps()) == 0) {
         p.console.Beep();
         return;
     }
-    const DesignState current =
-        Snapshot(p, undo ? history.UndoNeedsPositions() : history.RedoNeedsPositions());
+    DesignState current = Snapshot(p);
+    current.outside = ReadOutside(p, history.NextOutside(back));
     DesignState target = current;
-    undo ? history.Undo(target) : history.Redo(target);
+    back ? history.Undo(target) : history.Redo(target);
     try {
         AsOneChange(p, [&] {
-            WritePositions(p, current, target);
+            WriteOutside(p, current.outside, target.outside);
             p.design = target.design;
+            p.changes.saved = target.saved;
         });
-    } catch (const FileError&) {
-        p.design = current.design; // the records went back: so does the design
-        undo ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
+    } catch (const FileError& error) {
+        // the records and files went back: so do the design and the saved one
+        p.design = current.design;
+        p.changes.saved = current.saved;
+        back ? history.Redo(target) : history.Undo(target); // the step stays to be tried again
+        ReadAgainIfChangedElsewhere(p, error);
         NoteUnsavedChange(p);
         throw;
     }
@@ -334,59 +358,55 @@ void UndoOrRedo(Program& p, bool undo)
 
 } // namespace
 
-DesignState Snapshot(Program& p, bool with_positions)
+DesignState Snapshot(const Program& p)
 {
     DesignState state;
     state.design = p.design;
+    state.saved = p.changes.saved;
     state.row = p.editor.row;
     state.col = p.editor.col;
-    state.with_positions = with_positions;
-    if (with_positions && p.files.database.IsOpen()) {
-        try {
-            const int64_t records = p.files.database.Records();
-            state.positions.reserve(static_cast<size_t>(records) * kPositionBytes);
-            for (int64_t n = 1; n <= records; ++n)
-                state.positions += p.files.database.Read(n).substr(kPositionOffset, kPositionBytes);
-        } catch (const FileError&) {
-            // An unreadable field file must not stop the key: its step keeps the design only.
-            state.positions.clear();
-            state.with_positions = false;
-        }
-    }
     return state;
 }
 
+void UndoChange(Program& p) { UndoOrRedo(p, true); }
+
+void RedoChange(Program& p) { UndoOrRedo(p, false); }
+
 void TrackKey(Program& p, Key key, const std::function<void()>& act)
 {
-    if (key == kCtrlZ || key == kCtrlY) {
-        UndoOrRedo(p, key == kCtrlZ);
-        return;
-    }
     History& history = p.changes.history;
     const bool typing = IsTyping(p, key);
     if (!typing)
         history.Interrupt();
     const int loads = p.changes.loads;
-    const DesignState before = Snapshot(p, KeyMayWriteRecords(p, key));
+    DesignState before = Snapshot(p);
+    p.changes.writes.before = {}; // what the key writes is learnt from its writes
     try {
         AsOneChange(p, act);
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         // All or nothing: the records have been put back, and the design and map go back
         // with them (unless a screen file of another database was read: that stands).
+        p.changes.writes.before = {};
         if (p.changes.loads == loads) {
             p.editor.row = before.row;
             p.editor.col = before.col;
+            p.changes.saved = before.saved;
             if (!(p.design == before.design)) {
                 p.design = before.design;
                 RedrawDesign(p);
                 NoteUnsavedChange(p);
             }
         }
+        ReadAgainIfChangedElsewhere(p, error);
         throw;
     }
+    before.outside = std::move(p.changes.writes.before);
+    p.changes.writes.before = {};
     if (p.changes.loads != loads)
         return; // a screen file of another database was read: its history starts there
-    if (history.Record(before, Snapshot(p, before.with_positions), typing))
+    DesignState after = Snapshot(p);
+    after.outside = ReadOutside(p, before.outside);
+    if (history.Record(before, after, typing))
         NoteUnsavedChange(p);
 }
 

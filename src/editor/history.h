@@ -1,6 +1,7 @@
 // Undo and redo on the design surface. A step holds only what one change altered (design
-// lines, field-map rows, the Row Pos and Col Pos bytes of field records) as the other side
-// of the change had it: undoing swaps them in, and the step then holds what redo needs.
+// lines, field-map rows, the Row Pos and Col Pos bytes of the field records it wrote, the
+// files it wrote) as the other side of the change had it: undoing swaps them in, and the
+// step then holds what redo needs.
 #pragma once
 
 #include <array>
@@ -8,25 +9,35 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/design.h"
 #include "formats/recovery_file.h"
 #include "platform/journal.h"
+#include "platform/record_file.h"
 
 namespace zorbix {
 
 struct Program;
 struct Key;
 
-// What a change may alter. `positions` holds bytes 77-80 (Row Pos, Col Pos) of records 1, 2,
-// ... in a row, 4 bytes each; it is read only when `with_positions`.
+// What a change wrote outside the design: the Row Pos and Col Pos bytes (77-80) of field
+// records and whole files (none: no file of that name), each as one side of the change had it.
+struct OutsideBytes {
+    std::map<int16_t, std::string> positions;
+    std::map<std::string, std::optional<std::string>> files;
+    bool operator==(const OutsideBytes&) const = default;
+};
+
+// What a change may alter.
 struct DesignState {
     Design design; // the lines and the field map
-    std::string positions;
-    bool with_positions = false;
+    Design saved;  // the design as last saved or loaded
+    OutsideBytes outside;
     int row = 1, col = 1; // the cursor, given back with the step
 };
 
@@ -35,20 +46,22 @@ class History {
     static constexpr size_t kMaxSteps = 1000;
     static constexpr size_t kMaxBytes = size_t{12} << 20; // also a bound for huge steps
 
-    // The change from `before` to `after`, if they differ. Typing joins the step of the
-    // typing just before it when it is on the same row and no other key came between.
-    // Returns whether anything differed.
+    // The change from `before` to `after`, if they differ. `before.outside` holds what the
+    // change wrote as it was before its first write, `after.outside` the same names as they
+    // are now. Typing joins the step of the typing just before it when it is on the same row
+    // and no other key came between. Returns whether anything differed (the saved design
+    // alone is no change).
     bool Record(const DesignState& before, const DesignState& after, bool typing);
     // A key that is not typing: the next typing starts a step of its own.
     void Interrupt() { typing_open_ = false; }
+    // What the next undo (`back`) or redo rewrites outside the design, its bytes empty: the
+    // state given to Undo or Redo must hold these names with their bytes as they are now.
+    OutsideBytes NextOutside(bool back) const;
     // Turns `state` (the current one) into the state before the last step / after the last
     // undone step; false when there is none.
-    bool Undo(DesignState& state);
-    bool Redo(DesignState& state);
+    bool Undo(DesignState& state) { return Move(undo_, redo_, state); }
+    bool Redo(DesignState& state) { return Move(redo_, undo_, state); }
     void Clear();
-    // Whether the next undo (redo) needs the record positions in the state it is given.
-    bool UndoNeedsPositions() const { return !undo_.empty() && !undo_.back().positions.empty(); }
-    bool RedoNeedsPositions() const { return !redo_.empty() && !redo_.back().positions.empty(); }
     size_t UndoSteps() const { return undo_.size(); }
     size_t RedoSteps() const { return redo_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -58,13 +71,21 @@ class History {
         std::string lines;     // per row: row, length (2 bytes), the line
         std::string map;       // per row: row, run count, runs of (count, value as 2 bytes)
         std::string positions; // per record: number (4 bytes), its 4 position bytes
+        std::map<std::string, std::optional<std::string>> files;
+        std::unique_ptr<Design> saved; // when the change saved the design
         int row = 1, col = 1;
         int typing_row = 0; // the row typed on, 0 when the step is not typing
         size_t Bytes() const;
+        bool Empty() const
+        {
+            return lines.empty() && map.empty() && positions.empty() && files.empty();
+        }
     };
     static Step Difference(const DesignState& before, const DesignState& after);
     static void Swap(Step& step, DesignState& state);
     static void Merge(Step& into, const Step& later);
+    // The last step of `from` swapped into `state` and put on `to`.
+    bool Move(std::deque<Step>& from, std::deque<Step>& to, DesignState& state);
     void Trim();
 
     std::deque<Step> undo_;
@@ -90,10 +111,21 @@ struct RecoveryState {
     std::vector<RecoveredPosition> positions;
 };
 
-// The change of field records under way (FieldChange): its journal, made at the first write.
+// The field file as this program last read it (the field table's load) or wrote it, with
+// the stamp of that read: a record not found as it is here was changed by another program.
+struct KnownRecords {
+    FileStamp stamp;
+    std::string bytes; // records 1, 2, ... in a row
+};
+
+// The change of field records under way (RecordChange): its journal, made at the first write,
+// and what the key being tracked wrote, as it was before its first write.
 struct FieldWrites {
     std::unique_ptr<Journal> journal;
     int depth = 0;
+    OutsideBytes before;
+    KnownRecords known;
+    std::map<int16_t, std::string> pending; // written in the change: known once it stands
 };
 
 // The design's changes as undo and recovery follow them, kept beside the design.
@@ -105,10 +137,14 @@ struct DesignChanges {
     RecoveryState recovery;
 };
 
-// Around one key of the editor: Ctrl-Z and Ctrl-Y undo and redo (the bell when there is
-// nothing to); any other key runs `act` and becomes a step when it changed the design, the
-// field map or field positions. A FileError from `act` passes on after its change is kept.
+// Around one key of the editor: runs `act`, and the key becomes a step when it changed the
+// design, the field map or field positions. A FileError from `act` passes on after its
+// change is kept.
 void TrackKey(Program& p, Key key, const std::function<void()>& act);
+// Ctrl-Z and Ctrl-Y: the last step undone, the last undone step done again; the bell when
+// there is none.
+void UndoChange(Program& p);
+void RedoChange(Program& p);
 // A new editor run: no steps, and the saved design is a blank one.
 void StartHistory(Program& p);
 // After a Save (or Default Screen's write) and after a screen file was read.
@@ -116,6 +152,7 @@ void NoteDesignSaved(Program& p);
 // A screen file was read: the design as loaded is the saved one. Of another program
 // database (`other`), it starts a new history; otherwise Ctrl-Z gives back the design before.
 void NoteDesignLoaded(Program& p, bool other);
-DesignState Snapshot(Program& p, bool with_positions);
+// The design, the saved design and the cursor; nothing outside the design.
+DesignState Snapshot(const Program& p);
 
 } // namespace zorbix

@@ -84,7 +84,7 @@ void KeepingPlacement(Program& p, const std::function<void()>& change)
             moves.push_back(place);
     }
     try {
-        FieldChange writes(p);
+        RecordChange writes(p);
         WriteFieldPositions(p, moves);
         RecordFieldPositions(p);
         writes.Commit();
@@ -96,11 +96,32 @@ void KeepingPlacement(Program& p, const std::function<void()>& change)
     RedrawDesign(p);
 }
 
+// The character at (row, col) goes and the rest of the row moves left, its map with it. A
+// placeholder cut at column 80 gets its next cell there as it moves left.
+void PullLeft(Program& p, int row, int col)
+{
+    const int16_t last = p.design.FieldAt(row, kDesignCols);
+    const bool through_last = p.design.FieldAt(row, col) == last;
+    p.design.DeleteAt(row, col);
+    p.design.ShiftMapLeft(row, col);
+    if (last == 0 || through_last || p.design.FieldAt(row, kDesignCols - 1) != last)
+        return;
+    int first = kDesignCols - 1;
+    while (first > 1 && p.design.FieldAt(row, first - 1) == last)
+        --first;
+    const FieldRecord record(p.files.database.Read(last));
+    if (first + record.PlaceholderWidth() - 1 >= kDesignCols &&
+        first + record.MapWidth() - 1 >= kDesignCols) {
+        p.design.Put(row, kDesignCols, kFullBlock);
+        p.design.Map().At(row, kDesignCols) = last;
+    }
+}
+
 } // namespace
 
 void CopyAboveLine(Program& p)
 {
-    EditorState& e = p.editor;
+    Surface& e = p.editor;
     if (e.row == 1)
         return; // no line above: row 1 and the cursor stay as they are, nothing is lost
     const int r = e.row;
@@ -116,9 +137,8 @@ void CenterLine(Program& p)
 {
     const int r = p.editor.row;
     std::string text(p.design.Line(r));
-    const int lead = static_cast<int>(text.find_first_not_of(' ') == std::string::npos
-                                          ? 0
-                                          : text.find_first_not_of(' '));
+    const int lead = static_cast<int>(
+        text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
     trim(text);
     const int k = text.empty() ? 0 : Half(kDesignCols - static_cast<int>(text.size()));
     KeepingPlacement(p, [&] {
@@ -165,25 +185,22 @@ void DeleteColumn(Program& p)
 {
     const int c = p.editor.col;
     KeepingPlacement(p, [&] {
-        for (int t = 1; t <= kDesignRows; ++t) {
-            // A placeholder cut at column 80 gets its next cell there as it moves left.
-            const int16_t last = p.design.FieldAt(t, kDesignCols);
-            const bool through_last = p.design.FieldAt(t, c) == last;
-            p.design.DeleteAt(t, c);
-            p.design.ShiftMapLeft(t, c);
-            if (last == 0 || through_last || p.design.FieldAt(t, kDesignCols - 1) != last)
-                continue;
-            int first = kDesignCols - 1;
-            while (first > 1 && p.design.FieldAt(t, first - 1) == last)
-                --first;
-            const FieldRecord record(p.files.database.Read(last));
-            if (first + record.PlaceholderWidth() - 1 >= kDesignCols &&
-                first + record.MapWidth() - 1 >= kDesignCols) {
-                p.design.Put(t, kDesignCols, kFullBlock);
-                p.design.Map().At(t, kDesignCols) = last;
-            }
-        }
+        for (int t = 1; t <= kDesignRows; ++t)
+            PullLeft(p, t, c);
     });
+}
+
+void InsertInRow(Program& p, int row, int col, uint8_t ch)
+{
+    KeepingPlacement(p, [&] {
+        p.design.InsertAt(row, col, ch);
+        p.design.ShiftMapRight(row, col);
+    });
+}
+
+void DeleteInRow(Program& p, int row, int col)
+{
+    KeepingPlacement(p, [&] { PullLeft(p, row, col); });
 }
 
 void FindAndReplace(Program& p)

@@ -15,4 +15,10 @@ void DeleteColumn(Program& p);
 void FindAndReplace(Program& p);
 void EraseDesign(Program& p); // "Clear": the field records keep their positions
 
+// `ch` goes in at (row, col), the rest of the row moving right; Del's pull: the character at
+// (row, col) goes, the rest moving left. Placeholders move whole with their fields' records,
+// as by Insert and Delete Column; one pushed off the row comes off the design, as by F4.
+void InsertInRow(Program& p, int row, int col, uint8_t ch);
+void DeleteInRow(Program& p, int row, int col);
+
 } // namespace zorbix

@@ -33,7 +33,11 @@ void OpenDatabaseFiles(const std::string& name, OpenFiles& files)
     }
 }
 
-void OpenProgramDatabase(Program& p) { OpenDatabaseFiles(p.database_name, p.files); }
+void OpenProgramDatabase(Program& p)
+{
+    OpenDatabaseFiles(p.database_name, p.files);
+    p.changes.writes.known = {}; // nothing read of it yet
+}
 
 FieldRecord ReadFieldRecord(const RecordFile& database, int n)
 {
@@ -57,19 +61,20 @@ std::vector<UsedField> FieldsInUse(const RecordFile& database)
     std::vector<UsedField> used;
     if (!database.IsOpen())
         return used;
-    const int64_t count = std::min<int64_t>(database.Records(), INT16_MAX);
-    for (int64_t n = 1; n <= count; ++n) {
-        FieldRecord record(database.Read(n));
-        if (record.InUse())
-            used.push_back({static_cast<int16_t>(n), std::move(record)});
-    }
+    ForEachFieldRecord(database, [&](int16_t n, std::string_view bytes) {
+        if (bytes[0] == 'U')
+            used.push_back({n, FieldRecord(std::string(bytes))});
+    });
     return used;
 }
 
 void ReloadFieldTable(Program& p)
 {
-    if (p.files.database.IsOpen())
-        LoadFieldTable(p.files.database, p.fields, p.design.Map());
+    if (!p.files.database.IsOpen())
+        return;
+    // First: a change between the two reads then shows as one at the next write.
+    NoteRecordsRead(p);
+    LoadFieldTable(p.files.database, p.fields, p.design.Map());
 }
 
 void RefreshFieldTable(Program& p)

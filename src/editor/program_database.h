@@ -19,7 +19,7 @@ void OpenDatabaseFiles(const std::string& name, OpenFiles& files);
 // Field record n of the program database (zero bytes when none is open).
 FieldRecord ReadFieldRecord(const RecordFile& database, int n);
 // Writes `record` as record n of the program database inside the change under way (or one
-// of its own, see FieldChange); nothing when none is open.
+// of its own, see RecordChange); nothing when none is open.
 void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
 // Opens key indexes 1 and 2 again when another program (recfield add or delete) has changed
 // them since they were read; throws FileError when they can no longer be opened.

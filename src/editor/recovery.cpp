@@ -149,6 +149,8 @@ std::string RecoveryFileName(const std::string& folder, const std::string& datab
     return shown + "-" + hex + ".unsaved";
 }
 
+bool DesignAsSaved(const Program& p) { return SameLines(p.design, p.changes.saved); }
+
 Input WaitForInput(Program& p)
 {
     RecoveryState& r = p.changes.recovery;
@@ -290,7 +292,7 @@ void StartChanges(Program& p)
     // The fields go back to the places the design had them, all of them or none: a design
     // whose records could not follow is not taken, and its file stays for another start.
     try {
-        FieldChange change(p);
+        RecordChange change(p);
         if (r.with_positions)
             for (const RecoveredPosition& position : r.positions) {
                 if (position.record > p.files.database.Records())

@@ -28,6 +28,8 @@ void NoteUnsavedChange(Program& p);
 // loaded, with the places of the fields in use. A failure is told (unless `quiet`) and the
 // next change tries again.
 void KeepRecovery(Program& p, bool quiet);
+// Whether the design's lines are those last saved or loaded: nothing to keep.
+bool DesignAsSaved(const Program& p);
 // At start-up, once the database is open: offers a design left unsaved for this folder and
 // database ("Recover it? (Y/N)"); a damaged or unreadable file is set aside with a message.
 void OfferRecovery(Program& p);

@@ -31,6 +31,7 @@ void OpenNamedDatabase(Program& p, const std::string& name)
     OpenDatabaseFiles(name, files);
     std::swap(p.files, files);
     files.CloseAll();
+    p.changes.writes.known = {}; // nothing read of it yet
     p.database_name = name;
 }
 

@@ -1,8 +1,11 @@
 #include "editor/try_form.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "editor/edit_screen.h"
+#include "editor/field_placement.h"
 #include "editor/program_database.h"
 #include "fieldedit/alpha_edit.h"
 #include "fieldedit/field_frame.h"
@@ -15,8 +18,6 @@
 
 namespace zorbix {
 namespace {
-
-constexpr uint8_t kBlock = 219;
 
 // What is kept of a field while try mode lasts.
 struct TryValue {
@@ -57,21 +58,67 @@ CaseMode CaseOf(const FieldRecord& record)
     return CaseMode::AsTyped;
 }
 
-// Row 25 in the status line's colours: `text` cut to the row.
-void StatusLine(Screen& screen, const std::string& text)
-{
-    std::string line = text.substr(0, kScreenCols);
-    line.resize(kScreenCols, ' ');
-    pnc(screen, line, 25, 1, 0, 7);
-}
+// Row 25 as try mode shows it: the status text in the status line's colours, where no
+// placeholder of row 25 stands (on the longest stretch of the row they leave free), and
+// those placeholders as last left (blocks, or what was typed), in the design's colours.
+class StatusRow {
+  public:
+    StatusRow(const std::vector<TryField>& fields, const std::vector<TryValue>& kept)
+        : fields_(fields), kept_(kept)
+    {
+        std::array<bool, kScreenCols + 2> taken{};
+        for (const TryField& f : fields)
+            if (f.row == kScreenRows)
+                for (int c = f.col; c < f.col + f.width && c <= kScreenCols; ++c)
+                    taken[static_cast<size_t>(c)] = true;
+        for (int col = 1; col <= kScreenCols;) {
+            int end = col;
+            while (end <= kScreenCols && !taken[static_cast<size_t>(end)])
+                ++end;
+            if (end - col > last_ - first_ + 1) {
+                first_ = col;
+                last_ = end - 1;
+            }
+            col = end + 1;
+        }
+    }
+    void Show(Screen& screen, const std::string& text) const
+    {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            const TryField& f = fields_[i];
+            if (f.row != kScreenRows)
+                continue;
+            const std::string& shown = kept_[i].shown;
+            pnc(screen, shown.empty() ? std::string(static_cast<size_t>(f.width), '\xDB') : shown,
+                f.row, f.col, kDesignFg, kDesignBg);
+        }
+        for (int col = 1; col <= kScreenCols; ++col)
+            if (col < first_ || col > last_) {
+                bool field = false;
+                for (const TryField& f : fields_)
+                    field =
+                        field || (f.row == kScreenRows && col >= f.col && col < f.col + f.width);
+                if (!field)
+                    pnc(screen, " ", kScreenRows, col, 0, 7);
+            }
+        std::string line = text.substr(0, static_cast<size_t>(std::max(last_ - first_ + 1, 0)));
+        line.resize(static_cast<size_t>(std::max(last_ - first_ + 1, 0)), ' ');
+        pnc(screen, line, kScreenRows, first_, 0, 7);
+    }
+
+  private:
+    const std::vector<TryField>& fields_;
+    const std::vector<TryValue>& kept_;
+    int first_ = 1, last_ = 0; // the stretch of row 25 that the text takes
+};
 
 // What the end user will be told: the field's name, its format and its comment.
-void ShowFieldStatus(Screen& screen, const TryField& field)
+void ShowFieldStatus(Screen& screen, const StatusRow& status, const TryField& field)
 {
     std::string text = " " + Stripped(field.record.Name()) + "  " + TrimEnd(field.record.Format());
     if (const std::string comment = Stripped(field.record.Get(kComment)); !comment.empty())
         text += "  " + comment;
-    StatusLine(screen, text);
+    status.Show(screen, text);
 }
 
 Move EditField(Console& console, const TryField& field, TryValue& kept)
@@ -95,10 +142,10 @@ Move EditField(Console& console, const TryField& field, TryValue& kept)
 }
 
 // A placeholder that is not its record's is never edited: row 25 says so until a key moves on.
-Move PassField(Console& console, const TryField& field)
+Move PassField(Console& console, const StatusRow& status, const TryField& field)
 {
-    StatusLine(console.screen, " " + Stripped(field.record.Name()) +
-                                   ": the placeholder does not match its field record; skipped");
+    status.Show(console.screen, " " + Stripped(field.record.Name()) +
+                                    ": the placeholder does not match its field record; skipped");
     console.Locate(field.row, field.col);
     console.ShowCursor(false);
     for (;;) {
@@ -134,20 +181,10 @@ void ShowTryHelp(Console& console)
 
 } // namespace
 
-bool PlaceholderMatches(const Design& design, const FieldRecord& record, int row, int col,
-                        int width)
-{
-    if (!record.InUse() || record.RowPos() != row || record.ColPos() != col ||
-        record.PlaceholderWidth() != width || col + width - 1 > kDesignCols)
-        return false;
-    for (int c = col; c < col + width; ++c)
-        if (design.At(row, c) != kBlock)
-            return false;
-    return true;
-}
-
 std::vector<TryField> TryFields(const Program& p)
 {
+    // The rule check reports by: a placeholder it would report is reached but not edited.
+    const std::vector<Finding> problems = PlacementProblems(p.design, p.files.database);
     std::vector<TryField> fields;
     for (int row = 1; row <= kDesignRows; ++row) {
         for (int col = 1; col <= kDesignCols;) {
@@ -157,7 +194,8 @@ std::vector<TryField> TryFields(const Program& p)
                 ++end;
             if (n != 0) {
                 TryField field{row, col, end - col + 1, n, ReadFieldRecord(p.files.database, n)};
-                field.matches = PlaceholderMatches(p.design, field.record, row, col, field.width);
+                field.matches = field.record.InUse() && field.record.RowPos() == row &&
+                                field.record.ColPos() == col && PlacementSound(problems, n);
                 fields.push_back(field);
             }
             col = end + 1;
@@ -182,15 +220,16 @@ void TryForm(Program& p)
     {
         const SavedRegion whole_screen(screen, 1, 1, kScreenRows, kScreenCols);
         std::vector<TryValue> kept(fields.size());
+        const StatusRow status(fields, kept);
         const size_t n = fields.size();
         for (size_t i = 0;;) {
             const TryField& field = fields[i];
             Move move = Move::Leave;
             if (field.matches) {
-                ShowFieldStatus(screen, field);
+                ShowFieldStatus(screen, status, field);
                 move = EditField(console, field, kept[i]);
             } else {
-                move = PassField(console, field);
+                move = PassField(console, status, field);
             }
             if (move == Move::Leave)
                 break;

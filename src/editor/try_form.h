@@ -14,13 +14,9 @@ struct TryField {
     int row = 0, col = 0, width = 0;
     int16_t record_number = 0;
     FieldRecord record;
-    bool matches = false; // the placeholder is its record's: place, width and blocks agree
+    bool matches = false; // the placeholder is its record's, by the rule check reports by
 };
 
-// The placeholder is the record's own: the record is in use, placed at (row, col), its
-// format as wide as the run, and every cell of the run a block.
-bool PlaceholderMatches(const Design& design, const FieldRecord& record, int row, int col,
-                        int width);
 // The placeholders in the order of their places, row by row, left to right.
 std::vector<TryField> TryFields(const Program& p);
 // F10 on the design surface: until Esc. The design, the map, the cursor and the screen are

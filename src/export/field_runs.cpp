@@ -22,6 +22,8 @@ OrReason<std::vector<FieldRun>> LoadFieldRuns(const std::string& folder,
     try {
         const RecordFile file =
             RecordFile::Open(*path, kFieldRecordLength, RecordFile::Mode::ReadOnly);
+        if (std::string fault = FieldFileSizeFault(file); !fault.empty())
+            return Runs::Because(fault);
         LoadFieldTable(file, table, map);
         for (int row = 1; row <= kDesignRows; ++row) {
             for (int col = 1; col <= kDesignCols;) {

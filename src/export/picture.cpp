@@ -36,7 +36,8 @@ std::string Padded(std::string text, size_t width, char pad)
 }
 
 // The 128-byte SAUCE record that tells ANSI viewers the picture's size and kind.
-std::string SauceRecord(const std::string& title, const std::string& date, uint32_t size)
+std::string SauceRecord(const std::string& title, const std::string& date, uint32_t size,
+                        AnsiCharacters characters)
 {
     std::string plain_title;
     for (char ch : title) // printable ASCII only: viewers show the title as it stands
@@ -53,6 +54,10 @@ std::string SauceRecord(const std::string& title, const std::string& date, uint3
     PutLittleEndian(record, kRows, 2);  // height in lines
     PutLittleEndian(record, 0, 4);      // two unused numbers
     record += '\0';                        // no comment lines
+    if (characters == AnsiCharacters::Utf8) {
+        record += Padded("", 23, '\0'); // no flags, no font: the terminal's own
+        return record;
+    }
     record += '\x04';                      // 9-pixel letter spacing, as the VGA shows it
     record += Padded("IBM VGA", 22, '\0'); // the font
     return record;
@@ -105,7 +110,7 @@ std::string TextPicture(const ScreenFileText& screen)
 }
 
 std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
-                        const std::string& date)
+                        const std::string& date, AnsiCharacters characters)
 {
     // Each line is saved and restored around: a line of 80 characters leaves the cursor
     // in column 81 on some viewers and on the next line on others; from the saved place
@@ -116,12 +121,18 @@ std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
         for (char& ch : line)
             if (AnsiBlanks(static_cast<uint8_t>(ch)))
                 ch = ' ';
+        if (characters == AnsiCharacters::Utf8)
+            line = Utf8Line(line);
         ansi += "\x1b[s" + line + "\x1b[u\r\n";
     }
-    ansi += "\x1b[0m";
+    // A terminal shows the record that follows as text: the lowest byte of the size in it
+    // must not be ESC, which with the bytes after it would start a string that swallows
+    // what the terminal shows next. The shorter reset keeps it off.
+    const bool esc_in_size = (ansi.size() + 4) % 256 == 27;
+    ansi += characters == AnsiCharacters::Utf8 && esc_in_size ? "\x1b[m" : "\x1b[0m";
     const auto size = static_cast<uint32_t>(ansi.size());
     ansi += '\x1a';
-    return ansi + SauceRecord(title, date, size);
+    return ansi + SauceRecord(title, date, size, characters);
 }
 
 std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,

@@ -30,11 +30,14 @@ std::string TextPicture(const ScreenFileText& screen);
 // instead of showing (NUL, 7-15 from the bell to SI, 26 its end of file, 27 ESC). The other
 // control codes and 127 are the PC's glyphs there, as in the design.
 bool AnsiBlanks(uint8_t code);
-// CP437 bytes in white on blue with CR LF line ends, then EOF (26) and a SAUCE record
+// The characters of ANSI art: the PC's bytes, as art viewers read them with the PC font
+// that the SAUCE record names, or UTF-8 for a terminal (the record names no font).
+enum class AnsiCharacters { Pc, Utf8 };
+// The design in white on blue with CR LF line ends, then EOF (26) and a SAUCE record
 // for 80 x 25 characters; what AnsiBlanks names is a blank. `title` goes into the record
 // (cut to 35), `date` is CCYYMMDD.
 std::string AnsiPicture(const ScreenFileText& screen, const std::string& title,
-                        const std::string& date);
+                        const std::string& date, AnsiCharacters characters = AnsiCharacters::Pc);
 // One UTF-8 page: the 80 x 25 grid in white (#AAAAAA) on blue (#0000AA); with `fields`,
 // each run carries its field's name in a title attribute and a legend lists them.
 std::string HtmlPicture(const ScreenFileText& screen, const std::string& title,

@@ -183,6 +183,24 @@ class FieldList {
     int current_ = 1;
 };
 
+// The keys that show another page; each makes line 1 the current line.
+struct PageKey {
+    Key key;
+    void (FieldList::*turn)();
+};
+constexpr PageKey kPageKeys[] = {{kHome, &FieldList::FirstPage},
+                                 {kPgDn, &FieldList::NextPage},
+                                 {kPgUp, &FieldList::PreviousPage},
+                                 {kEnd, &FieldList::LastPage}};
+
+const PageKey* PageKeyOf(Key k)
+{
+    for (const PageKey& page : kPageKeys)
+        if (page.key == k)
+            return &page;
+    return nullptr;
+}
+
 bool SearchCharacter(uint8_t ch)
 {
     return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
@@ -247,18 +265,9 @@ std::optional<IndexCursor> Browse(Console& console, IndexReader& index, const Re
             if (!line.HoldsEntry() || line.entry.record < 1)
                 continue; // an empty line (after End on a short index) has no field to give
             return IndexCursor{line.text, line.entry.record, line.entry.node};
-        } else if (k == kHome) {
+        } else if (const PageKey* page = PageKeyOf(k)) {
             list.SetCurrent(1);
-            list.FirstPage();
-        } else if (k == kPgDn) {
-            list.SetCurrent(1);
-            list.NextPage();
-        } else if (k == kPgUp) {
-            list.SetCurrent(1);
-            list.PreviousPage();
-        } else if (k == kEnd) {
-            list.SetCurrent(1);
-            list.LastPage();
+            (list.*page->turn)();
         } else if (k == kDown) {
             list.Down();
         } else if (k == kUp) {

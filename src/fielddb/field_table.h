@@ -4,6 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "formats/field_record.h"
 #include "platform/record_file.h"
@@ -38,15 +42,37 @@ class FieldMap {
 
 constexpr int kFieldTableSize = 51; // entries 0-50; entry 0 is never used
 
+// The most field records a database can have: each in-use record has an entry in both key
+// indexes, and an index's next record stays at most 32767, so it holds 32766 entries.
+constexpr int64_t kMaxFieldRecords = 32766;
+
 struct FieldTable {
     std::array<FieldRecord, kFieldTableSize> entries{};
     int field_count = 0;
+
+    // What the last load found, kept with the stamp of the file it read: while the file
+    // is unchanged a load takes it instead of reading every record again.
+    struct Found {
+        FileStamp stamp;
+        FieldMap map;
+        std::vector<int16_t> in_table; // in-use records 1-50, whose copies are in `copies`
+        std::array<FieldRecord, kFieldTableSize> copies{};
+        int field_count = 0;
+    };
+    std::optional<Found> found;
 };
+
+// Each record of `database` from 1 up to the capacity, a few hundred records a read:
+// visit(n, the record's 135 bytes). Throws FileError.
+void ForEachFieldRecord(const RecordFile& database,
+                        const std::function<void(int16_t, std::string_view)>& visit);
 
 // Rebuilds the field table, the field count and rows 0-25 of the field map from `database`.
 // In-use records above 50 do not fit the table: they are counted and marked on the map, but
 // not copied. A placeholder marks only map cells of rows 0-25 and columns 0-80 (the area the
-// load clears), so a position or width reaching outside leaves no cell behind.
+// load clears), so a position or width reaching outside leaves no cell behind. Records past
+// the capacity are not read. The file is read again only when it changed since the last
+// load into `table`.
 void LoadFieldTable(const RecordFile& database, FieldTable& table, FieldMap& map);
 
 } // namespace zorbix

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "formats/bytes.h"
+#include "formats/picture_chars.h"
 #include "formats/picture_reader.h"
 #include "formats/text.h"
 
@@ -16,6 +18,7 @@ constexpr int kMaxRow = 10000;  // well past row 25, and no int overflows
 struct Art {
     std::string_view bytes;
     int width = kDesignCols;
+    bool pc_font = false; // the record names a PC font or its letter spacing
 };
 
 Art SplitSauce(std::string_view file)
@@ -33,6 +36,8 @@ Art SplitSauce(std::string_view file)
     const int width = static_cast<int>(LittleEndianAt(sauce, 96, 2));
     if (sauce[94] == 1 && width > 0 && width <= kMaxWidth) // character art with a width
         art.width = width;
+    const std::string_view font = sauce.substr(106, 22);
+    art.pc_font = sauce[94] == 1 && (font.substr(0, 4) == "IBM " || (sauce[105] & 0x06) != 0);
     return art;
 }
 
@@ -47,8 +52,7 @@ class Canvas {
             col_ = 1;
             row_ = std::min(row_ + 1, kMaxRow);
         }
-        if (pen_ != kDesignPen)
-            coloured_ = true;
+        Look(code);
         if (row_ > kDesignRows)
             taller_ = true;
         else if (col_ > kDesignCols)
@@ -74,7 +78,14 @@ class Canvas {
     void Finish(PictureRead& read) const;
 
   private:
-    static constexpr int kDesignPen = 0x47; // white (37) on blue (44): ANSI numbers colours
+    // Colours 0-15 as ANSI numbers them (0 black, 4 blue, 7 white, 8-15 bright), 16 and
+    // above the others; -1 the viewer's own, grey on black.
+    struct Pen {
+        int fg = -1, bg = -1;
+        bool inverse = false;
+        unsigned styles = 0; // a bit per SGR number of bold, faint, italic, underline, blink...
+    };
+    void Look(uint8_t code);
     int Param(const std::vector<int>& params, size_t i, int otherwise) const
     {
         return i < params.size() && params[i] > 0 ? params[i] : otherwise;
@@ -90,29 +101,71 @@ class Canvas {
     int width_;
     std::array<std::string, kDesignRows> rows_;
     int row_ = 1, col_ = 1, saved_row_ = 1, saved_col_ = 1;
-    int pen_ = 0x07; // a viewer starts in grey on black
-    bool coloured_ = false, taller_ = false, wider_ = false;
+    Pen pen_;
+    bool coloured_ = false, styled_ = false, taller_ = false, wider_ = false;
 };
+
+// Notes what the pen draws `code` with beyond the design: colours other than a viewer's own
+// grey on black and the design's white on blue (of a blank only its background shows), and
+// styles on what shows.
+void Canvas::Look(uint8_t code)
+{
+    int fg = pen_.fg < 0 ? 7 : pen_.fg, bg = pen_.bg < 0 ? 0 : pen_.bg;
+    if (pen_.inverse)
+        std::swap(fg, bg);
+    const bool blank = code == ' ' || code == 0 || code == 255;
+    if ((bg != 0 && bg != 4) || (!blank && fg != 7))
+        coloured_ = true;
+    if (!blank && pen_.styles != 0)
+        styled_ = true;
+}
+
+// The styles that SGR 22-29 end.
+unsigned EndedStyles(int p)
+{
+    switch (p) {
+    case 22: return (1u << 1) | (1u << 2);
+    case 23: return 1u << 3;
+    case 24: return (1u << 4) | (1u << 21);
+    case 25: return (1u << 5) | (1u << 6);
+    case 29: return 1u << 9;
+    default: return 0;
+    }
+}
 
 void Canvas::Sgr(const std::vector<int>& params)
 {
-    if (params.empty()) {
-        pen_ = 0x07;
-        return;
-    }
-    for (const int p : params) {
-        if (p == 0)
-            pen_ = 0x07;
-        else if (p >= 30 && p <= 37)
-            pen_ = (pen_ & 0xF8) | (p - 30);
-        else if (p >= 40 && p <= 47)
-            pen_ = (pen_ & 0x8F) | ((p - 40) << 4);
-        else if (p == 39)
-            pen_ = (pen_ & 0xF8) | 7;
-        else if (p == 49)
-            pen_ = pen_ & 0x8F;
-        else
-            pen_ |= 0x100; // bold, blink, bright or inverse: not the design's pen either
+    if (params.empty())
+        pen_ = Pen{};
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int p = params[i];
+        if (p == 0) {
+            pen_ = Pen{};
+        } else if (p == 38 || p == 48) { // 38;5;N of 256 colours, 38;2;R;G;B
+            const int kind = i + 1 < params.size() ? params[i + 1] : 0;
+            const size_t n = kind == 5 ? 1 : kind == 2 ? 3 : 0;
+            const int colour = kind == 5 && i + 2 < params.size() ? params[i + 2] : 256;
+            (p == 38 ? pen_.fg : pen_.bg) = colour;
+            i += n + (n > 0 ? 1 : 0);
+        } else if (p >= 30 && p <= 37) {
+            pen_.fg = p - 30;
+        } else if (p >= 90 && p <= 97) {
+            pen_.fg = p - 90 + 8;
+        } else if (p >= 40 && p <= 47) {
+            pen_.bg = p - 40;
+        } else if (p >= 100 && p <= 107) {
+            pen_.bg = p - 100 + 8;
+        } else if (p == 39) {
+            pen_.fg = -1;
+        } else if (p == 49) {
+            pen_.bg = -1;
+        } else if (p == 7 || p == 27) {
+            pen_.inverse = p == 7;
+        } else if ((p >= 1 && p <= 6) || p == 9 || p == 21) {
+            pen_.styles |= 1u << p;
+        } else if (p >= 22 && p <= 29) {
+            pen_.styles &= ~EndedStyles(p);
+        }
     }
 }
 
@@ -154,59 +207,161 @@ void Canvas::Finish(PictureRead& read) const
     if (coloured_)
         read.notes.push_back("the colours of the picture were dropped: the design is white on "
                              "blue");
+    if (styled_)
+        read.notes.push_back("the bold and blinking of the picture were dropped: the design's "
+                             "characters are plain");
     if (wider_)
         read.notes.push_back("what the picture holds past column 80 was left out");
     if (taller_)
         read.notes.push_back("what the picture holds past row 25 was left out");
 }
 
+// Where byte `at` of the art is, as an editor shows the file: its line and its column in
+// characters.
+PictureFault FaultAt(std::string_view in, size_t at, bool utf8, std::string text)
+{
+    const size_t line_start = in.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t from = line_start == std::string_view::npos || at == 0 ? 0 : line_start + 1;
+    int column = 1;
+    for (size_t i = from; i < at; ++i)
+        if (!utf8 || (static_cast<uint8_t>(in[i]) & 0xC0) != 0x80)
+            ++column;
+    const auto line =
+        1 + std::count(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(from), '\n');
+    return {static_cast<int>(line), column, std::move(text)};
+}
+
+// The end of the escape string whose text starts at `from`: past its ST (ESC \), or for an
+// OSC past a BEL as well; npos when it has none.
+size_t StringEnd(std::string_view in, size_t from, bool osc)
+{
+    for (size_t k = from; k < in.size(); ++k) {
+        if (osc && in[k] == '\a')
+            return k + 1;
+        if (in[k] == '\x1b' && k + 1 < in.size() && in[k + 1] == '\\')
+            return k + 2;
+    }
+    return std::string_view::npos;
+}
+
+// The escape string that ESC `kind` starts, by its name; nullptr for another ESC sequence.
+const char* StringName(char kind)
+{
+    switch (kind) {
+    case ']': return "OSC";
+    case 'P': return "DCS";
+    case '_': return "APC";
+    case '^': return "PM";
+    case 'X': return "SOS";
+    default: return nullptr;
+    }
+}
+
+// The CSI sequence from `at` (ESC [) to its final byte; returns where that byte is.
+size_t ReadCsi(std::string_view in, size_t at, Canvas& canvas)
+{
+    std::vector<int> params;
+    int value = -1;
+    size_t k = at + 2;
+    for (; k < in.size(); ++k) {
+        const char ch = in[k];
+        if (ch >= '0' && ch <= '9') {
+            value = std::min(9999, std::max(value, 0) * 10 + (ch - '0'));
+        } else if (ch == ';') {
+            params.push_back(std::max(value, 0));
+            value = -1;
+        } else if (ch >= 0x20 && ch <= 0x3F) {
+            continue; // a private marker or an intermediate byte
+        } else {
+            break;
+        }
+    }
+    if (value >= 0)
+        params.push_back(value);
+    if (k < in.size())
+        canvas.Sequence(in[k], params);
+    return k;
+}
+
+// The ESC sequence at `at`; returns where its last byte is, or sets `fault`.
+size_t ReadEscape(std::string_view in, size_t at, bool utf8, Canvas& canvas,
+                  std::optional<PictureFault>& fault)
+{
+    if (at + 1 >= in.size())
+        return at;
+    const char next = in[at + 1];
+    if (next == '[')
+        return ReadCsi(in, at, canvas);
+    if (const char* name = StringName(next)) { // text for the terminal, never shown
+        const size_t end = StringEnd(in, at + 2, next == ']');
+        if (end == std::string_view::npos) {
+            fault = FaultAt(in, at, utf8,
+                            std::string("the ") + name + " string that starts here has no end (" +
+                                (next == ']' ? "BEL or " : "") + "ESC \\)");
+            return at;
+        }
+        return end - 1;
+    }
+    if (next == '7' || next == '8') {
+        next == '7' ? canvas.Save() : canvas.Restore();
+        return at + 1;
+    }
+    size_t k = at + 1;
+    while (k < in.size() && in[k] >= 0x20 && in[k] <= 0x2F)
+        ++k; // intermediate bytes: ESC ( B and its kin choose character sets
+    if (k < in.size() && in[k] >= 0x30 && in[k] <= 0x7E)
+        return k; // ESC c, ESC =, ...: nothing the design holds
+    return k - 1;
+}
+
 } // namespace
 
-PictureRead ReadAnsiPicture(const std::string& file)
+PictureRead ReadAnsiPicture(const std::string& file) { return ReadAnsiPicture(file, {}); }
+
+PictureRead ReadAnsiPicture(const std::string& file, const PictureReading& how)
 {
     const Art art = SplitSauce(file);
+    std::string_view in = art.bytes;
+    PictureEncoding encoding = how.encoding;
+    if (encoding == PictureEncoding::Guess)
+        encoding =
+            art.pc_font ? PictureEncoding::Pc : EncodingOf(encoding, in.substr(0, in.find('\x1a')));
+    const bool utf8 = encoding == PictureEncoding::Utf8;
+    PcCharacters pc(how.approximate);
     Canvas canvas(art.width);
-    const std::string_view in = art.bytes;
+    PictureRead read;
+    if (utf8 && in.starts_with("\xEF\xBB\xBF"))
+        in.remove_prefix(3); // a byte-order mark: no character, nor a column
     for (size_t at = 0; at < in.size(); ++at) {
         const auto code = static_cast<uint8_t>(in[at]);
         if (code == 26)
             break; // the end of the art: the SAUCE record may follow
         if (code == 27) {
-            if (at + 1 < in.size() && in[at + 1] == '[') {
-                std::vector<int> params;
-                int value = -1;
-                size_t k = at + 2;
-                for (; k < in.size(); ++k) {
-                    const char ch = in[k];
-                    if (ch >= '0' && ch <= '9') {
-                        value = std::min(9999, std::max(value, 0) * 10 + (ch - '0'));
-                    } else if (ch == ';') {
-                        params.push_back(std::max(value, 0));
-                        value = -1;
-                    } else if (ch >= 0x20 && ch <= 0x3F) {
-                        continue; // a private marker or an intermediate byte
-                    } else {
-                        break;
-                    }
-                }
-                if (value >= 0)
-                    params.push_back(value);
-                if (k < in.size())
-                    canvas.Sequence(in[k], params);
-                at = k;
-            } else if (at + 1 < in.size() && (in[at + 1] == '7' || in[at + 1] == '8')) {
-                in[at + 1] == '7' ? canvas.Save() : canvas.Restore();
-                ++at;
-            }
+            at = ReadEscape(in, at, utf8, canvas, read.fault);
+            if (read.fault)
+                return read;
             continue;
         }
-        if (code == 0 || (code >= 7 && code <= 15))
+        if (code == 0 || (code >= 7 && code <= 15)) {
             canvas.Control(code);
-        else
+        } else if (!utf8 || code < 0x80) {
             canvas.Put(code);
+        } else {
+            const std::optional<Utf8Char> ch = DecodeUtf8(in, at);
+            const PcCode pc_code =
+                ch ? pc.Of(ch->code_point) : PcCode{std::nullopt, "not UTF-8 text"};
+            if (!pc_code.fault.empty()) {
+                read.fault = FaultAt(in, at, utf8, pc_code.fault);
+                return read;
+            }
+            if (pc_code.code)
+                canvas.Put(*pc_code.code);
+            at += ch->length - 1;
+        }
     }
-    PictureRead read;
     canvas.Finish(read);
+    if (const std::string note = pc.Note(); !note.empty())
+        read.notes.push_back(note);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #include "formats/narrow_glyph.h"
 
 #include <string>
+#include <utility>
 
 namespace zorbix {
 namespace {
@@ -38,7 +39,65 @@ constexpr char kHighStandIns[] = "aBGpSsutFTOd8fen=+><()/=o..Vn2#";
 static_assert(sizeof kLowStandIns == 33 && sizeof kMiddleStandIns == 49 &&
               sizeof kHighStandIns == 32);
 
+// The arms of U+2500-U+257F, up 8, down 4, left 2, right 1, whatever their weight; 0 for
+// the diagonals.
+constexpr char kUnicodeBoxArms[] = "33CC33CC33CC555566669999AAAADDDD"
+                                   "DDDDEEEEEEEE77777777BBBBBBBBFFFF"
+                                   "FFFFFFFFFFFF33CC3C555666999AAADD"
+                                   "DEEE777BBBFFF56A9000281428143C3C";
+static_assert(sizeof kUnicodeBoxArms == 129);
+
+// The PC's single-line box piece with the arms `mask`; a lone arm is a line of its way.
+uint8_t SingleLineWithArms(int mask)
+{
+    if (mask == 8 || mask == 4)
+        mask = 12;
+    if (mask == 2 || mask == 1)
+        mask = 3;
+    std::string arms;
+    for (const auto& [bit, letter] : {std::pair{8, 'u'}, {4, 'd'}, {2, 'l'}, {1, 'r'}})
+        if (mask & bit)
+            arms += letter;
+    static constexpr uint8_t kSingleLines[] = {179, 180, 191, 192, 193, 194,
+                                               195, 196, 197, 217, 218};
+    for (const uint8_t code : kSingleLines)
+        if (arms == kBoxArms[code - 179])
+            return code;
+    return '+';
+}
+
+// U+2580-U+259F: eighths as the half or the whole block nearest them, quadrants as the
+// half they lie in, two opposite quadrants as the half shade.
+constexpr uint8_t kBlockLookAlikes[32] = {
+    223, 220, 220, 220, 220, 220, 219, 219, 219, 219, 219, 221, 221, 221, 221, 221, //
+    222, 176, 177, 178, 223, 222, 220, 220, 223, 219, 177, 219, 219, 223, 177, 219, //
+};
+
 } // namespace
+
+std::optional<uint8_t> LookAlikeCp437(char32_t cp)
+{
+    if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x200B && cp <= 0x200F) ||
+        (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF)
+        return std::nullopt;
+    if (cp >= 0x2500 && cp <= 0x257F) {
+        switch (cp) {
+        case 0x2571: return '/';
+        case 0x2572: return '\\';
+        case 0x2573: return 'X';
+        default: break;
+        }
+        const char digit = kUnicodeBoxArms[cp - 0x2500];
+        return SingleLineWithArms(digit <= '9' ? digit - '0' : digit - 'A' + 10);
+    }
+    if (cp >= 0x2580 && cp <= 0x259F)
+        return kBlockLookAlikes[cp - 0x2580];
+    if (cp >= 0xFF01 && cp <= 0xFF5E)
+        return static_cast<uint8_t>(cp - 0xFEE0); // full-width ASCII
+    if (cp == 0x3000)
+        return ' '; // the ideographic space
+    return static_cast<uint8_t>(NarrowGlyph{}.stand_in);
+}
 
 NarrowGlyph NarrowGlyphOf(uint8_t code)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace zorbix {
 
@@ -15,5 +16,12 @@ struct NarrowGlyph {
     char stand_in = '?';
 };
 NarrowGlyph NarrowGlyphOf(uint8_t code);
+
+// The PC character that a character outside the PC's set looks most like, for pictures
+// read with look-alikes: box pieces by their arms (heavy, dashed, rounded and half lines as
+// the PC's single lines), block elements by the half or the whole they fill most, full-width
+// letters as themselves; any other character the stand-in of one without a look-alike.
+// None for a character that takes no cell of its own (a combining or zero-width mark).
+std::optional<uint8_t> LookAlikeCp437(char32_t cp);
 
 } // namespace zorbix

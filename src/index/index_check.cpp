@@ -1,5 +1,8 @@
 #include "index/index_check.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "index/index_file.h"
 #include "index/index_rules.h"
 #include "platform/record_file.h"
@@ -7,30 +10,95 @@
 namespace zorbix {
 namespace {
 
-enum Seen { kUnseen, kInTree, kFree };
+enum Seen : uint8_t { kUnseen, kInTree, kFree };
+
+// Node records read a page at a time, the last few pages kept: a walk of a tree whose nodes
+// were added in order reads each page once, and memory stays bounded whatever the file.
+class NodePages {
+  public:
+    NodePages(const RecordFile& nodes, int length)
+        : nodes_(nodes), length_(length), per_page_(std::max(1, kPageBytes / (length + 10)))
+    {
+    }
+
+    NodeRecord At(int r) { return DecodeNode(Bytes(r), length_); }
+
+    // Record r's bytes, valid until the next call; past the end of the file zero bytes.
+    std::string_view Bytes(int r)
+    {
+        const auto size = static_cast<size_t>(length_ + 10);
+        const std::string& bytes = Page((r - 1) / per_page_);
+        const size_t at = static_cast<size_t>((r - 1) % per_page_) * size;
+        if (at + size > bytes.size()) {
+            zeros_.assign(size, '\0');
+            return zeros_;
+        }
+        return std::string_view(bytes).substr(at, size);
+    }
+
+  private:
+    static constexpr int kPageBytes = 16 * 1024;
+    static constexpr size_t kPagesKept = 16;
+
+    struct Cached {
+        int page = -1;
+        uint64_t used = 0;
+        std::string bytes;
+    };
+
+    const std::string& Page(int page)
+    {
+        ++clock_;
+        Cached* oldest = nullptr;
+        for (Cached& c : pages_) {
+            if (c.page == page) {
+                c.used = clock_;
+                return c.bytes;
+            }
+            if (oldest == nullptr || c.used < oldest->used)
+                oldest = &c;
+        }
+        if (pages_.size() < kPagesKept) {
+            pages_.emplace_back();
+            oldest = &pages_.back();
+        }
+        oldest->page = page;
+        oldest->used = clock_;
+        oldest->bytes = nodes_.ReadRecords(static_cast<int64_t>(page) * per_page_ + 1, per_page_);
+        return oldest->bytes;
+    }
+
+    const RecordFile& nodes_;
+    int length_, per_page_;
+    uint64_t clock_ = 0;
+    std::vector<Cached> pages_;
+    std::string zeros_;
+};
 
 // One walk over a node file whose directory entry has passed its checks.
 struct Walk {
-    RecordFile& nodes;
+    NodePages nodes;
     int length, count, next, free_head;
     std::string where;
     IndexCheck& result;
-    std::vector<int> seen;
+    IndexEntries keep;
+    std::vector<Seen> seen;
 
-    NodeRecord At(int r) const { return DecodeNode(nodes.Read(r), length); }
+    NodeRecord At(int r) { return nodes.At(r); }
     void Fault(const std::string& text) { result.faults.push_back(where + ": " + text); }
 
-    // Each pending node carries the bounds its key must keep: >= low, < high.
+    // Each pending node carries the bounds its key must keep: >= low, < high (none when
+    // null). A key is shared by the visits it bounds, so a walk copies no key.
     bool Tree()
     {
+        using Bound = std::shared_ptr<const std::string>;
         struct Visit {
             int node, parent;
-            std::string low, high;
-            bool has_low, has_high;
+            Bound low, high;
         };
-        std::vector<Visit> stack{{1, 0, "", "", false, false}};
+        std::vector<Visit> stack{{1, 0, nullptr, nullptr}};
         while (!stack.empty()) {
-            const Visit v = stack.back();
+            const Visit v = std::move(stack.back());
             stack.pop_back();
             if (v.node < 1 || v.node >= next) {
                 Fault("node " + std::to_string(v.parent) + " links to " + std::to_string(v.node) +
@@ -43,22 +111,35 @@ struct Walk {
                 return false;
             }
             seen[static_cast<size_t>(v.node)] = kInTree;
-            const NodeRecord r = At(v.node);
-            const std::string at = "node " + std::to_string(v.node);
+            const std::string_view bytes = nodes.Bytes(v.node);
+            const std::string_view key = bytes.substr(0, static_cast<size_t>(length));
+            NodeRecord r;
+            r.left = GetWord(bytes, length);
+            r.right = GetWord(bytes, length + 2);
+            r.parent = GetWord(bytes, length + 4);
+            r.data = GetWord(bytes, length + 6);
+            r.link = GetWord(bytes, length + 8);
+            const auto at = [&] { return "node " + std::to_string(v.node); };
             if (r.data < 1)
-                Fault(at + " is in the tree but holds no entry");
+                Fault(at() + " is in the tree but holds no entry");
             if (r.parent != v.parent)
-                Fault(at + " names parent " + std::to_string(r.parent) + " instead of " +
+                Fault(at() + " names parent " + std::to_string(r.parent) + " instead of " +
                       std::to_string(v.parent));
             if (r.link != 0)
-                Fault(at + " has a free link but is in the tree");
-            if ((v.has_low && r.key < v.low) || (v.has_high && !(r.key < v.high)))
-                Fault(at + " key \"" + Escaped(r.key) + "\" is out of order");
-            result.entries.push_back({static_cast<int16_t>(v.node), r.data, r.key});
+                Fault(at() + " has a free link but is in the tree");
+            if ((v.low && key < *v.low) || (v.high && !(key < *v.high)))
+                Fault(at() + " key \"" + Escaped(std::string(key)) + "\" is out of order");
+            ++result.entry_count;
+            result.highest_record = std::max<int>(result.highest_record, r.data);
+            if (keep == IndexEntries::Kept)
+                result.entries.push_back({static_cast<int16_t>(v.node), r.data, std::string(key)});
+            if (r.right == 0 && r.left == 0)
+                continue;
+            const Bound bound = std::make_shared<const std::string>(key);
             if (r.right != 0)
-                stack.push_back({r.right, v.node, r.key, v.high, true, v.has_high});
+                stack.push_back({r.right, v.node, bound, v.high});
             if (r.left != 0)
-                stack.push_back({r.left, v.node, v.low, r.key, v.has_low, true});
+                stack.push_back({r.left, v.node, v.low, bound});
         }
         return true;
     }
@@ -128,7 +209,8 @@ OrReason<std::string> ReadDirectoryRecord(const std::string& key_name)
     }
 }
 
-IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_name, int n)
+IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_name, int n,
+                          IndexEntries entries)
 {
     IndexCheck result;
     const std::string name = EntryName(directory, n);
@@ -155,19 +237,32 @@ IndexCheck CheckIndexTree(const std::string& directory, const std::string& key_n
         result.faults.push_back(e.what());
         return result;
     }
+    if (nodes.Records() > kMaxNode) { // memory stays bounded: its records are not read
+        result.faults.push_back(nodes.Name() + " is damaged: it holds " +
+                                std::to_string(nodes.Records()) + " records, more than the " +
+                                std::to_string(kMaxNode) + " an index can hold");
+        return result;
+    }
     if (nodes.Records() < c.next_record) {
         result.faults.push_back(nodes.Name() + ": holds " + std::to_string(nodes.Records()) +
                                 " records, but the next record is " +
                                 std::to_string(c.next_record));
         return result;
     }
-    Walk walk{nodes,       c.key_length, c.key_count, c.next_record,
-              c.free_head, nodes.Name(), result,      {}};
+    Walk walk{NodePages(nodes, c.key_length),
+              c.key_length,
+              c.key_count,
+              c.next_record,
+              c.free_head,
+              nodes.Name(),
+              result,
+              entries,
+              {}};
     if (!walk.Run())
         return result;
-    if (static_cast<int>(result.entries.size()) != c.key_count)
+    if (result.entry_count != c.key_count)
         result.faults.push_back(label + ": key count " + std::to_string(c.key_count) +
-                                ", but the tree has " + std::to_string(result.entries.size()) +
+                                ", but the tree has " + std::to_string(result.entry_count) +
                                 " nodes");
     result.walked = true;
     return result;

@@ -80,7 +80,9 @@ bool RecoverDatabase(const std::string& name)
 {
     const std::string base = BaseOf(name);
     const auto own = [&base](const std::string& file) {
-        if (SameIgnoringCase(file, base + ".FLD") || SameIgnoringCase(file, base + ".key"))
+        // BASE.SCR: the screen file a change of the editor's writes with the records
+        if (SameIgnoringCase(file, base + ".FLD") || SameIgnoringCase(file, base + ".key") ||
+            SameIgnoringCase(file, base + ".SCR"))
             return true;
         for (int n = 1; n <= kMaxIndex; ++n)
             if (SameIgnoringCase(file, NodeFileName(base, n)))

@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
-
 
 bool IsRegular(const std::string& name)
 {
@@ -151,22 +151,6 @@ int OpenRegular(const std::string& path, bool follow)
     return fd;
 }
 
-// The rest of an open file from `offset`; false on a read error.
-bool ReadRest(int fd, std::string& data)
-{
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        data.append(buf, static_cast<size_t>(got));
-    }
-}
-
 FileError NotRegular(const std::string& verb, const std::string& name, int error_number)
 {
     if (error_number == EINVAL)
@@ -264,31 +248,16 @@ mode_t NewFileMode()
 
 } // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& name)
-{
-    const int fd = OpenRegular(ResolveName(name), true);
-    if (fd < 0)
-        return std::nullopt;
-    std::string data;
-    const bool read = ReadRest(fd, data);
-    ::close(fd);
-    if (!read)
-        return std::nullopt;
-    return data;
-}
-
 std::string ReadRegularFile(const std::string& name)
 {
     const int fd = OpenRegular(ResolveName(name), true);
     if (fd < 0)
         throw NotRegular("read", name, errno);
-    std::string data;
-    const bool read = ReadRest(fd, data);
-    const int error_number = errno;
+    ReadRest rest = ReadToEnd(fd);
     ::close(fd);
-    if (!read)
-        throw FileErrorFor("read", name, error_number);
-    return data;
+    if (rest.error != 0)
+        throw FileErrorFor("read", name, rest.error);
+    return std::move(rest.data);
 }
 
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail)
@@ -313,13 +282,12 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
             const int fd = OpenRegular(path, false);
             if (fd < 0)
                 throw NotRegular("read", name, errno);
-            std::string old;
-            const bool read = ReadRest(fd, old);
+            const ReadRest old = ReadToEnd(fd);
             ::close(fd);
-            if (!read)
-                throw FileErrorFor("read", name, EIO);
-            if (old.size() > data.size())
-                content += old.substr(data.size());
+            if (old.error != 0)
+                throw FileErrorFor("read", name, old.error);
+            if (old.data.size() > data.size())
+                content += old.data.substr(data.size());
         }
     }
     RemoveStaleTemporaries(path);
@@ -338,15 +306,8 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
             ::unlink(temp.c_str());
         return FileErrorFor("write", name, error_number);
     };
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw fail(errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd, content); put.error != 0)
+        throw fail(put.error);
     if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
         throw fail(errno);
     if (!named) {
@@ -363,6 +324,23 @@ void ReplaceFile(const std::string& name, const std::string& data, bool keep_tai
         ::unlink(temp.c_str());
         throw FileErrorFor("write", name, error_number);
     }
+}
+
+void RemoveRegularFile(const std::string& name)
+{
+    const std::string path = ResolveName(name);
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return;
+        throw FileErrorFor("remove", name, errno);
+    }
+    if (S_ISLNK(st.st_mode))
+        throw FileError("Cannot remove " + name + ": it is a symbolic link");
+    if (!S_ISREG(st.st_mode))
+        throw FileError("Cannot remove " + name + ": not a regular file");
+    if (::unlink(path.c_str()) != 0)
+        throw FileErrorFor("remove", name, errno);
 }
 
 } // namespace zorbix

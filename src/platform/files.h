@@ -28,8 +28,6 @@ std::string DirectoryPart(const std::string& name);
 bool NameTaken(const std::string& name);
 // A name with no directory in it: no '/', not empty, not "." or "..".
 bool IsBareName(const std::string& name);
-// The whole file, or nothing when it cannot be opened or read (or is no regular file).
-std::optional<std::string> ReadWholeFile(const std::string& name);
 // The whole of a regular file; a FIFO, device or folder is refused without waiting.
 // Throws FileError naming `name`.
 std::string ReadRegularFile(const std::string& name);
@@ -38,5 +36,8 @@ std::string ReadRegularFile(const std::string& name);
 // A symbolic link, a file that is not regular, a file of another owner and one its owner
 // may not write are refused. Throws FileError naming `name`; the old file is then untouched.
 void ReplaceFile(const std::string& name, const std::string& data, bool keep_tail);
+// Removes the regular file `name`; a missing one is no error. A symbolic link or anything
+// that is not a regular file is refused. Throws FileError naming `name`.
+void RemoveRegularFile(const std::string& name);
 
 } // namespace zorbix

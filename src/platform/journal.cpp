@@ -10,6 +10,7 @@
 
 #include "formats/bytes.h"
 #include "platform/files.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
@@ -17,37 +18,22 @@ namespace {
 constexpr char kHeader[] = "ZORBIX JOURNAL 1"; // 16 bytes
 constexpr size_t kHeaderLength = sizeof kHeader - 1;
 constexpr char kEntryMark[] = "ZJE";
+constexpr char kFileMark[] = "ZJF"; // a whole file as it was before the change, or none
+constexpr int64_t kFileLimit = int64_t{1} << 30; // a screen file, never a database
 
 void WriteAll(int fd, std::string_view data, int64_t offset, const std::string& name)
 {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = pwrite(fd, data.data() + done, data.size() - done,
-                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw FileErrorFor("write", name, errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd, data, offset); put.error != 0)
+        throw FileErrorFor("write", name, put.error);
 }
 
 std::string ReadAt(int fd, int64_t offset, int64_t length, const std::string& name)
 {
     std::string data(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t got = pread(fd, data.data() + done, data.size() - done,
-                                  static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FileErrorFor("read", name, errno);
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    data.resize(done);
+    const IoCount got = ReadFully(fd, data, offset);
+    if (got.error != 0)
+        throw FileErrorFor("read", name, got.error);
+    data.resize(got.done);
     return data;
 }
 
@@ -65,7 +51,31 @@ struct Entry {
     std::string name;
     int64_t offset = 0, old_size = 0;
     std::string bytes;
+    bool whole_file = false; // a kFileMark entry: the file's whole bytes, or none
+    bool existed = false;
 };
+
+// A kFileMark entry at `at`: mark, name length, name, whether the file existed, its length
+// (8 bytes), its bytes and the checksum. False when it is torn.
+bool ParseFileEntry(const std::string& data, size_t at, Entry& e, size_t& next)
+{
+    const size_t name_length = static_cast<uint8_t>(data[at + 3]);
+    const size_t fixed = 4 + name_length + 1 + 8;
+    if (data.size() - at < fixed + 4)
+        return false;
+    e.name = data.substr(at + 4, name_length);
+    e.whole_file = true;
+    e.existed = data[at + 4 + name_length] != 0;
+    const uint64_t length = LittleEndianAt(data, at + 4 + name_length + 1, 8);
+    if (length > static_cast<uint64_t>(data.size() - at - fixed - 4))
+        return false;
+    e.bytes = data.substr(at + fixed, static_cast<size_t>(length));
+    const size_t end = at + fixed + static_cast<size_t>(length);
+    if (LittleEndianAt(data, end, 4) != Fnv32(std::string_view(data).substr(at, end - at)))
+        return false;
+    next = end + 4;
+    return true;
+}
 
 // The whole entries of a journal; a torn last one belongs to a write that never happened.
 std::vector<Entry> ParseJournal(const std::string& data)
@@ -75,6 +85,13 @@ std::vector<Entry> ParseJournal(const std::string& data)
         return entries;
     size_t at = kHeaderLength;
     for (;;) {
+        if (data.size() - at >= 4 && data.compare(at, 3, kFileMark) == 0) {
+            Entry e;
+            if (!ParseFileEntry(data, at, e, at))
+                break;
+            entries.push_back(std::move(e));
+            continue;
+        }
         if (data.size() - at < 4 || data.compare(at, 3, kEntryMark) != 0)
             break;
         const size_t name_length = static_cast<uint8_t>(data[at + 3]);
@@ -113,6 +130,49 @@ int OpenForRollBack(const std::string& path)
     return fd;
 }
 
+// A file saved whole goes back as it was: its old bytes written in place (the file made
+// again when the change removed it), or, when there was none, the file the change made is
+// removed. Never through a link.
+void PutFileBack(const std::string& path, const Entry& e)
+{
+    if (!e.existed) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) != 0)
+            throw FileErrorFor("remove", path, errno);
+        return;
+    }
+    // A file the change could not replace after all (read-only, another user's) is as it
+    // was: it is left alone, never opened for writing.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (reader >= 0) {
+        struct stat st {};
+        bool same = false;
+        try {
+            same = fstat(reader, &st) == 0 && S_ISREG(st.st_mode) &&
+                   st.st_size == static_cast<off_t>(e.bytes.size()) &&
+                   ReadAt(reader, 0, st.st_size, path) == e.bytes;
+        } catch (const FileError&) {
+        }
+        ::close(reader);
+        if (same)
+            return;
+    }
+    int fd = OpenForRollBack(path);
+    if (fd < 0)
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw FileErrorFor("write", path, errno);
+    try {
+        WriteAll(fd, e.bytes, 0, path);
+        if (ftruncate(fd, static_cast<off_t>(e.bytes.size())) != 0 || fsync(fd) != 0)
+            throw FileErrorFor("write", path, errno);
+    } catch (const FileError&) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 // Applies the journal open (and locked) as `fd` at `path` and removes it; the caller
 // closes `fd`.
 void RollBackLocked(int fd, const std::string& path,
@@ -136,13 +196,17 @@ void RollBackLocked(int fd, const std::string& path,
     };
     try {
         for (const Entry& e : entries) {
+            if (e.whole_file)
+                continue;
             if (!fds.count(e.name))
                 fds[e.name] = OpenForRollBack(DirectoryPart(path) + e.name);
             if (!sizes.count(e.name))
                 sizes[e.name] = e.old_size;
         }
         for (auto e = entries.rbegin(); e != entries.rend(); ++e)
-            if (fds[e->name] >= 0)
+            if (e->whole_file)
+                PutFileBack(DirectoryPart(path) + e->name, *e);
+            else if (fds[e->name] >= 0)
                 WriteAll(fds[e->name], e->bytes, e->offset, e->name);
         for (const auto& [name, file] : fds) {
             if (file < 0)
@@ -231,9 +295,8 @@ Journal::~Journal()
     if (!done_) {
         try {
             // Still under this journal's lock: no opener can roll it back at the same time.
-            RollBackLocked(fd_, path_, [this](const std::string& name) {
-                return files_.count(name) > 0;
-            });
+            RollBackLocked(fd_, path_,
+                           [this](const std::string& name) { return files_.count(name) > 0; });
         } catch (const FileError&) {
             // The journal stays; the next opening rolls the change back.
         }
@@ -285,10 +348,56 @@ void Journal::Protect(const std::string& name, int fd, int64_t offset, int64_t l
         it->second.whole = true;
 }
 
+std::optional<std::string> Journal::ProtectFile(const std::string& name)
+{
+    if (fd_ < 0 || done_)
+        throw FileError("Cannot write " + name + ": the change has ended");
+    const std::string bare = name.substr(DirectoryPart(name).size());
+    if (bare.size() > 255)
+        throw FileError("Cannot write " + name + ": the name is too long");
+    std::optional<std::string> old;
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw FileError("Cannot write " + name + ": it is a symbolic link");
+        if (!S_ISREG(st.st_mode))
+            throw FileError("Cannot write " + name + ": not a regular file");
+        if (st.st_size > kFileLimit)
+            throw FileError("Cannot write " + name + ": it is too large to be kept for undo");
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            throw FileErrorFor("read", name, errno);
+        try {
+            old = ReadAt(fd, 0, st.st_size, name);
+        } catch (const FileError&) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        throw FileErrorFor("read", name, errno);
+    }
+    if (files_.count(bare))
+        return old; // saved at the change's first write of it
+    std::string entry = kFileMark;
+    entry += static_cast<char>(bare.size());
+    entry += bare;
+    entry += static_cast<char>(old ? 1 : 0);
+    PutLittleEndian(entry, static_cast<uint64_t>(old ? old->size() : 0), 8);
+    if (old)
+        entry += *old;
+    PutLittleEndian(entry, Fnv32(entry), 4);
+    Append(entry);
+    File file;
+    file.whole = true;
+    files_.emplace(bare, file);
+    return old;
+}
+
 void Journal::Commit()
 {
     for (auto& [name, file] : files_)
-        if (fsync(file.fd) != 0)
+        if (file.fd >= 0 && fsync(file.fd) != 0)
             throw FileErrorFor("write", DirectoryPart(path_) + name, errno);
     if (::unlink(path_.c_str()) != 0)
         throw FileErrorFor("remove", path_, errno);

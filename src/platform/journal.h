@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/file_error.h"
@@ -29,6 +30,11 @@ class Journal {
     // size) before they are written; throws FileError. Once a file's old bytes have all
     // been saved (a file cut to nothing and written anew), its later writes add nothing.
     void Protect(const std::string& name, int fd, int64_t offset, int64_t length);
+    // Saves the whole of the file `name` (or that there is none) before the change replaces
+    // or removes it, once per change; a rollback gives it back as it was, or removes it.
+    // Returns its bytes, none when it is not there. A symbolic link or a file that is not
+    // regular is refused (FileError, "Cannot write NAME: ..."), and so is a file too large.
+    std::optional<std::string> ProtectFile(const std::string& name);
     // Syncs every file written and removes the journal; throws FileError (the journal then
     // stays and rolls the change back later).
     void Commit();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/full_io.h"
 
 namespace zorbix {
 namespace {
@@ -34,22 +35,11 @@ FileHead ReadFileHead(const std::string& path, size_t limit)
     head.size = st.st_size;
     head.modified = st.st_mtime;
     head.data.resize(limit);
-    size_t done = 0;
-    while (done < limit) {
-        const ssize_t got = ::read(fd, head.data.data() + done, limit - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error_number = errno;
-            ::close(fd);
-            throw FileErrorFor("read", path, error_number);
-        }
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
+    const IoCount got = ReadFully(fd, head.data);
     ::close(fd);
-    head.data.resize(done);
+    if (got.error != 0)
+        throw FileErrorFor("read", path, got.error);
+    head.data.resize(got.done);
     return head;
 }
 
@@ -77,7 +67,18 @@ std::optional<std::string> FindRegularFile(const std::string& folder, const std:
     return prefix + found;
 }
 
-void WriteFileAt(const std::string& path, const std::string& data, const std::string& keep)
+PathKind PathKindAt(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || lstat(path.c_str(), &st) != 0)
+        return PathKind::None;
+    return S_ISLNK(st.st_mode)   ? PathKind::Link
+           : S_ISREG(st.st_mode) ? PathKind::Regular
+                                 : PathKind::Other;
+}
+
+void WriteFileAt(const std::string& path, const std::string& data, const std::string& keep,
+                 bool keep_tail)
 {
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
@@ -93,7 +94,7 @@ void WriteFileAt(const std::string& path, const std::string& data, const std::st
     // A name with a folder in it is taken as it stands, never matched ignoring case.
     const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
     try {
-        ReplaceFile(name, data, false);
+        ReplaceFile(name, data, keep_tail);
     } catch (const FileError& e) {
         std::string reason = e.what();
         const std::string shown = "Cannot write " + name;

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/full_io.h"
 #include "platform/journal.h"
 
 namespace zorbix {
@@ -73,6 +75,18 @@ std::string RecordFile::Read(int64_t n) const
     if (fd_ < 0 || n < 1)
         return data;
     const off_t offset = static_cast<off_t>((n - 1) * length_);
+    // Past the end the rest stays zero bytes.
+    if (const IoCount got = ReadFully(fd_, data, offset); got.error != 0)
+        throw FileErrorFor("read", name_, got.error);
+    return data;
+}
+
+std::string RecordFile::ReadRecords(int64_t first, int64_t count) const
+{
+    if (fd_ < 0 || first < 1 || count < 1)
+        return "";
+    std::string data(static_cast<size_t>(count * length_), '\0');
+    const off_t offset = static_cast<off_t>((first - 1) * length_);
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t got =
@@ -82,10 +96,33 @@ std::string RecordFile::Read(int64_t n) const
         if (got < 0)
             throw FileErrorFor("read", name_, errno);
         if (got == 0)
-            break; // past the end: the rest stays zero bytes
+            break;
         done += static_cast<size_t>(got);
     }
+    data.resize(done - done % static_cast<size_t>(length_));
     return data;
+}
+
+FileStamp RecordFile::Stamp() const
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (fd_ < 0 || fstat(fd_, &st) != 0)
+        return stamp;
+    constexpr int64_t kSecond = 1'000'000'000;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified_ns = st.st_mtim.tv_sec * kSecond + st.st_mtim.tv_nsec;
+    stamp.changed_ns = st.st_ctim.tv_sec * kSecond + st.st_ctim.tv_nsec;
+    // File times come from a clock that may lag by a tick (a few ms): a change in the
+    // tick after this one could leave the times as they are.
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t now_ns = now.tv_sec * kSecond + now.tv_nsec;
+    constexpr int64_t kTicks = 100'000'000; // 0.1 s, far more than any kernel's tick
+    stamp.settled = stamp.changed_ns < now_ns - kTicks && stamp.modified_ns < now_ns - kTicks;
+    return stamp;
 }
 
 void RecordFile::Write(int64_t n, std::string_view data)
@@ -99,16 +136,8 @@ void RecordFile::Write(int64_t n, std::string_view data)
     const off_t offset = static_cast<off_t>((n - 1) * length_);
     if (journal_ != nullptr)
         journal_->Protect(name_, fd_, offset, length_);
-    size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t put = pwrite(fd_, record.data() + done, record.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw FileErrorFor("write", name_, errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd_, record, offset); put.error != 0)
+        throw FileErrorFor("write", name_, put.error);
 }
 
 void RecordFile::Truncate(int64_t records)

@@ -1,4 +1,5 @@
 #include "platform/state_folder.h"
+#include "platform/full_io.h"
 
 #include <cerrno>
 #include <climits>
@@ -107,25 +108,18 @@ std::optional<std::string> StateFolder::Read(const std::string& name, size_t lim
         why = "it belongs to another user";
     else if (static_cast<size_t>(st.st_size) > limit)
         why = "it is too large";
-    std::string data;
-    while (why.empty()) {
-        char buffer[8192];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            why = std::strerror(errno);
-        else if (got == 0)
-            break;
-        else if (data.size() + static_cast<size_t>(got) > limit)
+    ReadRest rest;
+    if (why.empty()) {
+        rest = ReadToEnd(fd, limit);
+        if (rest.error != 0)
+            why = std::strerror(rest.error);
+        else if (rest.data.size() > limit)
             why = "it is too large";
-        else
-            data.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
     if (!why.empty())
         throw FileError("Cannot read " + shown + ": " + why);
-    return data;
+    return std::move(rest.data);
 }
 
 void StateFolder::Write(const std::string& name, const std::string& data) const
@@ -148,14 +142,8 @@ void StateFolder::Write(const std::string& name, const std::string& data) const
         ::unlinkat(fd_, temp.c_str(), 0);
         return FileErrorFor("write", shown, error_number);
     };
-    for (size_t done = 0; done < data.size();) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            throw fail(errno);
-        done += static_cast<size_t>(put);
-    }
+    if (const IoCount put = WriteFully(fd, data); put.error != 0)
+        throw fail(put.error);
     // No fsync: the file guards against a killed program or a closed terminal, where the
     // rename alone is atomic, and a flush to the disk could hold up the next key for long.
     if (::close(fd) != 0) {
@@ -188,8 +176,8 @@ std::string StateFolder::SetAside(const std::string& name) const
 int StateFolder::Lock(const std::string& name) const
 {
     const std::string shown = path_ + "/" + name;
-    const int fd = ::openat(fd_, name.c_str(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd =
+        ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == ELOOP)
             throw FileError("Cannot lock " + shown + ": it is a symbolic link");

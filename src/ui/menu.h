@@ -1,4 +1,4 @@
-// The menu bar on a screen row, the framed pop-up menu, and the tokenizer of item strings.
+// The menu bar on a screen row and the framed pop-up menu.
 #pragma once
 
 #include <cstddef>
@@ -10,16 +10,6 @@
 #include "video/console.h"
 
 namespace zorbix {
-
-// NextToken's remembered string and 1-based position; lives for the whole run.
-struct Tokenizer {
-    std::string text;
-    size_t position = 1;
-};
-
-// A non-empty `text` restarts the tokenizer on it; an empty one continues. Returns the next
-// run of characters not in `delimiters`, or "" when none is left.
-std::string NextToken(Tokenizer& state, const std::string& text, const std::string& delimiters);
 
 // How a menu looks: its colours and its hot keys' colour, which is also the background of
 // the highlighted item.

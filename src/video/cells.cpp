@@ -28,14 +28,6 @@ constexpr std::array<std::array<uint8_t, 7>, 5> kFrames = {{
 
 } // namespace
 
-std::string RowText(const Screen& screen, int row)
-{
-    std::string text;
-    for (int col = 1; col <= kScreenCols; ++col)
-        text += static_cast<char>(screen.At(row, col).ch);
-    return text;
-}
-
 void pnc(Screen& screen, const std::string& text, int row, int col, int fg, int bg)
 {
     const uint8_t attr = Attribute(fg, bg);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace zorbix {
 
@@ -31,5 +32,21 @@ constexpr Key kIns = Scan(82), kDel = Scan(83);
 // Shift with an arrow: no PC scan code tells them from the arrows, so these codes are ours.
 constexpr Key kShiftUp = Scan(200), kShiftDown = Scan(201), kShiftLeft = Scan(202);
 constexpr Key kShiftRight = Scan(203);
+constexpr Key kCtrlLeft = Scan(115), kCtrlRight = Scan(116); // the PC's own codes
+
+// The key without its Shift or Ctrl, for the modified arrows: what a reader that does not
+// take the modified key gets.
+constexpr std::optional<Key> PlainKey(Key key)
+{
+    if (key == kShiftUp)
+        return kUp;
+    if (key == kShiftDown)
+        return kDown;
+    if (key == kShiftLeft || key == kCtrlLeft)
+        return kLeft;
+    if (key == kShiftRight || key == kCtrlRight)
+        return kRight;
+    return std::nullopt;
+}
 
 } // namespace zorbix

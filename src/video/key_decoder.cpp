@@ -10,11 +10,11 @@
 namespace zorbix {
 namespace {
 
-constexpr std::array<Key, 27> kTermKeys = {
-    kF1,       kF2,         kF3,        kF4,         kF5,   kF6,   kF7,  kF8,  kF9,
-    kF10,      kHome,       kUp,        kPgUp,       kLeft, kRight, kEnd, kDown, kPgDn,
-    kIns,      kDel,        kEnter,     kBackspace,  kShiftUp, kShiftDown, kShiftLeft,
-    kShiftRight, Key{},
+constexpr std::array<Key, 29> kTermKeys = {
+    kF1,        kF2,         kF3,       kF4,        kF5,    kF6,        kF7,      kF8,
+    kF9,        kF10,        kHome,     kUp,        kPgUp,  kLeft,      kRight,   kEnd,
+    kDown,      kPgDn,       kIns,      kDel,       kEnter, kBackspace, kShiftUp, kShiftDown,
+    kShiftLeft, kShiftRight, kCtrlLeft, kCtrlRight, Key{},
 };
 
 // The table is indexed by TermKey: one entry per enumerator, each the key it names.
@@ -33,7 +33,9 @@ static_assert(TermKeyEntry(TermKey::Home) == kHome && TermKeyEntry(TermKey::Up) 
 static_assert(TermKeyEntry(TermKey::ShiftUp) == kShiftUp &&
               TermKeyEntry(TermKey::ShiftDown) == kShiftDown &&
               TermKeyEntry(TermKey::ShiftLeft) == kShiftLeft &&
-              TermKeyEntry(TermKey::ShiftRight) == kShiftRight);
+              TermKeyEntry(TermKey::ShiftRight) == kShiftRight &&
+              TermKeyEntry(TermKey::CtrlLeft) == kCtrlLeft &&
+              TermKeyEntry(TermKey::CtrlRight) == kCtrlRight);
 static_assert(TermKeyEntry(TermKey::Enter) == kEnter &&
               TermKeyEntry(TermKey::Backspace) == kBackspace &&
               TermKeyEntry(TermKey::Other) == Key{}); // not delivered
@@ -92,6 +94,22 @@ std::optional<Key> ShiftArrow(uint8_t final_byte)
     case 'D': return kShiftLeft;
     default: return std::nullopt;
     }
+}
+
+// Ctrl with Left or Right: xterm's modifier 5 ("ESC [ 1 ; 5 D", older "ESC [ 5 D" and
+// "ESC O 5 D"), and rxvt's "ESC O d" and "ESC O c".
+std::optional<Key> CtrlArrow(bool csi, const std::string& params, uint8_t final_byte)
+{
+    const bool xterm = params == "5" || (csi && params == "1;5");
+    if (xterm && final_byte == 'D')
+        return kCtrlLeft;
+    if (xterm && final_byte == 'C')
+        return kCtrlRight;
+    if (!csi && params.empty() && final_byte == 'd')
+        return kCtrlLeft;
+    if (!csi && params.empty() && final_byte == 'c')
+        return kCtrlRight;
+    return std::nullopt;
 }
 
 // A number of a mouse report: one to six digits, nothing else.
@@ -237,7 +255,9 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
         return;
     }
     std::optional<Key> key;
-    if (final_byte == '~') {
+    if (const auto ctrl = CtrlArrow(csi, params_, final_byte)) {
+        key = ctrl;
+    } else if (final_byte == '~') {
         // Modifiers come after a ';' and are ignored.
         const int n = std::atoi(params_.substr(0, params_.find(';')).c_str());
         key = TildeKey(n);

@@ -41,6 +41,8 @@ enum class TermKey {
     ShiftDown,
     ShiftLeft,
     ShiftRight,
+    CtrlLeft,
+    CtrlRight,
     Other,
 };
 

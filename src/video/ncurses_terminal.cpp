@@ -52,12 +52,14 @@ TermKey TermKeyOf(int code)
     if (code >= KEY_F(1) && code <= KEY_F(10))
         return static_cast<TermKey>(static_cast<int>(TermKey::F1) + (code - KEY_F(1)));
     switch (code) {
-    case KEY_HOME: return TermKey::Home;
+    case KEY_HOME:
+    case KEY_FIND: return TermKey::Home; // a VT220's Find and Select stand where Home and End do
     case KEY_UP: return TermKey::Up;
     case KEY_PPAGE: return TermKey::PgUp;
     case KEY_LEFT: return TermKey::Left;
     case KEY_RIGHT: return TermKey::Right;
-    case KEY_END: return TermKey::End;
+    case KEY_END:
+    case KEY_SELECT: return TermKey::End;
     case KEY_DOWN: return TermKey::Down;
     case KEY_NPAGE: return TermKey::PgDn;
     case KEY_IC: return TermKey::Ins;
@@ -132,6 +134,7 @@ struct NcursesTerminal::Impl {
     int bells_seen = 0;
     std::unique_ptr<Painter> painter; // everything drawn; ncurses sets up and reads keys
     int shift_up_code = 0, shift_down_code = 0; // ExtendedKeyCode of kUP and kDN
+    int ctrl_left_code = 0, ctrl_right_code = 0; // of kLFT5 and kRIT5
 
     TermKey TermKeyOfCode(int code) const
     {
@@ -139,6 +142,10 @@ struct NcursesTerminal::Impl {
             return TermKey::ShiftUp;
         if (code == shift_down_code)
             return TermKey::ShiftDown;
+        if (code == ctrl_left_code)
+            return TermKey::CtrlLeft;
+        if (code == ctrl_right_code)
+            return TermKey::CtrlRight;
         return TermKeyOf(code);
     }
 
@@ -174,6 +181,8 @@ struct NcursesTerminal::Impl {
             start_color();
         shift_up_code = ExtendedKeyCode("kUP");
         shift_down_code = ExtendedKeyCode("kDN");
+        ctrl_left_code = ExtendedKeyCode("kLFT5");
+        ctrl_right_code = ExtendedKeyCode("kRIT5");
         // ncurses sends its set-up (the alternate screen, the keypad) with its first refresh;
         // the cells are ours from then on.
         refresh();

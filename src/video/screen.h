@@ -35,7 +35,4 @@ struct Screen {
     static int Index(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
 };
 
-// The characters of one row (columns 1-80), for tests and reading back.
-std::string RowText(const Screen& screen, int row);
-
 } // namespace zorbix

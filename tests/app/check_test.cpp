@@ -88,9 +88,8 @@ TEST(CheckCommand, AScreenFileOfLinesOnlyIsItsBaseNamesDatabase)
 {
     test::TempDir dir;
     CreateDatabase("SAMPLE", {Placed("NAME", 10, 5, 20), Placed("CITY", 15, 6, 71)});
-    std::string lines = test::ScreenBytes({{5, std::string(19, ' ') + Blocks(10)},
-                                           {6, std::string(70, ' ') + Blocks(10)}},
-                                          "");
+    std::string lines = test::ScreenBytes(
+        {{5, std::string(19, ' ') + Blocks(10)}, {6, std::string(70, ' ') + Blocks(10)}}, "");
     lines.resize(2000);
     WriteFile("SAMPLE.SCR", lines);
     const test::Ran ran = RunBinary(ZORBIX_PATH, {"check", "SAMPLE.SCR"});

@@ -99,13 +99,14 @@ TEST(CommandLine, UsageIsMadeFromTheCommandRows)
         "  zorbix [--no-mouse]    start the screen designer in the current folder; --no-mouse\n"
         "                         (or ZORBIX_MOUSE=0) leaves the mouse to the terminal; under\n"
         "                         GNU screen it is left there unless ZORBIX_MOUSE=1\n"
-        "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields]\n"
+        "  zorbix render FILE.SCR [--to text|ansi|html|png] [-o OUT] [--fields] [--utf8]\n"
         "                         write a picture of the design: UTF-8 text (the default),\n"
         "                         ANSI art, an HTML page or a PNG; OUT is by default\n"
         "                         FILE.txt, FILE.ans, FILE.html or FILE.png beside FILE.SCR,\n"
         "                         \"-\" is standard output (not for png); --fields names the\n"
-        "                         fields of the placeholders in the HTML page; png needs\n"
-        "                         libansilove (the Debian package libansilove1)\n"
+        "                         fields of the placeholders in the HTML page; --utf8 writes\n"
+        "                         the ANSI art in UTF-8 for a terminal, not in the PC's bytes;\n"
+        "                         png needs libansilove (the Debian package libansilove1)\n"
         "  zorbix gensub FILE.SCR NAME [--title TITLE]\n"
         "                         write the SUB source NAME.bas of the design, as Gen Sub does\n"
         "  zorbix check FILE.SCR [--database NAME.FLD] [--json]\n"
@@ -113,9 +114,13 @@ TEST(CommandLine, UsageIsMadeFromTheCommandRows)
         "                         (the one record 26 names, or NAME.FLD): one problem a line,\n"
         "                         FILE.SCR:ROW:COL: text, or one JSON document; writes nothing\n"
         "  zorbix import FILE.txt|FILE.ans [-o FILE.SCR] [--database NAME.FLD]\n"
+        "                [--encoding cp437|utf8] [--approximate]\n"
         "                         write the screen file of a text or ANSI picture of the\n"
         "                         design (by default FILE.SCR beside it); record 26 names\n"
-        "                         NAME.FLD, or keeps the database of the file replaced\n"
+        "                         NAME.FLD, or keeps the database of the file replaced; the\n"
+        "                         picture is UTF-8 or the PC's bytes (cp437) as --encoding\n"
+        "                         says, else as the file does; --approximate gives what the\n"
+        "                         PC has no character for a look-alike\n"
         "  zorbix --help          this text\n"
         "  zorbix --version       the version\n"
         "Exit status: 0 done, 1 a file could not be read or written (or check found\n"
@@ -137,6 +142,78 @@ TEST(CommandLine, TheReadmeShowsEveryCommandsSynopsis)
         SCOPED_TRACE(line);
         EXPECT_NE(readme.find(line), std::string::npos);
         EXPECT_NE(UsageText().find(line.substr(2)), std::string::npos);
+    }
+}
+
+// Runs of blanks and line ends as one blank: a synopsis may be wrapped.
+std::string Words(const std::string& text)
+{
+    std::string out;
+    for (const char ch : text)
+        if (ch != ' ' && ch != '\n')
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    return out.empty() || out.back() != ' ' ? out : out.substr(0, out.size() - 1);
+}
+
+// The SYNOPSIS of a manual page as text, one line per .br: .B and .I join their words with
+// blanks, .BR, .IR, .RB and .BI run them together, and quoted words keep their blanks.
+std::vector<std::string> ManSynopsis(const std::string& page)
+{
+    std::vector<std::string> lines(1);
+    bool in_synopsis = false;
+    for (size_t at = 0; at < page.size();) {
+        const size_t end = std::min(page.find('\n', at), page.size());
+        std::string line = page.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind(".SH", 0) == 0) {
+            in_synopsis = line == ".SH SYNOPSIS";
+            continue;
+        }
+        if (!in_synopsis)
+            continue;
+        if (line == ".br") {
+            lines.emplace_back();
+            continue;
+        }
+        for (size_t dash; (dash = line.find("\\-")) != std::string::npos;)
+            line.replace(dash, 2, "-");
+        const size_t space = line.find(' ');
+        const std::string macro = line.substr(0, space);
+        std::vector<std::string> words;
+        for (size_t i = space; i != std::string::npos && i < line.size();) {
+            while (i < line.size() && line[i] == ' ')
+                ++i;
+            if (i >= line.size())
+                break;
+            const bool quoted = line[i] == '"';
+            const size_t stop = quoted ? line.find('"', i + 1) : line.find(' ', i);
+            words.push_back(line.substr(
+                i + quoted, (stop == std::string::npos ? line.size() : stop) - i - quoted));
+            i = stop == std::string::npos ? line.size() : stop + quoted;
+        }
+        std::string text;
+        for (const std::string& word : words)
+            text += (macro.size() == 2 && !text.empty() ? " " : "") + word;
+        lines.back() += (lines.back().empty() ? "" : " ") + text;
+    }
+    return lines;
+}
+
+// The manual page's synopsis says what the usage says, command for command.
+TEST(CommandLine, TheManualPageShowsEveryCommandsSynopsis)
+{
+    const std::vector<std::string> synopsis = ManSynopsis(ReadFile(MAN_PATH));
+    ASSERT_GE(synopsis.size(), 5u);
+    EXPECT_EQ(synopsis.front(), "zorbix [--no-mouse]");
+    EXPECT_EQ(synopsis.back(), "zorbix --help | --version");
+    for (const Command& command : Commands()) {
+        const std::string line =
+            Words("zorbix " + std::string(command.name) + " " + std::string(command.synopsis));
+        EXPECT_NE(std::find(synopsis.begin(), synopsis.end(), line), synopsis.end())
+            << line << "\nnot in the manual page's synopsis:\n"
+            << testing::PrintToString(synopsis);
     }
 }
 

@@ -24,12 +24,14 @@
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
 #include "support/hostile_folder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
 
 using test::FolderSnapshot;
 using test::ReadFile;
+using test::RowText;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name, int row = 0, int col = 0)
@@ -198,6 +200,9 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         {"a .FLD cut to 300 bytes",
          [](const Decoy&) { WriteFile("SAMPLE.FLD", ReadFile("SAMPLE.FLD").substr(0, 300)); },
          start, "SAMPLE.FLD is damaged: its size, 300 bytes, is not a whole number of"},
+        {"a .FLD of more records than an index holds",
+         [](const Decoy&) { truncate("SAMPLE.FLD", 100 * 32766 * 135); }, start,
+         "SAMPLE.FLD is damaged: it holds 3276600 records, more than the 32766"},
         {"an index naming a record the .FLD lacks",
          [](const Decoy&) { WriteFile("SAMPLE.FLD", ReadFile("SAMPLE.FLD").substr(0, 270)); },
          start, "index 1 names record 3, but SAMPLE.FLD holds 2"},
@@ -250,6 +255,14 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
         {"Default Screen over a link outside the folder",
          [](const Decoy& d) { Link("SAMPLE.SCR", d.victim); }, default_screen,
          "Cannot write SAMPLE.SCR: it is a symbolic link"},
+        {"Default Screen over a read-only file",
+         [](const Decoy&) {
+             WriteFile("SAMPLE.SCR", std::string(2080, 'o'));
+             chmod("SAMPLE.SCR", 0444);
+         },
+         default_screen, "Cannot write SAMPLE.SCR: Permission denied"},
+        {"Default Screen over a FIFO", [](const Decoy&) { Fifo("SAMPLE.SCR"); }, default_screen,
+         "Cannot write SAMPLE.SCR: not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

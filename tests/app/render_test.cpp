@@ -242,6 +242,73 @@ TEST(Render, AnsiKeepsThePcGlyphsButTheBytesAViewerActsOn)
     EXPECT_EQ(ran.out.substr(expected.size() + 23 * 88, 5), "\x1b[0m\x1a");
 }
 
+// For a UTF-8 terminal: the same picture with each PC glyph as its UTF-8 character, and a
+// record that names no PC font.
+TEST(Render, AnsiInUtf8IsTheSamePictureForATerminal)
+{
+    test::TempDir dir;
+    std::string glyphs;
+    for (int code = 1; code < 32; ++code)
+        glyphs += static_cast<char>(code);
+    glyphs += std::string("\x7F\0", 2) + "\xC9\xCD\xBB\xB0\xDB\xE0\x82\xFF|";
+    WriteFile("G.SCR", test::ScreenBytes({{1, glyphs}, {25, std::string(79, ' ') + "z"}}, "G.FLD"));
+    const test::Ran ran =
+        RunBinary(ZORBIX_PATH, {"render", "G.SCR", "--to", "ansi", "--utf8", "-o", "-"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+
+    // 0, 7-15, 26 and 27 blanks as in the PC's art; 255 the no-break space.
+    std::string line = "☺☻♥♦♣♠         ►◄↕‼¶§▬↨↑↓  ∟↔▲▼⌂ ╔═╗░█αé\u00A0|";
+    line += std::string(80 - 42, ' ');
+    const std::string blank(80, ' ');
+    std::string body = "\x1b[0;37;44m\x1b[s" + line + "\x1b[u\r\n";
+    for (int row = 2; row <= 24; ++row)
+        body += "\x1b[s" + blank + "\x1b[u\r\n";
+    body += "\x1b[s" + std::string(79, ' ') + "z\x1b[u\r\n\x1b[0m";
+    ASSERT_EQ(ran.out.size(), body.size() + 1 + 128);
+    EXPECT_EQ(ran.out.substr(0, body.size()), body);
+    EXPECT_EQ(ran.out[body.size()], '\x1a');
+    const std::string sauce = ran.out.substr(body.size() + 1);
+    EXPECT_EQ(sauce.substr(0, 17), "SAUCE00G.SCR     ");
+    const auto byte = [&](size_t i) {
+        return static_cast<unsigned>(static_cast<uint8_t>(sauce[i]));
+    };
+    EXPECT_EQ(byte(90) | byte(91) << 8 | byte(92) << 16 | byte(93) << 24, body.size());
+    EXPECT_EQ(byte(94), 1u); // character
+    EXPECT_EQ(byte(95), 1u); // ANSi
+    EXPECT_EQ(byte(96) | byte(97) << 8, 80u);
+    EXPECT_EQ(byte(98) | byte(99) << 8, 25u);
+    EXPECT_EQ(sauce.substr(105), std::string(23, '\0')) << "no flags, no font";
+
+    const test::Ran other = RunBinary(ZORBIX_PATH, {"render", "G.SCR", "--to", "html", "--utf8"});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_NE(other.err.find("--utf8 goes with --to ansi"), std::string::npos) << other.err;
+    EXPECT_FALSE(fs::exists("G.html"));
+}
+
+// Whatever the size of the art, the record's size never holds ESC, which a terminal showing
+// the record as text would act on.
+TEST(Render, AnsiInUtf8KeepsEscOutOfItsRecord)
+{
+    test::TempDir dir;
+    for (int extra = 0; extra < 256; ++extra) { // é takes a byte more than the PC's one
+        SCOPED_TRACE(extra);
+        std::string text(std::min(extra, 80), '\x82');
+        std::map<int, std::string> lines = {{1, text}};
+        for (int row = 2, left = extra - 80; left > 0; ++row, left -= 80)
+            lines[row] = std::string(std::min(left, 80), '\x82');
+        WriteFile("E.SCR", test::ScreenBytes(lines, "E.FLD"));
+        const test::Ran ran =
+            RunBinary(ZORBIX_PATH, {"render", "E.SCR", "--to", "ansi", "--utf8", "-o", "-"});
+        ASSERT_EQ(ran.status, 0);
+        const std::string sauce = ran.out.substr(ran.out.size() - 128);
+        ASSERT_NE(sauce[90], '\x1b');
+        const size_t end = ran.out.size() - 129;
+        EXPECT_EQ(ran.out[end], '\x1a');
+        EXPECT_TRUE(ran.out.compare(end - 4, 4, "\x1b[0m") == 0 ||
+                    ran.out.compare(end - 3, 3, "\x1b[m") == 0);
+    }
+}
+
 TEST(Render, HtmlIsOnePageWithTheFieldsNamed)
 {
     RenderFixture f;

@@ -10,11 +10,13 @@
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
 
 using test::RowOf;
+using test::RowText;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name)

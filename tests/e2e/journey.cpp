@@ -8,6 +8,7 @@
 #include "e2e/tmux_session.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
+#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"
@@ -31,6 +32,7 @@ const std::map<std::string, Named>& KeyNames()
         {"End", {kEnd, "End"}},      {"PPage", {kPgUp, "PgUp"}},  {"NPage", {kPgDn, "PgDn"}},
         {"IC", {kIns, "Ins"}},       {"DC", {kDel, "Del"}},       {"C-c", {kCtrlC, "Ctrl-C"}},
         {"Space", {Char(' '), "Space"}}, {"C-e", {kCtrlE, "Ctrl-E"}},
+        {"F10", {kF10, "F10"}},      {"C-z", {kCtrlZ, "Ctrl-Z"}}, {"C-y", {kCtrlY, "Ctrl-Y"}},
     };
     return names;
 }

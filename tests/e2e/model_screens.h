@@ -8,6 +8,7 @@
 #include "app/start_up.h"
 #include "e2e/zorbix_session.h"
 #include "editor/program.h"
+#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 

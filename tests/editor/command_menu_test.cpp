@@ -105,7 +105,7 @@ TEST(ShowHelpBox, ThirteenLinesWithTheFunctionKeysAligned)
 {
     Menus m;
     m.keys.Script({kF5}); // an extended key closes it too
-    ShowHelpBox(m.program);
+    ShowHelpBox(m.program.console);
     ASSERT_EQ(m.shown.size(), 1u);
     const Screen& box = m.shown[0];
     // 27 characters wide (the 255 keeps the blanks), 13 lines: box 31 x 17 at row 4, column 24.
@@ -175,7 +175,7 @@ TEST(CommandMenu, MainMenuCentredWithTitleAndShadowThenPositionKept)
 
     EXPECT_TRUE(SameCells(m.before, m.screen));
     EXPECT_TRUE(m.program.design == m.design_before);
-    EXPECT_FALSE(m.program.editor.change_program);
+    EXPECT_FALSE(m.program.editor.end);
 }
 
 TEST(CommandMenu, EscInTheFileSubmenuGoesBackToTheMainMenu)
@@ -231,7 +231,7 @@ TEST(CommandMenu, DigitsAndEnterChooseItems)
             m.keys.Push(k);
         CommandMenu(m.program);
         EXPECT_EQ(m.keys.Left(), 0u);
-        EXPECT_EQ(m.program.editor.change_program, c.change_program);
+        EXPECT_EQ(m.program.editor.end == EditorEnd::ChangeProgram, c.change_program);
         EXPECT_TRUE(m.program.design == m.design_before); // Change Progran saves nothing either
         EXPECT_TRUE(SameCells(m.before, m.screen));
     }
@@ -248,8 +248,8 @@ TEST(CommandMenu, EditAndDrawItemsReachTheirCommands)
     {
         Menus m;
         m.Run({Char('3'), Char('2'), Char('Y')}); // Draw, Vertical Line, yes
-        EXPECT_TRUE(m.program.editor.draw_mode);
-        EXPECT_TRUE(m.program.editor.draw_vertical);
+        EXPECT_TRUE(m.program.editor.drawing.Any());
+        EXPECT_TRUE(m.program.editor.drawing.Has(FigureKind::VerticalLine));
         EXPECT_EQ(m.program.editor.anchor_row, 7);
         EXPECT_EQ(m.program.editor.anchor_col, 33);
         EXPECT_TRUE(SameCells(m.before, m.screen));
@@ -311,7 +311,7 @@ TEST(CommandMenu, ToDosClosesAllFilesAndEndsWithStatusZero)
         m.OpenDatabase();
         m.keys.Script({Char('5'), Char('4'), Char(answer)});
         CommandMenu(m.program);
-        EXPECT_TRUE(m.program.editor.to_dos);
+        EXPECT_EQ(m.program.editor.end, EditorEnd::ToDos);
         EXPECT_FALSE(m.program.files.database.IsOpen());
         EXPECT_FALSE(m.program.files.indexes.IsOpen(1));
         EXPECT_FALSE(m.program.files.indexes.IsOpen(2));

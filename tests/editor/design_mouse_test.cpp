@@ -5,6 +5,7 @@
 #include "editor/draw.h"
 #include "editor/edit_screen.h"
 #include "support/editor_harness.h"
+#include "support/scripted_keyboard.h"
 #include "ui/title.h"
 
 namespace zorbix {
@@ -94,7 +95,7 @@ TEST(DesignMouse, DrawModeClicksMoveTheCornerAndADoubleClickCompletes)
     Script(ed, {LeftClick(4, 3), Char('Y'), LeftClick(12, 30), DoubleClick(10, 20),
                 LeftClick(15, 40), LeftClick(15, 41)});
     ed.Run(NoKeys());
-    EXPECT_FALSE(ed.program.editor.draw_mode);
+    EXPECT_FALSE(ed.program.editor.drawing.Any());
     EXPECT_EQ(ed.program.editor.row, 10);
     EXPECT_EQ(ed.program.editor.col, 20);
     EXPECT_EQ(ed.Line(4).substr(0, 21), "  \xC9" + std::string(16, '\xCD') + "\xBB ");
@@ -129,7 +130,7 @@ TEST(DesignMouse, LinesMoveOnlyAlongTheirDirection)
         ed.commands[1] = [&] { StartDraw(ed.program, c.kind); };
         Script(ed, {LeftClick(4, 3), Char('Y'), LeftClick(9, 30)});
         ed.Run(NoKeys());
-        EXPECT_TRUE(ed.program.editor.draw_mode);
+        EXPECT_TRUE(ed.program.editor.drawing.Any());
         EXPECT_EQ(ed.program.editor.row, c.row);
         EXPECT_EQ(ed.program.editor.col, c.col);
     }
@@ -142,7 +143,7 @@ TEST(DesignMouse, DoubleClickCompletesALineAlongItsRow)
     // horizontal styles: 6 items, 5 rows, width 5: lines on rows 11-15 from column 37; "-" is 3
     Script(ed, {LeftClick(4, 3), Char('Y'), DoubleClick(20, 9), DoubleClick(13, 38)});
     ed.Run(NoKeys());
-    EXPECT_FALSE(ed.program.editor.draw_mode);
+    EXPECT_FALSE(ed.program.editor.drawing.Any());
     EXPECT_EQ(ed.Line(4), "  " + std::string(7, '-') + std::string(71, ' '));
     EXPECT_EQ(ed.Line(20), std::string(80, ' '));
     EXPECT_EQ(ed.program.editor.row, 4);

@@ -66,9 +66,9 @@ struct ShownDesign : Harness {
     void Check()
     {
         test::ExpectDesignShown(program, before, screen, expected);
-        EXPECT_FALSE(program.editor.draw_mode);
-        EXPECT_FALSE(program.editor.draw_box || program.editor.draw_vertical ||
-                     program.editor.draw_horizontal);
+        EXPECT_FALSE(program.editor.drawing.Any());
+        EXPECT_FALSE(program.editor.drawing.Has(FigureKind::Box) || program.editor.drawing.Has(FigureKind::VerticalLine) ||
+                     program.editor.drawing.Has(FigureKind::HorizontalLine));
     }
     void Snapshot() { before = screen; }
 
@@ -100,11 +100,11 @@ TEST(StartDraw, AsksAndSetsTheAnchorOnYes)
         EXPECT_NE(shown.find(c.line2), std::string::npos);
         EXPECT_NE(shown.find("Y/N"), std::string::npos);
         EXPECT_TRUE(SameCells(d.before, d.screen));
-        const EditorState& e = d.program.editor;
-        EXPECT_TRUE(e.draw_mode);
-        EXPECT_EQ(e.draw_box, c.kind == kBoxKind);
-        EXPECT_EQ(e.draw_vertical, c.kind == kVerticalKind);
-        EXPECT_EQ(e.draw_horizontal, c.kind == kHorizontalKind);
+        const Surface& e = d.program.editor;
+        EXPECT_TRUE(e.drawing.Any());
+        EXPECT_EQ(e.drawing.Has(FigureKind::Box), c.kind == kBoxKind);
+        EXPECT_EQ(e.drawing.Has(FigureKind::VerticalLine), c.kind == kVerticalKind);
+        EXPECT_EQ(e.drawing.Has(FigureKind::HorizontalLine), c.kind == kHorizontalKind);
         EXPECT_EQ(e.anchor_row, 7);
         EXPECT_EQ(e.anchor_col, 33);
     }
@@ -119,8 +119,8 @@ TEST(StartDraw, NoChangesNothing)
     StartDraw(d.program, kBoxKind);
     EXPECT_EQ(d.keys.Left(), 0u);
     EXPECT_TRUE(SameCells(d.before, d.screen));
-    EXPECT_FALSE(d.program.editor.draw_mode);
-    EXPECT_FALSE(d.program.editor.draw_box);
+    EXPECT_FALSE(d.program.editor.drawing.Any());
+    EXPECT_FALSE(d.program.editor.drawing.Has(FigureKind::Box));
     EXPECT_EQ(d.program.editor.anchor_row, 0);
 }
 
@@ -333,7 +333,7 @@ TEST(DrawMode, HorizontalLineAlongTheAnchorRow)
     EXPECT_EQ(ed.Line(4), "  " + std::string(5, '-') + std::string(73, ' '));
     EXPECT_EQ(ed.program.editor.row, 4);
     EXPECT_EQ(ed.program.editor.col, 8); // Enter left the cursor where it was; then Right
-    EXPECT_FALSE(ed.program.editor.draw_mode);
+    EXPECT_FALSE(ed.program.editor.drawing.Any());
     EXPECT_EQ(Text(ed.screen, 4, 1, 10), "  -----   ");
     EXPECT_EQ(Text(ed.screen, 25, 1, 32), " ESC = cmds Ins=Off             ");
 }
@@ -359,8 +359,8 @@ TEST(DrawMode, VerticalLineThenBoxBothFromTheBoxAnchor)
     EXPECT_EQ(ed.Line(3).substr(0, 5), "\xDA\xC4\xC4\xBF ");
     EXPECT_EQ(ed.Line(4).substr(0, 5), "\xB3  \xB3 ");
     EXPECT_EQ(ed.Line(5).substr(0, 5), "\xC0\xC4\xC4\xD9 ");
-    EXPECT_FALSE(ed.program.editor.draw_mode);
-    EXPECT_FALSE(ed.program.editor.draw_vertical);
+    EXPECT_FALSE(ed.program.editor.drawing.Any());
+    EXPECT_FALSE(ed.program.editor.drawing.Has(FigureKind::VerticalLine));
 }
 
 TEST(DrawMode, VerticalLineAloneFromTheAnchorColumn)
@@ -425,7 +425,7 @@ TEST(CharacterChoice, F8InDrawModeTypesNothing)
     EXPECT_EQ(ed.Line(1), std::string(80, ' '));
     EXPECT_EQ(ed.program.editor.selected_char, 174);
     EXPECT_EQ(ed.program.editor.col, 2);
-    EXPECT_TRUE(ed.program.editor.draw_mode);
+    EXPECT_TRUE(ed.program.editor.drawing.Any());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "editor/edit_screen.h"
 #include "support/editor_harness.h"
+#include "support/placeholder.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -16,7 +18,7 @@ struct Editor : Harness {
         keys.Script(script);
         EXPECT_THROW(EditScreen(program), ScriptEnd);
     }
-    const EditorState& e() const { return program.editor; }
+    const Surface& e() const { return program.editor; }
     std::string Line(int row) const { return std::string(program.design.Line(row)); }
 };
 
@@ -63,10 +65,11 @@ TEST(EditScreen, CursorMovesAndWraps)
         {"typing in column 80", type80, 1, 1},
         {"capital HKMP are typed", {Char('H'), Char('K'), Char('M'), Char('P')}, 1, 5},
         {"backspace in column 1", {kBackspace}, 1, 80},
-        {"home end pgup pgdn f10 do nothing",
-         {kHome, kEnd, kPgUp, kPgDn, kF10, kF5, kF6, kF7},
-         1,
-         1},
+        {"f5 f6 f7 do nothing", {kF5, kF6, kF7}, 1, 1},
+        {"pgdn to row 24", {kRight, kPgDn}, 24, 2},
+        {"pgup to row 1", {kUp, kLeft, kPgUp}, 1, 80},
+        {"home to column 1", {kDown, kTab, kHome}, 2, 1},
+        {"end of a blank row", {kTab, kEnd}, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +282,7 @@ TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
     Editor ed;
     ed.keys.on_read = [&](const Screen&) {
         if (ed.keys.reads == 0) {
-            ed.program.editor.draw_mode = true;
-            ed.program.editor.draw_horizontal = true;
+            ed.program.editor.drawing.Add(FigureKind::HorizontalLine);
         }
     };
     ed.Run({kDown, kRight, Char('x')});
@@ -288,6 +290,86 @@ TEST(EditScreen, DrawModeStatusAndRestrictedArrows)
     EXPECT_EQ(ed.e().col, 2);
     EXPECT_EQ(ed.Line(1), std::string(80, ' '));
     EXPECT_EQ(Text(ed.screen, 25, 1, 40), " ESC = cmds Ins=Off  Draw      Horz Line");
+}
+
+// Home, End, PgUp, PgDn and Ctrl with Left or Right on a small design: words are runs of
+// non-blank cells, and a placeholder is a word of its own even where text or another
+// placeholder touches it. While a line is drawn the cursor keeps to the line.
+TEST(EditScreen, MovingKeysReachLineEndsPagesAndWords)
+{
+    enum class Drawing { No, Horizontal, Vertical };
+    struct Case {
+        const char* name;
+        int row, col;
+        std::vector<Key> keys;
+        int want_row, want_col;
+        Drawing drawing = Drawing::No;
+    };
+    const std::vector<Case> cases = {
+        {"home", 3, 17, {kHome}, 3, 1},
+        {"end after the last non-blank cell", 3, 1, {kEnd}, 3, 22},
+        {"end of a full row is column 80", 5, 1, {kEnd}, 5, 80},
+        {"end of a blank row is column 1", 4, 40, {kEnd}, 4, 1},
+        {"pgup keeps the column", 5, 30, {kPgUp}, 1, 30},
+        {"pgdn to row 24", 3, 30, {kPgDn}, 24, 30},
+        {"pgdn from row 25", 25, 4, {kPgDn}, 24, 4},
+        {"ctrl-right to text", 3, 1, {kCtrlRight}, 3, 3},
+        {"ctrl-right from text to a touching placeholder", 3, 3, {kCtrlRight}, 3, 8},
+        {"ctrl-right from a placeholder to the next", 3, 9, {kCtrlRight}, 3, 13},
+        {"ctrl-right from a placeholder to touching text", 3, 13, {kCtrlRight}, 3, 15},
+        {"ctrl-right over blank rows", 3, 18, {kCtrlRight}, 5, 77},
+        {"ctrl-right after the last word stays", 5, 78, {kCtrlRight}, 5, 78},
+        {"ctrl-left inside a word to its start", 3, 20, {kCtrlLeft}, 3, 18},
+        {"ctrl-left over the words of a row", 3, 18, {kCtrlLeft, kCtrlLeft, kCtrlLeft}, 3, 8},
+        {"ctrl-left over blank rows", 5, 77, {kCtrlLeft}, 3, 18},
+        {"ctrl-left before the first word stays", 3, 2, {kCtrlLeft}, 3, 2},
+        {"horizontal line: along the row",
+         3,
+         5,
+         {kHome, kCtrlRight, kEnd},
+         3,
+         22,
+         Drawing::Horizontal},
+        {"horizontal line: no page keys", 3, 5, {kPgUp, kPgDn}, 3, 5, Drawing::Horizontal},
+        {"horizontal line: words of its row only", 3, 18, {kCtrlRight}, 3, 18, Drawing::Horizontal},
+        {"vertical line: page keys only",
+         3,
+         5,
+         {kHome, kEnd, kCtrlRight, kPgDn},
+         24,
+         5,
+         Drawing::Vertical},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        ed.keys.on_read = [&](const Screen&) {
+            if (ed.keys.reads != 0)
+                return;
+            Design& d = ed.program.design;
+            d.Write(3, 3, "Name:" + test::Blocks(7) + ":  word");
+            for (int col = 8; col <= 14; ++col)
+                d.Map().At(3, col) = col <= 12 ? 7 : 8; // two placeholders side by side
+            d.Write(5, 77, "last");
+            ed.program.editor.row = c.row;
+            ed.program.editor.col = c.col;
+            if (c.drawing == Drawing::Horizontal)
+                ed.program.editor.drawing.Add(FigureKind::HorizontalLine);
+            if (c.drawing == Drawing::Vertical)
+                ed.program.editor.drawing.Add(FigureKind::VerticalLine);
+        };
+        for (Key k : c.keys)
+            ed.keys.Push(k);
+        EXPECT_THROW(EditScreen(ed.program), ScriptEnd);
+        EXPECT_EQ(ed.e().row, c.want_row);
+        EXPECT_EQ(ed.e().col, c.want_col);
+        EXPECT_EQ(ed.screen.cursor.row, c.want_row);
+        EXPECT_EQ(ed.screen.cursor.col, c.want_col);
+        const std::string row = std::to_string(c.want_row), col = std::to_string(c.want_col);
+        EXPECT_EQ(Text(ed.screen, 25, 58, 20), "Row = " + row + std::string(5 - row.size(), ' ') +
+                                                   "Col = " + col +
+                                                   std::string(3 - col.size(), ' '));
+    }
 }
 
 TEST(ClearDesign, BlanksLinesAndMapButNotTheScreen)

@@ -10,11 +10,12 @@
 #include "editor/field_placement.h"
 #include "editor/history.h"
 #include "editor/program_database.h"
+#include "formats/fatal.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
-#include "formats/fatal.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using test::Field;
 using test::ReadFile;
 using test::RowOf;
+using test::RowText;
 using test::SameCells;
 using test::Text;
 
@@ -288,6 +290,29 @@ TEST(DisplayField, ShowsTheFormUntilAKeyAndLeavesTheScreenAsItWas)
     EXPECT_FALSE(s.cursor.visible);
     EXPECT_TRUE(SameCells(f.before, f.screen));
     EXPECT_EQ(f.Stored(2).Get(kRowPos), "6 ");
+}
+
+// F3 reads the same rule as check and try mode: below the form it says what check would
+// report of the placeholder under the cursor, and nothing when it is sound.
+TEST(DisplayField, SaysWhatCheckWouldReportOfThePlaceholder)
+{
+    FieldKeys f;
+    f.At(6, 30);
+    f.Run(InsertField, {kDown, kEnter, kEnter}); // NAME at 6, 30, ten blocks
+    f.At(6, 31);
+    f.Run(DisplayField, {Char('x')});
+    EXPECT_EQ(Text(f.shown.back(), 21, 1, 80), Text(f.before, 21, 1, 80)); // sound: nothing
+    FieldRecord name = f.Stored(2);
+    name.Set(kFieldFormat, "########"); // narrowed by another program
+    f.program.files.database.Write(2, name.Bytes());
+    f.Run(DisplayField, {Char('x')});
+    const Screen& s = f.shown.back();
+    const std::string told = "Try mode skips this placeholder: the placeholder of field NAME "
+                             "(record 2) is 10 blocks long, its format 8 characters";
+    EXPECT_EQ(TrimEnd(Text(s, 21, 1, 80)) + " " + Stripped(Text(s, 22, 1, 80)), " " + told);
+    EXPECT_EQ(s.At(21, 2).attr, 0x1E); // yellow on blue
+    EXPECT_EQ(Text(s, 24, 28, 25), "Press any key to continue");
+    EXPECT_TRUE(SameCells(f.before, f.screen));
 }
 
 TEST(DeleteField, FromTheCursorColumn)

@@ -11,6 +11,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 
 namespace {
@@ -70,15 +71,31 @@ int main(int argc, char** argv)
         {"delete-line", Join({Times(5, kDown), Menu('2', '4')})},
         {"insert-column", Join({Times(9, kRight), Menu('2', '5')})},
         {"delete-column", Join({Times(9, kRight), Menu('2', '6')})},
+        // Inside NAME (5, 20-29): it moves whole; deleted there, NAME, CITY and PHONE go.
+        {"insert-column-inside", Join({Times(4, kDown), Times(22, kRight), Menu('2', '5')})},
+        {"delete-column-inside", Join({Times(4, kDown), Times(22, kRight), Menu('2', '6')})},
+        {"center-line", Join({Times(4, kDown), Menu('2', '2')})},
+        {"copy-above", Join({Times(5, kDown), Menu('2', '1')})}, // over CITY
+        // NAME placed over CITY: NAME moves, CITY comes off; the notice is closed.
+        {"insert-field-over",
+         Join({Times(5, kDown), Times(19, kRight), {kF2, kDown, kEnter, kEnter}})},
         {"default-screen", Menu('1', '5')},
+        {"default-screen-over", Menu('1', '5')},
+        {"default-screen-undo", Join({Menu('1', '5'), {kCtrlZ}})},
+        {"default-screen-redo", Join({Menu('1', '5'), {kCtrlZ, kCtrlY}})},
         {"undo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ}})},
         {"redo", Join({Times(9, kRight), Menu('2', '5'), {kCtrlZ, kCtrlY}})},
         {"recover", {}},
         // NAME's and CITY's rows, labels and placeholders, cut; then pasted on row 15.
-        {"cut", Join({Times(4, kDown), Times(3, kRight), {kShiftDown}, Times(26, kShiftRight),
-                      {kCtrlX}})},
-        {"cut-paste", Join({Times(4, kDown), Times(3, kRight), {kShiftDown},
-                            Times(26, kShiftRight), {kCtrlX}, Times(9, kDown), {kCtrlV}})},
+        {"cut",
+         Join({Times(4, kDown), Times(3, kRight), {kShiftDown}, Times(26, kShiftRight), {kCtrlX}})},
+        {"cut-paste", Join({Times(4, kDown),
+                            Times(3, kRight),
+                            {kShiftDown},
+                            Times(26, kShiftRight),
+                            {kCtrlX},
+                            Times(9, kDown),
+                            {kCtrlV}})},
     };
     const auto it = commands.find(argv[1]);
     if (it == commands.end())

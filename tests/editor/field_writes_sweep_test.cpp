@@ -3,7 +3,9 @@
 // database finds the records of before or of after the command, and the recovery file holds
 // a design with the fields' places of one of those two states, so that taking it back (Y)
 // makes the design, the field map and the records agree; without a recovery file the
-// records are as before (or as the saved screen file shows them).
+// records are as before (or as the saved screen file shows them). The screen file that
+// Default Screen writes (and its undo gives back) and the records are found as a pair: both
+// of before or both of after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,23 +145,56 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
     };
     const std::string runner = std::string("'") + FIELD_WRITES_RUNNER + "' ";
     const std::string traced = "ASAN_OPTIONS=detect_leaks=0 strace -f ";
-    const char* const commands[] = {"insert-line", "delete-line", "insert-column", "delete-column",
-                                    "default-screen", "undo", "redo", "recover",
-                                    "cut", "cut-paste"};
+    const char* const commands[] = {"insert-line",
+                                    "delete-line",
+                                    "insert-column",
+                                    "delete-column",
+                                    "insert-column-inside",
+                                    "delete-column-inside",
+                                    "center-line",
+                                    "copy-above",
+                                    "insert-field-over",
+                                    "default-screen",
+                                    "default-screen-over",
+                                    "default-screen-undo",
+                                    "default-screen-redo",
+                                    "undo",
+                                    "redo",
+                                    "recover",
+                                    "cut",
+                                    "cut-paste"};
+    // An old T.SCR with a record past 26 that Default Screen replaces (and undo gives back).
+    const std::string old_scr =
+        ScreenFileBytes(d0, "T.FLD") + "record 27" + std::string(71, ' ') + "\x1A";
+    const std::vector<std::string> with_scr = {"default-screen-over", "default-screen-redo"};
     std::map<std::string, std::pair<State, std::vector<RecoveredPosition>>> finishes;
+    std::map<std::string, std::string> finish_scr; // T.SCR after each, "" for none
     std::map<std::string, std::map<std::string, int>> counts; // each command's writes
     // Undo and redo follow an Insert Column, a paste follows a cut: the state between is one
     // of theirs too.
     const std::map<std::string, std::string> between = {
-        {"undo", "insert-column"}, {"redo", "insert-column"}, {"cut-paste", "cut"}};
+        {"undo", "insert-column"},
+        {"redo", "insert-column"},
+        {"cut-paste", "cut"},
+        {"default-screen-undo", "default-screen"},
+        {"default-screen-redo", "default-screen-over"}};
     for (const char* command : commands) {
         SCOPED_TRACE(command);
         const bool moved = std::string(command) == "recover";
+        const bool scr = std::find(with_scr.begin(), with_scr.end(), command) != with_scr.end();
         const std::string run = runner + command + " '" + state + "'";
-        restore(moved);
+        auto start_over = [&] {
+            restore(moved);
+            if (scr)
+                WriteFile("T.SCR", old_scr);
+        };
+        start_over();
         const std::vector<RecoveredPosition> before = RecordPlaces();
+        const std::string scr_before = ReadFile("T.SCR");
         ASSERT_EQ(Shell(run), 0) << ReadFile("err.txt");
         const std::vector<RecoveredPosition> after = RecordPlaces();
+        const std::string scr_after = ReadFile("T.SCR");
+        finish_scr[command] = scr_after;
         std::optional<State> finished = kept();
         if (!finished) { // saved: the screen file holds the design
             ASSERT_TRUE(FileExists("T.SCR"));
@@ -167,26 +202,37 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
         }
         EXPECT_EQ(finished->places, after);
         const State old{d0, p0};
-        if (!moved && std::string(command) != "undo") {
+        if (!moved && std::string(command) != "undo" &&
+            std::string(command) != "default-screen-undo") {
             EXPECT_NE(*finished, old) << "the command changed nothing";
         }
         finishes[command] = {*finished, after};
         std::vector<State> states = {old, *finished};
         std::vector<std::vector<RecoveredPosition>> placings = {before, after};
+        using Pair = std::pair<std::string, std::vector<RecoveredPosition>>;
+        std::vector<Pair> pairs = {{scr_before, before}, {scr_after, after}};
         if (const auto it = between.find(command); it != between.end()) {
             states.push_back(finishes.at(it->second).first);
             placings.push_back(finishes.at(it->second).second);
+            pairs.push_back({finish_scr.at(it->second), finishes.at(it->second).second});
         }
         auto one_of = [](const auto& all, const auto& x) {
             return std::find(all.begin(), all.end(), x) != all.end();
         };
         // The writes it makes when nothing fails: the sweep covers each of them.
-        restore(moved);
-        ASSERT_EQ(Shell(traced + "-e trace=pwrite64,write -o trace.txt " + run), 0);
+        start_over();
+        ASSERT_EQ(Shell(traced +
+                        "-e trace=pwrite64,write,unlink,unlinkat,rename,renameat,renameat2,linkat "
+                        "-o trace.txt " +
+                        run),
+                  0);
         const std::map<std::string, int> calls = Calls(ReadFile("trace.txt"));
         counts[command] = calls;
         ASSERT_GT(calls.count("pwrite64") ? calls.at("pwrite64") : 0, 0);
-        for (const char* call : {"pwrite64", "write"}) {
+        // Each write, and each rename, link and removal that makes a file visible or takes one
+        // away (the recovery file, the journal, the screen file).
+        for (const char* call :
+             {"pwrite64", "write", "unlink", "unlinkat", "rename", "renameat", "renameat2", "linkat"}) {
             const int writes = calls.count(call) ? calls.at(call) : 0;
             for (const char* fault : {"signal=SIGKILL", "error=ENOSPC"}) {
                 // A failed first command is its own sweep's: after it the keys go on (a paste
@@ -200,7 +246,7 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
                 for (int n = first; n <= writes + 1; ++n) {
                     SCOPED_TRACE(testing::Message()
                                  << fault << " at " << call << " " << n << " of " << writes);
-                    restore(moved);
+                    start_over();
                     Shell(traced + "-o /dev/null -e inject=" + call + ":" + fault +
                           ":when=" + std::to_string(n) + " " + run);
                     // The next start: the database is opened as the program opens it.
@@ -208,16 +254,18 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
                     EXPECT_FALSE(FileExists("T.jnl"));
                     const std::vector<RecoveredPosition> records = RecordPlaces();
                     EXPECT_TRUE(one_of(placings, records));
+                    EXPECT_TRUE(one_of(pairs, Pair{ReadFile("T.SCR"), records}))
+                        << "the screen file and the records of different states";
                     const std::optional<State> offered = kept();
                     if (offered)
                         EXPECT_TRUE(one_of(states, *offered))
                             << "a design that agrees with no state of the command is offered";
                     else
-                        EXPECT_TRUE(records == before ||
-                                    (FileExists("T.SCR") &&
-                                     SplitScreenFile(ReadFile("T.SCR")).lines == finished->lines &&
-                                     records == after))
-                            << "no design offered, and the records moved";
+                        // the unsaved design is lost unless a screen file holds it
+                        EXPECT_TRUE(FileExists("T.SCR") &&
+                                    one_of(states, State{SplitScreenFile(ReadFile("T.SCR")).lines,
+                                                         records}))
+                            << "no design offered, and no screen file holds the design";
                 }
             }
         }

@@ -8,9 +8,11 @@
 #include "editor/edit_screen.h"
 #include "editor/history.h"
 #include "editor/program_database.h"
+#include "platform/files.h"
 #include "recfield/recfield_lib.h"
 #include "support/field_definition.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
@@ -135,6 +137,7 @@ void ExpectSame(const Moment& expected, const Moment& actual, const char* what, 
     EXPECT_TRUE(SameCells(a, b));
     EXPECT_TRUE(SameMap(expected.map, actual.map));
     EXPECT_EQ(expected.fld, actual.fld);
+    EXPECT_EQ(expected.scr, actual.scr);
     if (cursor) {
         EXPECT_EQ(expected.row, actual.row);
         EXPECT_EQ(expected.col, actual.col);
@@ -229,6 +232,34 @@ TEST(Undo, EveryKindOfChangeComesBackAndGoesAgain)
         again.Run(Keys({c.moves, c.change, {kCtrlZ, kCtrlY, kCtrlZ}}), {before});
         ExpectSame(again.kept[0], again.kept[1], "undo after redo", c.cursor_at_start);
         EXPECT_TRUE(SameMap(again.MapFromRecords(), again.program.design.Map(), 1, 25));
+    }
+}
+
+// Default Screen saves ABC.SCR: Ctrl-Z gives the file back byte for byte as it was (a record
+// past 26 included), or removes it when there was none, and Ctrl-Y writes it again.
+TEST(Undo, DefaultScreenGivesTheScreenFileBackAndWritesItAgain)
+{
+    const std::string old_file = std::string(2080, 'o') + "record 27 and more\x1A";
+    for (const std::string& old : {std::string(), old_file}) {
+        SCOPED_TRACE(old.empty() ? "no screen file before" : "an old screen file");
+        UndoEditor ed;
+        if (!old.empty())
+            test::WriteFile("ABC.SCR", old);
+        const std::vector<Key> change = Menu('1', '5');
+        ed.Run(Keys({change, {kCtrlZ, kCtrlY, kCtrlZ}}), {0, 3, 4, 5});
+        ASSERT_EQ(ed.kept.size(), 5u);
+        const Moment &was = ed.kept[0], &changed = ed.kept[1], &undone = ed.kept[2],
+                     &redone = ed.kept[3], &again = ed.kept[4];
+        ASSERT_EQ(changed.scr.size(), std::max<size_t>(2000, old.size()));
+        EXPECT_EQ(changed.scr.substr(2000), old.size() > 2000 ? old.substr(2000) : "");
+        EXPECT_NE(changed.scr.substr(0, 2000), old.substr(0, 2000));
+        ExpectSame(was, undone, "undo");
+        EXPECT_EQ(FileExists("ABC.SCR"), !old.empty());
+        EXPECT_EQ(undone.scr, old);
+        ExpectSame(changed, redone, "redo");
+        ExpectSame(was, again, "undo after redo");
+        EXPECT_FALSE(FileExists("ABC.jnl"));
+        EXPECT_EQ(ed.screen.bells, 0);
     }
 }
 
@@ -420,7 +451,7 @@ TEST(Undo, ChangeProgranStartsANewHistory)
     EXPECT_EQ(ed.program.design.Line(1), std::string(80, ' '));
 }
 
-TEST(Undo, UndoNeverWritesTheSavedScreenFile)
+TEST(Undo, UndoNeverWritesAScreenFileThatSaveWrote)
 {
     UndoEditor ed;
     ed.Run(Keys({Typed("ab"), Menu('1', '2'), {kEnter}}), {});

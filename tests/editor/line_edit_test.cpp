@@ -24,6 +24,11 @@ constexpr EditCommandId kCopyAbove = CopyAboveLine, kCenter = CenterLine,
                         kInsertColumn = InsertColumn, kDeleteColumn = DeleteColumn,
                         kFindReplace = FindAndReplace, kClear = EraseDesign;
 
+// Typing 'x' in insert mode and Del's pull at the cursor, as the surface keys run them.
+void TypeInserting(Program& p) { InsertInRow(p, p.editor.row, p.editor.col, 'x'); }
+void Pull(Program& p) { DeleteInRow(p, p.editor.row, p.editor.col); }
+constexpr EditCommandId kTypeInserting = TypeInserting, kPull = Pull;
+
 std::string Padded(const std::string& text)
 {
     std::string line = text;
@@ -425,27 +430,64 @@ TEST(MovingCommands, PlaceholdersStayWholeOrComeOff)
         Places places;
     };
     const Case cases[] = {
-        {"insert column inside NAME", kInsertColumn, 5, 30,
+        {"insert column inside NAME",
+         kInsertColumn,
+         5,
+         30,
          {{{5, 21}, {8, 71}, {0, 0}, {25, 1}, {6, 20}}}},
-        {"insert column inside ADDRESS, cut at 80", kInsertColumn, 8, 75,
+        {"insert column inside ADDRESS, cut at 80",
+         kInsertColumn,
+         8,
+         75,
          {{{5, 20}, {8, 71}, {0, 0}, {25, 1}, {6, 20}}}},
-        {"insert column at 1,1", kInsertColumn, 1, 1,
+        {"insert column at 1,1",
+         kInsertColumn,
+         1,
+         1,
          {{{5, 21}, {8, 71}, {0, 0}, {25, 2}, {6, 21}}}},
-        {"insert column on NAME's first cell, CITY's last", kInsertColumn, 5, 20,
+        {"insert column on NAME's first cell, CITY's last",
+         kInsertColumn,
+         5,
+         20,
          {{{5, 21}, {8, 71}, {0, 0}, {25, 2}, {6, 21}}}},
-        {"delete column inside NAME", kDeleteColumn, 5, 30,
+        {"delete column inside NAME",
+         kDeleteColumn,
+         5,
+         30,
          {{{0, 0}, {8, 69}, {1, 79}, {25, 1}, {6, 20}}}},
-        {"delete column on NAME's last cell", kDeleteColumn, 5, 43,
+        {"delete column on NAME's last cell",
+         kDeleteColumn,
+         5,
+         43,
          {{{0, 0}, {8, 69}, {1, 79}, {25, 1}, {6, 20}}}},
-        {"delete column at 80, ADDRESS's cut cell", kDeleteColumn, 8, 80,
+        {"delete column at 80, ADDRESS's cut cell",
+         kDeleteColumn,
+         8,
+         80,
          {{{5, 20}, {0, 0}, {0, 0}, {25, 1}, {6, 20}}}},
         {"insert line at 1", kInsertLine, 1, 1, {{{6, 20}, {9, 70}, {2, 80}, {0, 0}, {7, 20}}}},
         {"delete line 5", kDeleteLine, 5, 1, {{{0, 0}, {7, 70}, {1, 80}, {24, 1}, {5, 20}}}},
         {"center line 5", kCenter, 5, 1, {{{5, 29}, {8, 70}, {1, 80}, {25, 1}, {6, 20}}}},
-        {"center line 8: ADDRESS moved off column 80 is short", kCenter, 8, 1,
+        {"center line 8: ADDRESS moved off column 80 is short",
+         kCenter,
+         8,
+         1,
          {{{5, 20}, {0, 0}, {1, 80}, {25, 1}, {6, 20}}}},
-        {"copy of above line over ZIP", kCopyAbove, 6, 1,
+        {"copy of above line over ZIP",
+         kCopyAbove,
+         6,
+         1,
          {{{5, 20}, {8, 70}, {1, 80}, {25, 1}, {0, 0}}}},
+        {"typing in insert mode pushes STATE off row 1",
+         kTypeInserting,
+         1,
+         1,
+         {{{5, 20}, {8, 70}, {0, 0}, {25, 1}, {6, 20}}}},
+        {"Del pulls ADDRESS, cut at 80, left: it grows back there",
+         kPull,
+         8,
+         1,
+         {{{5, 20}, {8, 69}, {1, 80}, {25, 1}, {6, 20}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -453,11 +495,11 @@ TEST(MovingCommands, PlaceholdersStayWholeOrComeOff)
         test::OpenFieldFile(d.program, placed);
         for (const test::PlacedField& f : placed) {
             std::string line(d.program.design.Line(f.row));
-            line.replace(static_cast<size_t>(f.col - 1),
-                         std::min<size_t>(f.format.size(), static_cast<size_t>(81 - f.col)),
-                         test::Blocks(std::min(24, 81 - f.col)).substr(0, std::min<size_t>(
-                                                             f.format.size(),
-                                                             static_cast<size_t>(81 - f.col))));
+            line.replace(
+                static_cast<size_t>(f.col - 1),
+                std::min<size_t>(f.format.size(), static_cast<size_t>(81 - f.col)),
+                test::Blocks(std::min(24, 81 - f.col))
+                    .substr(0, std::min<size_t>(f.format.size(), static_cast<size_t>(81 - f.col))));
             d.SetLine(f.row, line);
         }
         ReloadFieldTable(d.program);
@@ -465,7 +507,8 @@ TEST(MovingCommands, PlaceholdersStayWholeOrComeOff)
         d.Run(c.command, c.row, c.col);
         for (size_t i = 0; i < placed.size(); ++i) {
             SCOPED_TRACE(placed[i].name);
-            const FieldRecord r = ReadFieldRecord(d.program.files.database, placed[i].record_number);
+            const FieldRecord r =
+                ReadFieldRecord(d.program.files.database, placed[i].record_number);
             EXPECT_EQ(std::make_pair(r.RowPos(), r.ColPos()), c.places[i]);
         }
         for (const Finding& f : PlacementProblems(d.program.design, d.program.files.database))

@@ -18,12 +18,14 @@
 #include "support/field_definition.h"
 #include "support/file_size_limit.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
 
 using test::Field;
 using test::ReadFile;
+using test::RowText;
 using test::Text;
 using test::WriteFile;
 namespace fs = std::filesystem;

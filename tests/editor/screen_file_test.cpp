@@ -19,6 +19,7 @@ namespace {
 
 using test::ReadFile;
 using test::RowOf;
+using test::RowText;
 using test::WriteFile;
 
 FieldDefinition Field(const std::string& name, int row, int col)

@@ -411,22 +411,54 @@ TEST(TryForm, PlaceholdersThatDoNotMatchTheirRecordsAreSkipped)
     }
 }
 
-TEST(PlaceholderMatches, PlaceWidthAndBlocks)
+// A format narrowed since the field was placed: check reports its placeholder, so try mode
+// reaches it and edits nothing, and the blocks stay as they are.
+TEST(TryForm, APlaceholderCheckWouldReportIsSkipped)
 {
-    Design design;
-    design.Fill(3, 5, 4, 219);
-    FieldRecord record;
-    record.Set(kStatus, "U");
-    record.Set(kFieldFormat, "9999");
-    record.SetPosition(3, 5);
-    EXPECT_TRUE(PlaceholderMatches(design, record, 3, 5, 4));
-    EXPECT_FALSE(PlaceholderMatches(design, record, 3, 5, 3));
-    EXPECT_FALSE(PlaceholderMatches(design, record, 3, 6, 4));
-    FieldRecord unused = record;
-    unused.Set(kStatus, " ");
-    EXPECT_FALSE(PlaceholderMatches(design, unused, 3, 5, 4));
-    design.Put(3, 8, ' ');
-    EXPECT_FALSE(PlaceholderMatches(design, record, 3, 5, 4));
+    TryDesign d(kThreeFields);
+    FieldRecord zip(d.program.files.database.Read(3));
+    zip.Set(kFieldFormat, "999");
+    d.program.files.database.Write(3, zip.Bytes());
+    ReloadFieldTable(d.program); // the map now gives ZIP three of its five blocks
+    d.Try({kEnter, Char('5'), kEnter, kEsc});
+    const Screen& on_zip = d.shown.at(1);
+    EXPECT_NE(Text(on_zip, 25, 1, 80).find("ZIP: the placeholder does not match its field record"),
+              std::string::npos)
+        << Text(on_zip, 25, 1, 80);
+    EXPECT_FALSE(on_zip.cursor.visible);
+    EXPECT_EQ(Text(d.shown.at(3), 6, 10, 5), std::string(5, '\xDB'));
+    EXPECT_TRUE(SameCells(d.before, d.screen));
+}
+
+// A field on row 25 is shown and edited there; the name, format and comment take the
+// longest stretch of row 25 it leaves free, and it stays shown while the others are edited.
+TEST(TryForm, AFieldOnRowTwentyFiveKeepsItsPlaceAndTheStatusText)
+{
+    const std::vector<TryFieldSpec> fields = {
+        {1, "NAME", "########", "A", "", 4, 20},
+        {2, "NOTE", "@@@@@@@@@@", "U", "Said on the phone", 25, 5},
+    };
+    TryDesign d(fields);
+    d.Try({kEnter, Char('o'), Char('k'), kEnter, kEsc});
+    const Screen& note = d.shown.at(1);
+    EXPECT_EQ(note.cursor.row, 25);
+    EXPECT_EQ(note.cursor.col, 5);
+    EXPECT_EQ(Text(note, 25, 5, 10), std::string(10, ' ')); // the field editor's empty field
+    EXPECT_EQ(note.At(25, 5).attr, Attribute(0, 7));
+    EXPECT_EQ(Text(note, 25, 1, 4), "    ");
+    EXPECT_EQ(TrimEnd(Text(note, 25, 15, 66)), " NOTE  @@@@@@@@@@  Said on the phone");
+    for (int col = 15; col <= 80; ++col)
+        EXPECT_EQ(note.At(25, col).attr, Attribute(0, 7)) << col;
+    // back on NAME: NOTE shows what was typed, in the design's colours, beside the text
+    const Screen& name = d.shown.at(4);
+    EXPECT_EQ(Text(name, 25, 5, 10), "OK        ");
+    EXPECT_EQ(name.At(25, 5).attr, Attribute(kDesignFg, kDesignBg));
+    EXPECT_EQ(TrimEnd(Text(name, 25, 15, 66)), " NAME  ########");
+    EXPECT_EQ(name.At(25, 1).attr, Attribute(0, 7));
+    const Screen& first = d.shown.front();
+    EXPECT_EQ(Text(first, 25, 5, 10), std::string(10, '\xDB'));
+    EXPECT_EQ(first.At(25, 5).attr, Attribute(kDesignFg, kDesignBg));
+    EXPECT_TRUE(SameCells(d.before, d.screen));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace zorbix {
 namespace {
 
 using test::RowOf;
+using test::RowText;
 using test::SameCells;
 using test::TempDir;
 using test::WriteFile;

@@ -11,10 +11,12 @@
 #include "ui/msg_line.h"
 #include "video/cells.h"
 #include "formats/fatal.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {
 
+using test::RowText;
 using test::SameCells;
 using test::Text;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/temp_dir.h"
 
 namespace zorbix {
@@ -132,6 +135,81 @@ TEST(LoadFieldTable, OutOfRangeStaysInsideMapAndTable)
     EXPECT_EQ(db.map.At(26, 1), 0);
     EXPECT_EQ(db.map.At(4, 1), 60); // on the map, though not in the table
     EXPECT_EQ(db.MarkedCells(), 6 + 2);
+}
+
+
+// Records are read a few hundred at a time: fields on both sides of every read's end are
+// found, and a file longer than the capacity is read only up to it.
+TEST(LoadFieldTable, ReadsWholeFilesUpToTheCapacity)
+{
+    Db db;
+    const int numbers[] = {1, 485, 486, 487, 972, 973, 20000, 32766};
+    for (int i = 0; i < 8; ++i)
+        db.Put(numbers[i], Field("N", "X", std::to_string(i + 1), "1"));
+    db.Put(32767, Field("PAST", "XXXX", "9", "1")); // the file holds 32767 records: one too many
+    db.Load();
+    EXPECT_EQ(db.table.field_count, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(db.map.At(i + 1, 1), numbers[i]) << numbers[i];
+    EXPECT_EQ(db.map.At(9, 1), 0);
+    EXPECT_EQ(db.MarkedCells(), 8);
+}
+
+// A load of a file unchanged since the last one may take what that one found; a change
+// made at any moment after it, even at once, is found by the next load.
+TEST(LoadFieldTable, AChangeAfterALoadIsFound)
+{
+    Db db;
+    db.Put(1, Field("A", "XXX", "3", "1"));
+    db.Put(2, Field("B", "XX", "4", "1"));
+    for (const bool settled : {false, true}) {
+        if (settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        db.Load();
+        EXPECT_EQ(db.map.At(3, 3), 1);
+        db.Put(1, Field("A", "XXX", "5", "1"));    // moved,
+        db.Put(2, Field("B", "XX", "4", "1", 'D')); // out of use,
+        db.Put(3, Field("C", "X", "6", "1"));      // new
+        db.map.At(7, 7) = 9;                       // and the map changed by the editor
+        db.Load();
+        EXPECT_EQ(db.map.At(3, 3), 0) << settled;
+        EXPECT_EQ(db.map.At(5, 3), 1) << settled;
+        EXPECT_EQ(db.map.At(4, 1), 0) << settled;
+        EXPECT_EQ(db.map.At(6, 1), 3) << settled;
+        EXPECT_EQ(db.map.At(7, 7), 0) << settled;
+        EXPECT_EQ(db.table.field_count, 2) << settled;
+        EXPECT_EQ(db.table.entries[3].Name().substr(0, 1), "C") << settled;
+        // Unchanged since: the same again, the map rebuilt and the table refilled.
+        if (settled) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            db.Load();
+        }
+        db.map.At(7, 7) = 9;
+        db.table.entries[1] = Field("STALE", "", "", "");
+        db.Load();
+        EXPECT_EQ(db.map.At(7, 7), 0) << settled;
+        EXPECT_EQ(db.map.At(5, 3), 1) << settled;
+        EXPECT_EQ(db.table.entries[1].Name().substr(0, 1), "A") << settled;
+        EXPECT_EQ(db.table.field_count, 2) << settled;
+        db.Put(1, Field("A", "XXX", "3", "1"));
+        db.Put(2, Field("B", "XX", "4", "1"));
+        db.Put(3, Field("C", "X", "6", "1", 'D'));
+    }
+}
+
+// Another file in the same table (another database opened) is read, not taken for the last.
+TEST(LoadFieldTable, AnotherFileIsRead)
+{
+    Db db;
+    db.Put(1, Field("A", "XXX", "3", "1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    db.Load();
+    RecordFile other = RecordFile::Open("U.FLD", kFieldRecordLength, RecordFile::Mode::Create);
+    other.Write(1, Field("Z", "X", "8", "1").Bytes());
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    LoadFieldTable(other, db.table, db.map);
+    EXPECT_EQ(db.map.At(3, 1), 0);
+    EXPECT_EQ(db.map.At(8, 1), 1);
 }
 
 } // namespace

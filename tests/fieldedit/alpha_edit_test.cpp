@@ -5,6 +5,7 @@
 #include "field_fixture.h"
 #include "fieldedit/edit_format.h"
 #include "fieldedit/numeric_edit.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "fieldedit/dialog_box.h"
 #include "fieldedit/edit_format.h"
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 #include "video/cells.h"
 #include "video/console.h"
 #include "video/keyboard.h"

@@ -36,5 +36,32 @@ TEST(NarrowGlyph, LineDrawingOrAsciiStandIns)
     }
 }
 
+// What a picture's character without a PC one becomes when look-alikes are asked for.
+TEST(NarrowGlyph, LookAlikesOfWhatThePcLacks)
+{
+    struct Case {
+        char32_t cp;
+        int code; // -1: no cell
+    };
+    const Case cases[] = {
+        {U'┏', 218},  {U'━', 196},  {U'┃', 179},  {U'┛', 217},   {U'╋', 197},  {U'┣', 195},
+        {U'┫', 180},  {U'┳', 194},  {U'┻', 193},  {U'╭', 218},   {U'╮', 191},  {U'╯', 217},
+        {U'╰', 192},  {U'┄', 196},  {U'┆', 179},  {U'╴', 196},   {U'╷', 179},  {U'╼', 196},
+        {U'╱', '/'},  {U'╲', '\\'}, {U'╳', 'X'},  {U'▁', 220},   {U'▃', 220},  {U'▆', 219},
+        {U'▉', 219},  {U'▋', 221},  {U'▏', 221},  {U'▔', 223},   {U'▕', 222},  {U'▖', 220},
+        {U'▗', 220},  {U'▘', 223},  {U'▝', 223},  {U'▚', 177},   {U'▞', 177},  {U'▙', 219},
+        {U'▟', 219},  {U'Ａ', 'A'}, {U'～', '~'}, {0x3000, ' '}, {U'中', '?'}, {U'ã', '?'},
+        {0x0301, -1}, {0x200B, -1}, {0xFE0F, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cp));
+        const std::optional<uint8_t> code = LookAlikeCp437(c.cp);
+        if (c.code < 0)
+            EXPECT_FALSE(code.has_value());
+        else
+            EXPECT_EQ(code, std::optional<uint8_t>(static_cast<uint8_t>(c.code)));
+    }
+}
+
 } // namespace
 } // namespace zorbix

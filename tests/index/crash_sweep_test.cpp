@@ -66,6 +66,9 @@ TEST(CrashSweep, EveryWriteKilledOrFailedLeavesTheOldOrTheNewDatabase)
         {"delete S.FLD CITY"},
         {"delete S.FLD NAME"}, // the root of index 2
         {"repair S.FLD"},
+        {"change S.FLD CITY --name TOWN --comment Town"},  // both indexes and the record
+        {"change S.FLD NAME --name FIRST"},                // the root of index 2
+        {"change S.FLD ZIP --format '######' --length 6"}, // the record alone
     };
     const char* const faults[] = {"signal=SIGKILL", "error=ENOSPC"};
     TempDir dir;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -72,6 +73,84 @@ TEST(Journal, RollingBackGivesTheOldBytesAndSizes)
         EXPECT_FALSE(NameTaken("D.jnl"));
         EXPECT_FALSE(RollBackJournal("D.jnl", Any)); // none left
     }
+}
+
+// A file saved whole before a change replaces or removes it comes back as it was, after a
+// kill (by the next opener) and when the change ends without Commit; one that was not there
+// is removed again.
+TEST(Journal, AWholeFileComesBackOrGoesAgain)
+{
+    struct Case {
+        const char* what;
+        const char* before; // nullptr: no file
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"replaced", "old bytes\x1A and more", [] { ReplaceFile("S.SCR", "new", false); }},
+        {"removed", "old", [] { RemoveRegularFile("S.SCR"); }},
+        {"made", nullptr, [] { ReplaceFile("S.SCR", "made", false); }},
+        {"not written after all", "kept", [] {}},
+        {"not made after all", nullptr, [] {}},
+    };
+    for (const Case& c : cases) {
+        for (bool killed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (killed ? ", killed" : ", not committed"));
+            TempDir dir;
+            if (c.before)
+                WriteFile("S.SCR", c.before);
+            if (killed) {
+                const pid_t child = fork();
+                if (child == 0) {
+                    auto* journal = new Journal("D.jnl"); // never ended
+                    journal->ProtectFile("S.SCR");
+                    c.change();
+                    _exit(0);
+                }
+                int status = 0;
+                waitpid(child, &status, 0);
+                EXPECT_TRUE(RollBackJournal("D.jnl", Any));
+            } else {
+                Journal journal("D.jnl");
+                EXPECT_EQ(journal.ProtectFile("S.SCR"),
+                          c.before ? std::optional<std::string>(c.before) : std::nullopt);
+                c.change();
+            }
+            EXPECT_EQ(FileExists("S.SCR"), c.before != nullptr);
+            if (c.before) {
+                EXPECT_EQ(ReadFile("S.SCR"), c.before);
+            }
+            EXPECT_FALSE(NameTaken("D.jnl"));
+        }
+    }
+}
+
+TEST(Journal, AWholeFileIsNeverReachedThroughALinkOrASpecialFile)
+{
+    TempDir dir;
+    WriteFile("target", "outside");
+    ASSERT_EQ(symlink("target", "L.SCR"), 0);
+    ASSERT_EQ(mkfifo("F.SCR", 0600), 0);
+    ASSERT_EQ(mkdir("D.SCR", 0700), 0);
+    Journal journal("D.jnl");
+    EXPECT_THROW(journal.ProtectFile("L.SCR"), FileError);
+    EXPECT_THROW(journal.ProtectFile("F.SCR"), FileError); // and does not wait on it
+    EXPECT_THROW(journal.ProtectFile("D.SCR"), FileError);
+    // A journal's file entry whose file became a link by then is not followed either.
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto* killed = new Journal("E.jnl");
+            WriteFile("S.SCR", "old");
+            killed->ProtectFile("S.SCR");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    std::remove("S.SCR");
+    ASSERT_EQ(symlink("target", "S.SCR"), 0);
+    EXPECT_THROW(RollBackJournal("E.jnl", Any), FileError);
+    EXPECT_EQ(ReadFile("target"), "outside");
 }
 
 TEST(Journal, ACommittedChangeStaysAndAnUnendedOneIsUndoneAtOnce)

@@ -231,7 +231,6 @@ TEST(ReadRegularFile, RefusesFifosAndFoldersWithoutBlocking)
     EXPECT_EQ(ReadRegularFile("R.def"), "text");
     for (const char* name : {"F.def", "D.def", "MISSING.def"})
         EXPECT_THROW(ReadRegularFile(name), FileError) << name;
-    EXPECT_FALSE(ReadWholeFile("F.def").has_value());
 }
 
 } // namespace

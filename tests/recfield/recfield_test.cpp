@@ -266,7 +266,7 @@ TEST_F(RecfieldCli, ExitCodesAndMessages)
     };
     const Case cases[] = {
         {"--help", 0, "Usage:", ""},
-        {"", 2, "", "Usage:"},
+        {"", 2, "", "Try 'recfield --help'."},
         {"frobnicate", 2, "", "unknown command"},
         {"create S", 2, "", "create takes"},
         {"create S S.def", 0, "", ""},
@@ -339,6 +339,7 @@ TEST_F(RecfieldCli, NoRawControlBytesReachTheTerminal)
         "index S.FLD 2",
         "check S.FLD",
         nullptr, // add, with the name built below
+        nullptr, // change of that name
         nullptr, // delete of that name
         "delete S.FLD \"$(printf 'GONE\\233')\"",
         "list \"$(printf 'X\\033]0;t\\007.FLD')\"",
@@ -348,6 +349,8 @@ TEST_F(RecfieldCli, NoRawControlBytesReachTheTerminal)
         if (i == 4)
             command = "add S.FLD --name " + esc_name + " --format '##'";
         if (i == 5)
+            command = "change S.FLD " + esc_name + " --comment " + esc_name;
+        if (i == 6)
             command = "delete S.FLD " + esc_name;
         SCOPED_TRACE(command);
         Run(command);

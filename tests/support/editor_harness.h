@@ -11,6 +11,7 @@
 #include "editor/edit_screen.h"
 #include "editor/program_database.h"
 #include "support/harness.h"
+#include "support/scripted_keyboard.h"
 #include "video/cells.h"
 
 namespace zorbix::test {

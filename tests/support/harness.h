@@ -5,6 +5,7 @@
 
 #include "editor/program.h"
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
 #include "video/console.h"
 #include "video/keyboard.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 #include "video/console.h"
 #include "video/keyboard.h"
 

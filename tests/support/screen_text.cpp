@@ -6,6 +6,14 @@
 
 namespace zorbix::test {
 
+std::string RowText(const Screen& screen, int row)
+{
+    std::string text;
+    for (int col = 1; col <= kScreenCols; ++col)
+        text += static_cast<char>(screen.At(row, col).ch);
+    return text;
+}
+
 std::string RowUtf8(const Screen& screen, int row)
 {
     std::string text;

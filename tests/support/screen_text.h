@@ -8,6 +8,8 @@
 
 namespace zorbix::test {
 
+// The characters of row `row` (columns 1-80) as CP437 bytes.
+std::string RowText(const Screen& screen, int row);
 // Row `row` as UTF-8 through the CP437 table.
 std::string RowUtf8(const Screen& screen, int row);
 // The whole screen as 25 UTF-8 lines, for failure messages.

@@ -5,6 +5,8 @@
 
 #include "support/recording_console.h"
 #include "formats/fatal.h"
+#include "support/next_token.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

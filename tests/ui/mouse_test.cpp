@@ -7,6 +7,7 @@
 
 #include "support/menu_items.h"
 #include "support/recording_console.h"
+#include "support/scripted_keyboard.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/recording_console.h"
+#include "support/scripted_keyboard.h"
 
 namespace zorbix {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/recording_console.h"
+#include "support/scripted_keyboard.h"
 #include "ui/msg_line.h"
 #include "video/console.h"
 #include "video/keyboard.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screen_text.h"
+#include "support/scripted_keyboard.h"
 #include "video/cells.h"
 
 namespace zorbix {

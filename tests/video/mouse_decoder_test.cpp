@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_keyboard.h"
 #include "video/key_decoder.h"
 #include "video/keyboard.h"
 #include "video/mouse.h"

@@ -83,9 +83,9 @@ TEST(NcursesTerminal, XtermKeysBecomeTheProgramsKeys)
     });
 }
 
-// Shift with an arrow and the block's control keys, as xterm and rxvt send them: on the design
-// surface they are keys of their own; elsewhere Shift with an arrow is the arrow and the control
-// keys are no keys (the next key comes through).
+// Shift and Ctrl with an arrow and the block's control keys, as xterm and rxvt send them: on the
+// design surface they are keys of their own; elsewhere a modified arrow is the arrow and the
+// control keys are no keys (the next key comes through).
 TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
 {
     struct Case {
@@ -102,12 +102,18 @@ TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
         {"Ctrl-C", "\x03", kCtrlC, Char('q')},
         {"Ctrl-V", "\x16", kCtrlV, Char('q')},
         {"Ctrl-X", "\x18", kCtrlX, Char('q')},
+        {"Ctrl-Left", "\x1b[1;5D", kCtrlLeft, kLeft},
+        {"Ctrl-Right", "\x1b[1;5C", kCtrlRight, kRight},
     };
     const Case rxvt[] = {
         {"Shift-Up", "\x1b[a", kShiftUp, kUp},
         {"Shift-Down", "\x1b[b", kShiftDown, kDown},
         {"Shift-Right", "\x1b[c", kShiftRight, kRight},
         {"Shift-Left", "\x1b[d", kShiftLeft, kLeft},
+        {"Ctrl-Left", "\x1bOd", kCtrlLeft, kLeft},
+        {"Ctrl-Right", "\x1bOc", kCtrlRight, kRight},
+        {"Home", "\x1b[7~", kHome, kHome},
+        {"End", "\x1b[8~", kEnd, kEnd},
     };
     struct Type {
         const char* term;
@@ -121,8 +127,11 @@ TEST(NcursesTerminal, ShiftArrowsAndBlockKeysOnAndOffTheSurface)
         SCOPED_TRACE(type.term);
         OnTerminal(type.term, [&](RecordingPty& pty, NcursesTerminal& terminal) {
             const Screen screen;
+            const Key own[] = {kCtrlB,    kCtrlC,      kCtrlV,     kCtrlX,     kShiftUp,
+                               kShiftDown, kShiftLeft, kShiftRight, kCtrlLeft, kCtrlRight};
+            terminal.OwnKeys(own);
             for (const bool on_surface : {true, false}) {
-                terminal.SurfaceKeys(on_surface);
+                terminal.TakeOwnKeys(on_surface);
                 for (const Case& c : type.cases) {
                     SCOPED_TRACE(testing::Message() << c.name << (on_surface ? " on" : " off"));
                     const Key want = on_surface ? c.surface : c.elsewhere;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_keyboard.h"
 #include "video/keyboard.h"
 
 namespace zorbix {
@@ -33,29 +34,34 @@ TEST(Osc52, SequenceAndWhenItIsSent)
     EXPECT_FALSE(Osc52Wanted(false, "1"));
 }
 
-// The block keys reach only the design surface; elsewhere they are what they always were.
-TEST(Keyboard, BlockKeysOnlyWhereTheSurfaceReads)
+// The keys a reader hands down reach only its reads; elsewhere a modified arrow is the arrow
+// and the other keys are no keys. Keys nobody handed down reach every reader.
+TEST(Keyboard, OwnKeysOnlyWhereTheirReaderReads)
 {
+    const Key own[] = {kCtrlB, kCtrlC, kCtrlV, kCtrlX, kShiftUp, kCtrlLeft};
     struct Case {
         Key decoded;
         std::optional<Key> elsewhere;
     };
     const Case cases[] = {
-        {kCtrlB, std::nullopt}, {kCtrlC, std::nullopt}, {kCtrlV, std::nullopt},
-        {kCtrlX, std::nullopt}, {kShiftUp, kUp},        {kShiftDown, kDown},
-        {kShiftLeft, kLeft},    {kShiftRight, kRight},  {Char('a'), Char('a')},
+        {kCtrlB, std::nullopt},  {kCtrlC, std::nullopt}, {kCtrlV, std::nullopt},
+        {kCtrlX, std::nullopt},  {kShiftUp, kUp},        {kShiftDown, kDown},
+        {kShiftLeft, kLeft},     {kShiftRight, kRight},  {kCtrlLeft, kLeft},
+        {kCtrlRight, kRight},    {Char('a'), Char('a')}, {kCtrlE, kCtrlE},
+        {kCtrlZ, kCtrlZ},        {kHome, kHome},
     };
     ScriptedKeyboard keys;
+    keys.OwnKeys(own);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.decoded.length) << "/" << int(c.decoded.code));
-        keys.SurfaceKeys(false);
+        keys.TakeOwnKeys(false);
         const std::optional<Input> other = keys.ForReader(c.decoded);
         EXPECT_EQ(other ? std::optional<Key>(other->key) : std::nullopt, c.elsewhere);
-        keys.SurfaceKeys(true);
+        keys.TakeOwnKeys(true);
         EXPECT_EQ(keys.ForReader(c.decoded), std::optional<Input>(c.decoded));
     }
     const Mouse drag{Mouse::Action::Drag, 1, 3, 4, false};
-    keys.SurfaceKeys(false);
+    keys.TakeOwnKeys(false);
     EXPECT_EQ(keys.ForReader(drag), std::optional<Input>(drag));
 }
 

@@ -88,13 +88,6 @@ FieldRecord MakeFieldRecord(const FieldDefinition& f, const std::string& program
     return record;
 }
 
-std::string ProgramKey(const FieldRecord& record)
-{
-    return record.Get(kProgramName) + record.Get(kFieldName);
-}
-
-std::string NameKey(const FieldRecord& record) { return record.Get(kFieldName); }
-
 void CreateDatabase(const std::string& base_name, const std::vector<FieldDefinition>& fields)
 {
     const std::string base = BasePath(base_name);

@@ -1,10 +1,13 @@
 // recfield: makes, lists, checks and changes RecField databases and their key indexes.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fielddb/field_table.h"
 #include "formats/field_record.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"
@@ -27,6 +30,11 @@ constexpr char kUsage[] =
     "                                    field records; one line per fault\n"
     "  recfield add NAME.FLD --name NAME --format F [--type T] [--case U|L|A] [--key Y|N]\n"
     "               [--decimals N] [--length N] [--comment C] [--row R] [--col C]\n"
+    "  recfield change NAME.FLD FIELDNAME [--name NAME] [--format F] [--type T]\n"
+    "               [--case U|L|A] [--key Y|N] [--decimals N] [--length N] [--comment C]\n"
+    "               [--force]        change the field where it stands: its record number\n"
+    "                                    stays; a new placeholder width for a placed field\n"
+    "                                    needs --force\n"
     "  recfield delete NAME.FLD FIELDNAME\n"
     "  recfield repair NAME.FLD          rebuild both indexes from the field records,\n"
     "                                    keeping the old ones as NAME.key.bak, NAME.F1.bak,\n"
@@ -74,6 +82,8 @@ int List(const std::vector<std::string>& args)
         throw UsageError{"list takes NAME.FLD"};
     RecoverDatabase(args[0]);
     RecordFile file = RecordFile::Open(args[0], kFieldRecordLength, RecordFile::Mode::ReadOnly);
+    if (file.Records() > kMaxFieldRecords) // not one record of it is listed
+        throw RecfieldError(FieldFileSizeFault(file));
     std::printf("%5s %-2s %-16s %-30s %3s %3s\n", "Rec", "St", "Name", "Format", "Row", "Col");
     for (int64_t n = 1; n <= file.Records(); ++n) {
         const FieldRecord r(file.Read(n));
@@ -115,19 +125,26 @@ int Check(const std::vector<std::string>& args)
         return 0;
     std::cerr << "recfield: " << TerminalSafe(args[0]) << ": " << faults.size()
               << (faults.size() == 1 ? " fault" : " faults") << "; recfield repair "
-              << TerminalSafe(args[0])
-              << " rebuilds the key index from the field records\n";
+              << TerminalSafe(args[0]) << " rebuilds the key index from the field records\n";
     return 1;
 }
 
-int Add(const std::vector<std::string>& args)
+// The options of a field from args[first] on ("--name X" or "--name=X"), each of `known`;
+// a later one of the same name wins. --force alone takes no value, where `known` has it.
+std::map<std::string, std::string> FieldOptions(const std::vector<std::string>& args, size_t first,
+                                                const std::vector<std::string>& known)
 {
-    if (args.empty())
-        throw UsageError{"add takes NAME.FLD and the field's options"};
-    FieldDefinition f;
-    bool named = false, formatted = false;
-    for (size_t i = 1; i < args.size(); ++i) {
+    std::map<std::string, std::string> options;
+    for (size_t i = first; i < args.size(); ++i) {
         std::string option = args[i], value;
+        const bool is_known = std::find(known.begin(), known.end(),
+                                        option.substr(0, option.find('='))) != known.end();
+        if (!is_known)
+            throw UsageError{"unknown option " + option};
+        if (option == "--force") {
+            options[option] = "";
+            continue;
+        }
         if (const size_t eq = option.find('=');
             option.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = option.substr(eq + 1);
@@ -137,37 +154,84 @@ int Add(const std::vector<std::string>& args)
         } else {
             throw UsageError{"option " + option + " needs a value"};
         }
-        if (option == "--name") {
-            f.name = value;
-            named = true;
-        } else if (option == "--type")
-            f.type = value;
-        else if (option == "--case")
-            f.field_case = value;
-        else if (option == "--key")
-            f.key = value;
-        else if (option == "--decimals")
-            f.decimals = ParseNumber(value, option);
-        else if (option == "--length")
-            f.length = ParseNumber(value, option);
-        else if (option == "--format") {
-            f.format = value;
-            formatted = !Stripped(value).empty();
-        } else if (option == "--comment")
-            f.comment = value;
-        else if (option == "--row")
-            f.row = ParseNumber(value, option);
-        else if (option == "--col")
-            f.col = ParseNumber(value, option);
-        else
-            throw UsageError{"unknown option " + option};
+        options[option] = value;
     }
-    if (!named)
+    return options;
+}
+
+const std::vector<std::string> kFieldOptions = {"--name", "--format",   "--type",   "--case",
+                                                "--key",  "--decimals", "--length", "--comment"};
+
+std::optional<std::string> Given(const std::map<std::string, std::string>& options,
+                                 const std::string& option)
+{
+    const auto it = options.find(option);
+    return it == options.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<int> GivenNumber(const std::map<std::string, std::string>& options,
+                               const std::string& option)
+{
+    const std::optional<std::string> text = Given(options, option);
+    return text ? std::optional<int>(ParseNumber(*text, option)) : std::nullopt;
+}
+
+int Add(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        throw UsageError{"add takes NAME.FLD and the field's options"};
+    std::vector<std::string> known = kFieldOptions;
+    known.insert(known.end(), {"--row", "--col"});
+    const std::map<std::string, std::string> options = FieldOptions(args, 1, known);
+    FieldDefinition f;
+    f.name = Given(options, "--name").value_or("");
+    f.type = Given(options, "--type").value_or(f.type);
+    f.field_case = Given(options, "--case").value_or(f.field_case);
+    f.key = Given(options, "--key").value_or(f.key);
+    f.decimals = GivenNumber(options, "--decimals").value_or(0);
+    f.length = GivenNumber(options, "--length").value_or(0);
+    f.format = Given(options, "--format").value_or("");
+    f.comment = Given(options, "--comment").value_or("");
+    f.row = GivenNumber(options, "--row").value_or(0);
+    f.col = GivenNumber(options, "--col").value_or(0);
+    if (!options.count("--name"))
         throw UsageError{"add needs --name"};
-    if (!formatted)
+    if (Stripped(f.format).empty())
         throw UsageError{"add needs --format: a field without a format has no placeholder"};
     const int16_t number = AddField(args[0], f);
     std::cout << "Added " << Escaped(Stripped(f.name)) << " as record " << number << '\n';
+    return 0;
+}
+
+int Change(const std::vector<std::string>& args)
+{
+    if (args.size() < 2 || args[1].rfind("--", 0) == 0)
+        throw UsageError{"change takes NAME.FLD, FIELDNAME and the options to change"};
+    std::vector<std::string> known = kFieldOptions;
+    known.push_back("--force");
+    const std::map<std::string, std::string> options = FieldOptions(args, 2, known);
+    FieldChange change;
+    change.name = Given(options, "--name");
+    change.type = Given(options, "--type");
+    change.field_case = Given(options, "--case");
+    change.key = Given(options, "--key");
+    change.decimals = GivenNumber(options, "--decimals");
+    change.length = GivenNumber(options, "--length");
+    change.format = Given(options, "--format");
+    change.comment = Given(options, "--comment");
+    change.force = options.count("--force") != 0;
+    if (options.size() == (change.force ? 1u : 0u))
+        throw UsageError{"change needs at least one of --name, --format, --type, --case, --key, "
+                         "--decimals, --length, --comment"};
+    if (change.format && Stripped(*change.format).empty())
+        throw UsageError{"--format may not be blank: a field without a format has no placeholder"};
+    const ChangedField changed = ChangeField(args[0], args[1], change);
+    std::cout << "Changed " << Escaped(args[1]) << ", record " << changed.number << '\n';
+    if (changed.placeholder_differs)
+        std::cerr << "recfield: the placeholder of " << Escaped(args[1]) << " at row "
+                  << changed.row << ", column " << changed.col
+                  << " no longer matches its format; zorbix check reports it until the field "
+                     "is placed again\n";
     return 0;
 }
 
@@ -196,7 +260,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << kUsage;
+        std::cerr << "recfield: no command given\nTry 'recfield --help'.\n";
         return 2;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
@@ -209,7 +273,7 @@ int main(int argc, char** argv)
     }
     const std::map<std::string, int (*)(const std::vector<std::string>&)> commands = {
         {"create", Create}, {"list", List},     {"index", Index},   {"check", Check},
-        {"add", Add},       {"delete", Delete}, {"repair", Repair},
+        {"add", Add},       {"change", Change}, {"delete", Delete}, {"repair", Repair},
     };
     const auto it = commands.find(args[0]);
     try {
@@ -217,7 +281,8 @@ int main(int argc, char** argv)
             throw UsageError{"unknown command " + args[0]};
         return it->second(std::vector<std::string>(args.begin() + 1, args.end()));
     } catch (const UsageError& e) {
-        std::cerr << "recfield: " << TerminalSafe(e.text) << "\n" << kUsage;
+        // The usage itself only when asked for.
+        std::cerr << "recfield: " << TerminalSafe(e.text) << "\nTry 'recfield --help'.\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "recfield: " << TerminalSafe(e.what()) << '\n';

@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "fielddb/database_check.h" // the keys of indexes 1 and 2
 #include "formats/field_record.h"
 #include "index/index_check.h"
 
@@ -37,8 +39,6 @@ struct FieldDefinition {
     int row = 0, col = 0;         // 0 0: not placed on the design
 };
 
-// Index 1 is keyed by Program name (8) followed by Field Name (16); index 2 by Field Name.
-constexpr int kProgramKeyLength = 24, kNameKeyLength = 16;
 // An index's next record stays at most 32767, so it holds one key fewer.
 constexpr size_t kMaxFields = 32766;
 
@@ -51,8 +51,6 @@ void ValidateField(const FieldDefinition& field);
 // The field record of `field` for program `program_name`, numbered `record_number`.
 FieldRecord MakeFieldRecord(const FieldDefinition& field, const std::string& program_name,
                             int16_t record_number);
-std::string ProgramKey(const FieldRecord& record); // index 1 key
-std::string NameKey(const FieldRecord& record);    // index 2 key
 
 // Makes base.FLD (records 1, 2, ... in the given order), base.key, base.F1 and base.F2,
 // replacing what was there. `base_name` may hold a directory ("demo/SAMPLE") and an
@@ -66,6 +64,29 @@ int16_t AddField(const std::string& fld_name, const FieldDefinition& field);
 // Removes the entries of the field from both indexes and marks its record not in use;
 // returns its record number. A damaged database is refused.
 int16_t DeleteField(const std::string& fld_name, const std::string& field_name);
+
+// What a change of a field sets: each value given replaces the record's; the others stay
+// as the record holds them.
+struct FieldChange {
+    std::optional<std::string> name, type, field_case, key, format, comment;
+    std::optional<int> decimals, length;
+    // A placed field may get a format whose placeholder differs from the one on the design
+    // (zorbix check then reports the placeholder); without it such a change is refused.
+    bool force = false;
+};
+// The outcome of ChangeField: the record number, and whether a placed field's placeholder
+// no longer matches its format.
+struct ChangedField {
+    int16_t number = 0;
+    bool placeholder_differs = false;
+    int row = 0, col = 0;
+};
+// Changes the field record of `field_name` where it stands: it keeps its record number and
+// its place in the file, and a new name moves its entries in both indexes. A damaged
+// database, a name another field has, and (without `force`) a new placeholder width for a
+// placed field are refused.
+ChangedField ChangeField(const std::string& fld_name, const std::string& field_name,
+                         const FieldChange& change);
 
 // Rebuilds both indexes from the in-use field records, balanced as CreateDatabase makes
 // them, after copying the old index files to NAME.key.bak, NAME.F1.bak and NAME.F2.bak.

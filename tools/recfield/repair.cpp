@@ -4,6 +4,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "fielddb/field_table.h"
 #include "index/index_file.h"
 #include "index/index_rules.h"
 #include "platform/files.h"
@@ -46,8 +47,8 @@ int RepairDatabase(const std::string& fld_name)
         throw RecfieldError(fld.Name() + " is damaged: its last " + std::to_string(tail) +
                             " bytes are not a whole record, and repair rebuilds only the key "
                             "index from whole records");
-    if (fld.Records() > static_cast<int64_t>(kMaxFields))
-        throw RecfieldError(fld.Name() + " holds more records than an index can take");
+    if (fld.Records() > kMaxFieldRecords)
+        throw RecfieldError(FieldFileSizeFault(fld));
     KeyList program_keys, name_keys;
     for (int64_t n = 1; n <= fld.Records(); ++n) {
         const FieldRecord record(fld.Read(n));
