@@ -11,7 +11,8 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
 .PHONY: all deps deps-test deps-package build build-all run test test-plain test-sanitize \
-	test-fuzz fuzz demo demo-reset bench bench-terminal bench-startup bench-repair install package clean
+	test-fuzz fuzz demo demo-reset bench bench-terminal bench-startup bench-fields bench-repair \
+	deps-bench install package clean
 
 all: build
 
@@ -24,6 +25,9 @@ deps-test:
 
 deps-package:
 	@bash scripts/bootstrap.sh package
+
+deps-bench:
+	@bash scripts/bootstrap.sh bench
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -85,18 +89,27 @@ bench-terminal: build
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses >/dev/null
 	@bash bench/terminal/bench_terminal.sh $(BUILD)
 
-# Start-up time against plain ncurses and recfield, and the editing sessions' peak RSS.
-bench-startup: build
-	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_plain_ncurses zorbix_startup_bench >/dev/null
+# Start-up time against dialog --form and recfield, and the editing sessions' peak RSS against
+# 4 MiB (or a C++ program that only starts curses).
+bench-startup: build deps-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_curses_baseline zorbix_startup_bench >/dev/null
 	@bash bench/startup/bench_startup.sh $(BUILD)
+
+# The field list and the opening of a database at 11 and at 32,765 fields: times and memory.
+bench-fields: build
+	@bash bench/fields/bench_fields.sh $(BUILD)
 
 # recfield repair of the largest database against making it: at most three times as long.
 bench-repair: build
 	@cmake --build $(BUILD) -j $(JOBS) --target zorbix_repair_bench >/dev/null
 	@$(BUILD)/bench/zorbix_repair_bench
 
-# Every goal measured by a benchmark run: the terminal output, start-up and memory, repair.
-bench: bench-terminal bench-startup bench-repair
+# Every goal measured by a benchmark run: the terminal output, start-up and memory, the field
+# list, repair; then every goal again, each beside its figure, met or not.
+bench: build deps-bench
+	@bash -o pipefail -c '$(MAKE) --no-print-directory bench-terminal bench-startup bench-fields \
+		bench-repair | tee $(BUILD)/bench.log'
+	@echo; echo "Every goal of this run:"; grep -E ': (not )?met|: over in' $(BUILD)/bench.log
 
 # Build output only: demo/ holds the user's designs and databases.
 clean:

@@ -4,6 +4,7 @@
 #   bootstrap.sh test   that, and the tools the tests use (with the npm packages of
 #                       package-lock.json, installed into the repository's node_modules)
 #   bootstrap.sh package  that, and what building the Debian package needs
+#   bootstrap.sh bench  the test level, and what the benchmarks weigh zorbix against
 # With nothing missing it does nothing else (no network). Root installs with apt-get; another
 # user is told the exact command (or it runs through sudo where that needs no password).
 set -u
@@ -44,6 +45,9 @@ TEST_NEEDS=(
     'toilet|command -v toilet|toilet'
     'figlet|command -v figlet|figlet'
 )
+BENCH_NEEDS=(
+    'dialog|command -v dialog|dialog' # bench-startup times its --form against zorbix
+)
 PACKAGE_NEEDS=(
     'libansilove|test -e /usr/include/ansilove.h|libansilove-dev' # so that the package draws PNGs
     'dpkg-shlibdeps|command -v dpkg-shlibdeps|dpkg-dev'
@@ -56,8 +60,9 @@ case $level in
 run) needs=("${RUN_NEEDS[@]}") ;;
 test) needs=("${RUN_NEEDS[@]}" "${TEST_NEEDS[@]}") ;;
 package) needs=("${RUN_NEEDS[@]}" "${PACKAGE_NEEDS[@]}") ;;
+bench) needs=("${RUN_NEEDS[@]}" "${TEST_NEEDS[@]}" "${BENCH_NEEDS[@]}") ;;
 *)
-    echo "usage: bootstrap.sh run|test|package" >&2
+    echo "usage: bootstrap.sh run|test|package|bench" >&2
     exit 2
     ;;
 esac

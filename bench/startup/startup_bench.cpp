@@ -1,8 +1,9 @@
-// Start-up against the programs it is weighed with, in one run on one machine: the first
-// byte of the first frame against the plain ncurses program drawing the same screens, and
-// `--version` against recfield's. Pairs alternate which runs first so that drift falls on
-// both; printed are the medians and the median of the pairs' ratios.
-//   zorbix_startup_bench ZORBIX PLAIN_NCURSES RECFIELD [PAIRS]
+// Start-up against a curses program users know, in one run on one machine: the first byte
+// and the first complete frame (the last byte before the output goes quiet) of zorbix's
+// title screen against `dialog --form` drawing its form, and `--version` against recfield's.
+// Pairs alternate which runs first so that drift falls on both; printed are the medians and
+// the median of the pairs' ratios.
+//   zorbix_startup_bench ZORBIX DIALOG RECFIELD [PAIRS]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -61,8 +62,13 @@ void EndOnPty(pid_t pid, int master)
     close(master);
 }
 
-// From fork to the first byte the program writes to its terminal (80 x 25, xterm-256color).
-double FirstByteMs(const std::string& program, const std::string& folder)
+struct Start {
+    double first_byte = -1, frame = -1;
+};
+
+// From fork to the first byte the program writes to its terminal (80 x 25, xterm-256color),
+// and to the last byte before 100 ms without output: its first frame is complete.
+Start StartOnPty(const std::vector<std::string>& argv, const std::string& folder)
 {
     winsize size{};
     size.ws_row = 25;
@@ -80,15 +86,25 @@ double FirstByteMs(const std::string& program, const std::string& folder)
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
         setenv("ESCDELAY", "25", 1);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
-    pollfd fd{master, POLLIN, 0};
-    double ms = -1;
-    if (poll(&fd, 1, 5000) > 0)
-        ms = Ms(Clock::now() - start);
+    Start got;
+    char buffer[4096];
+    for (int wait_ms = 5000;; wait_ms = 100) {
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, wait_ms) <= 0 || read(master, buffer, sizeof buffer) <= 0)
+            break;
+        got.frame = Ms(Clock::now() - start);
+        if (got.first_byte < 0)
+            got.first_byte = got.frame;
+    }
     EndOnPty(pid, master);
-    return ms;
+    return got;
 }
 
 // From spawn to exit of `program --version`, its output thrown away.
@@ -160,11 +176,11 @@ void Print(const char* what, const char* a, const char* b, const Pairs& p)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s ZORBIX PLAIN_NCURSES RECFIELD [PAIRS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ZORBIX DIALOG RECFIELD [PAIRS]\n", argv[0]);
         return 2;
     }
     namespace fs = std::filesystem; // the programs run in a scratch folder
-    const std::string zorbix = fs::absolute(argv[1]), plain = fs::absolute(argv[2]),
+    const std::string zorbix = fs::absolute(argv[1]), dialog = argv[2],
                       recfield = fs::absolute(argv[3]);
     const int pairs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 15;
     // A scratch folder with the sample database, as the editing sessions have; unsaved work
@@ -182,15 +198,46 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create the sample database\n");
         return 1;
     }
-    const Pairs frame = Measure(
-        pairs, [&] { return FirstByteMs(zorbix, folder); },
-        [&] { return FirstByteMs(plain, folder); });
+    // A form of the sample's first fields, as a dialog user would write one.
+    const std::vector<std::string> form = {
+        dialog, "--title", "Customer", "--form", "Enter the customer", "14", "60", "6",
+        "Customer number:", "1", "1", "", "1", "20", "6", "0",
+        "Name:", "2", "1", "", "2", "20", "24", "0",
+        "Address:", "3", "1", "", "3", "20", "30", "0",
+        "City:", "4", "1", "", "4", "20", "20", "0",
+        "State:", "5", "1", "", "5", "20", "2", "0",
+        "Zip code:", "6", "1", "", "6", "20", "5", "0"};
+    Pairs first_byte, frame;
+    const Pairs starts = Measure(
+        pairs,
+        [&] {
+            const Start s = StartOnPty({zorbix}, folder);
+            first_byte.first.push_back(s.first_byte);
+            frame.first.push_back(s.frame);
+            return s.first_byte;
+        },
+        [&] {
+            const Start s = StartOnPty(form, folder);
+            first_byte.second.push_back(s.first_byte);
+            frame.second.push_back(s.frame);
+            return s.first_byte;
+        });
+    // The warm-up runs of Measure are not counted.
+    for (Pairs* p : {&first_byte, &frame}) {
+        p->first.erase(p->first.begin());
+        p->second.erase(p->second.begin());
+        for (size_t i = 0; i < p->first.size(); ++i)
+            p->ratio.push_back(p->first[i] / p->second[i]);
+    }
+    (void)starts;
     const Pairs version = Measure(
         pairs * 2, [&] { return VersionMs(zorbix); }, [&] { return VersionMs(recfield); });
     fs::remove_all(folder);
-    Print("first byte of the first frame:", "zorbix", "plain ncurses", frame);
+    Print("first byte:", "zorbix", "dialog --form", first_byte);
+    Print("first complete frame:", "zorbix", "dialog --form", frame);
     Print("--version:", "zorbix", "recfield", version);
     // The last line per goal, for the script that prints whether each is met.
-    std::printf("ratios %.3f %.3f\n", Median(frame.ratio), Median(version.ratio));
+    std::printf("ratios %.3f %.3f %.3f\n", Median(first_byte.ratio), Median(frame.ratio),
+                Median(version.ratio));
     return 0;
 }

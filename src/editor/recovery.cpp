@@ -98,9 +98,12 @@ std::string OwnSlot(Program& p, const StateFolder& folder, const std::string& he
 std::vector<RecoveredPosition> Positions(Program& p)
 {
     std::vector<RecoveredPosition> positions;
-    for (const UsedField& field : FieldsInUse(p.files.database))
-        positions.push_back(
-            {field.number, field.record.Bytes().substr(kPositionOffset, kPositionBytes)});
+    // Read a few hundred records at a time: no copy of every record is held.
+    if (p.files.database.IsOpen())
+        ForEachFieldRecord(p.files.database, [&](int16_t n, std::string_view bytes) {
+            if (bytes[0] == 'U')
+                positions.push_back({n, std::string(bytes.substr(kPositionOffset, kPositionBytes))});
+        });
     return positions;
 }
 

@@ -19,6 +19,7 @@ class NodePages {
     NodePages(const RecordFile& nodes, int length)
         : nodes_(nodes), length_(length), per_page_(std::max(1, kPageBytes / (length + 10)))
     {
+        pages_.reserve(kPagesKept);
     }
 
     NodeRecord At(int r) { return DecodeNode(Bytes(r), length_); }
@@ -48,11 +49,14 @@ class NodePages {
 
     const std::string& Page(int page)
     {
+        if (last_ != nullptr && last_->page == page)
+            return last_->bytes; // a walk in the order the nodes were added stays on a page
         ++clock_;
         Cached* oldest = nullptr;
         for (Cached& c : pages_) {
             if (c.page == page) {
                 c.used = clock_;
+                last_ = &c;
                 return c.bytes;
             }
             if (oldest == nullptr || c.used < oldest->used)
@@ -65,13 +69,15 @@ class NodePages {
         oldest->page = page;
         oldest->used = clock_;
         oldest->bytes = nodes_.ReadRecords(static_cast<int64_t>(page) * per_page_ + 1, per_page_);
+        last_ = oldest;
         return oldest->bytes;
     }
 
     const RecordFile& nodes_;
     int length_, per_page_;
     uint64_t clock_ = 0;
-    std::vector<Cached> pages_;
+    std::vector<Cached> pages_; // reserved whole: `last_` points into it
+    Cached* last_ = nullptr;
     std::string zeros_;
 };
 
@@ -87,19 +93,25 @@ struct Walk {
     NodeRecord At(int r) { return nodes.At(r); }
     void Fault(const std::string& text) { result.faults.push_back(where + ": " + text); }
 
-    // Each pending node carries the bounds its key must keep: >= low, < high (none when
-    // null). A key is shared by the visits it bounds, so a walk copies no key.
+    // Each pending node carries the bounds its key must keep: >= low, < high, as places in
+    // `keys` (-1 none). `keys` holds the keys of the nodes whose subtrees are not done: a
+    // visit taken off the stack ends every subtree begun after it was put there, so the keys
+    // put on since go. A walk so copies each key once into a slot used again.
     bool Tree()
     {
-        using Bound = std::shared_ptr<const std::string>;
         struct Visit {
             int node, parent;
-            Bound low, high;
+            int low, high;  // places in keys
+            size_t kept;    // how many keys were kept when the visit was put on the stack
         };
-        std::vector<Visit> stack{{1, 0, nullptr, nullptr}};
+        std::vector<std::string> keys;
+        size_t kept = 0;
+        const auto bound = [&](int at) { return std::string_view(keys[static_cast<size_t>(at)]); };
+        std::vector<Visit> stack{{1, 0, -1, -1, 0}};
         while (!stack.empty()) {
-            const Visit v = std::move(stack.back());
+            const Visit v = stack.back();
             stack.pop_back();
+            kept = v.kept;
             if (v.node < 1 || v.node >= next) {
                 Fault("node " + std::to_string(v.parent) + " links to " + std::to_string(v.node) +
                       ", outside records 1-" + std::to_string(next - 1));
@@ -127,7 +139,7 @@ struct Walk {
                       std::to_string(v.parent));
             if (r.link != 0)
                 Fault(at() + " has a free link but is in the tree");
-            if ((v.low && key < *v.low) || (v.high && !(key < *v.high)))
+            if ((v.low >= 0 && key < bound(v.low)) || (v.high >= 0 && !(key < bound(v.high))))
                 Fault(at() + " key \"" + Escaped(std::string(key)) + "\" is out of order");
             ++result.entry_count;
             result.highest_record = std::max<int>(result.highest_record, r.data);
@@ -135,11 +147,14 @@ struct Walk {
                 result.entries.push_back({static_cast<int16_t>(v.node), r.data, std::string(key)});
             if (r.right == 0 && r.left == 0)
                 continue;
-            const Bound bound = std::make_shared<const std::string>(key);
+            if (keys.size() <= kept)
+                keys.emplace_back();
+            keys[kept].assign(key);
+            const int mine = static_cast<int>(kept++);
             if (r.right != 0)
-                stack.push_back({r.right, v.node, bound, v.high});
+                stack.push_back({r.right, v.node, mine, v.high, kept});
             if (r.left != 0)
-                stack.push_back({r.left, v.node, v.low, bound});
+                stack.push_back({r.left, v.node, v.low, mine, kept});
         }
         return true;
     }
