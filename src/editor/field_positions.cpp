@@ -1,11 +1,30 @@
 #include "editor/field_positions.h"
 
+#include <functional>
+#include <string_view>
+
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "index/index_rules.h"
 #include "platform/files.h"
 
 namespace zorbix {
+namespace {
+
+// What the design rests on in a record, hashed: in use or not, the format (the placeholder's
+// width) and the place (the format and the place lie side by side). Two readings that differ
+// there differ here, but for a chance of one in 2^64.
+uint64_t DesignDigest(std::string_view record)
+{
+    constexpr auto kFrom = static_cast<size_t>(kFieldFormat.offset);
+    constexpr auto kTo = static_cast<size_t>(kColPos.offset + kColPos.width);
+    std::string part = record.empty() ? std::string() : std::string(1, record[kStatus.offset]);
+    if (record.size() >= kTo)
+        part += record.substr(kFrom, kTo - kFrom);
+    return std::hash<std::string_view>{}(part);
+}
+
+} // namespace
 
 RecordChange::RecordChange(Program& p) : p_(p), outermost_(p.changes.writes.depth == 0)
 {
@@ -37,11 +56,9 @@ void RecordChange::Commit()
         return;
     w.journal->Commit();
     committed_ = true;
-    for (const auto& [n, bytes] : w.pending) {
-        const size_t at = static_cast<size_t>(n - 1) * kFieldRecordLength;
-        if (w.known.bytes.size() >= at + bytes.size())
-            w.known.bytes.replace(at, bytes.size(), bytes);
-    }
+    for (const auto& [n, bytes] : w.pending)
+        if (n >= 1 && w.known.digests.size() >= static_cast<size_t>(n))
+            w.known.digests[static_cast<size_t>(n - 1)] = DesignDigest(bytes);
     w.pending.clear();
     p_.files.database.Attach(nullptr);
     w.journal.reset();
@@ -63,15 +80,6 @@ Journal& ChangeJournal(Program& p)
     return *w.journal;
 }
 
-// Whether two readings of a record agree in what the design rests on: in use or not, the
-// format (the placeholder's width) and the place (the format and the place lie side by side).
-bool SameForTheDesign(std::string_view a, std::string_view b)
-{
-    constexpr auto kFrom = static_cast<size_t>(kFieldFormat.offset);
-    constexpr auto kTo = static_cast<size_t>(kColPos.offset + kColPos.width);
-    return a.size() >= kTo && b.size() >= kTo && a[kStatus.offset] == b[kStatus.offset] &&
-           a.substr(kFrom, kTo - kFrom) == b.substr(kFrom, kTo - kFrom);
-}
 
 // Whether record n reads `now` as this program last read or wrote it. A program that has not
 // read the field table since the database was opened has nothing to hold it to.
@@ -80,10 +88,9 @@ bool AsLastKnown(const FieldWrites& w, int n, const std::string& now)
     if (w.known.stamp.size < 0)
         return true;
     if (const auto it = w.pending.find(static_cast<int16_t>(n)); it != w.pending.end())
-        return SameForTheDesign(it->second, now);
-    const size_t at = static_cast<size_t>(n - 1) * kFieldRecordLength;
-    return w.known.bytes.size() >= at + kFieldRecordLength &&
-           SameForTheDesign(std::string_view(w.known.bytes).substr(at, kFieldRecordLength), now);
+        return DesignDigest(it->second) == DesignDigest(now);
+    return n >= 1 && w.known.digests.size() >= static_cast<size_t>(n) &&
+           w.known.digests[static_cast<size_t>(n - 1)] == DesignDigest(now);
 }
 
 } // namespace
@@ -99,7 +106,10 @@ void NoteRecordsRead(Program& p)
     if (known.stamp.settled && known.stamp.Same(stamp))
         return;
     known.stamp = stamp;
-    known.bytes = database.ReadRecords(1, database.Records());
+    known.digests.clear();
+    ForEachFieldRecord(database, [&](int16_t, std::string_view bytes) {
+        known.digests.push_back(DesignDigest(bytes));
+    });
 }
 
 void WriteFieldBytes(Program& p, int n, std::string_view bytes)

@@ -115,7 +115,9 @@ struct RecoveryState {
 // the stamp of that read: a record not found as it is here was changed by another program.
 struct KnownRecords {
     FileStamp stamp;
-    std::string bytes; // records 1, 2, ... in a row
+    // Records 1, 2, ...: a hash of what the design rests on in each (8 bytes a record, not a
+    // copy of the file: a database of 32,766 fields would hold 4.4 MB for it).
+    std::vector<uint64_t> digests;
 };
 
 // The change of field records under way (RecordChange): its journal, made at the first write,

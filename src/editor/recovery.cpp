@@ -99,6 +99,7 @@ std::vector<RecoveredPosition> Positions(Program& p)
 {
     std::vector<RecoveredPosition> positions;
     // Read a few hundred records at a time: no copy of every record is held.
+    positions.reserve(static_cast<size_t>(std::max(p.fields.field_count, 0)));
     if (p.files.database.IsOpen())
         ForEachFieldRecord(p.files.database, [&](int16_t n, std::string_view bytes) {
             if (bytes[0] == 'U')

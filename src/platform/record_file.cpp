@@ -87,19 +87,10 @@ std::string RecordFile::ReadRecords(int64_t first, int64_t count) const
         return "";
     std::string data(static_cast<size_t>(count * length_), '\0');
     const off_t offset = static_cast<off_t>((first - 1) * length_);
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t got =
-            pread(fd_, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw FileErrorFor("read", name_, errno);
-        if (got == 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    data.resize(done - done % static_cast<size_t>(length_));
+    const IoCount got = ReadFully(fd_, data, offset);
+    if (got.error != 0)
+        throw FileErrorFor("read", name_, got.error);
+    data.resize(got.done - got.done % static_cast<size_t>(length_));
     return data;
 }
 

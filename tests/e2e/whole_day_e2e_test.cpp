@@ -143,6 +143,7 @@ Day TheDay()
     s = s + std::vector<Step>{Press("Enter"), Type("ok")};
     day.on_note = s.size();
     s = s + std::vector<Step>{Press("Escape")};
+    s = s + Menu("1", "2") + std::vector<Step>{Press("Enter")}; // the day's design, saved
     s = s + Menu("5", "4") + std::vector<Step>{Press("Y")};
     return day;
 }
@@ -281,6 +282,22 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
     EXPECT_EQ(cust.substr(9 * 80, 80),
               std::string(19, ' ') + std::string(24, '\xDB') + std::string(37, ' '));
     EXPECT_EQ(cust.substr(2000), "SAMPLE.FLD" + std::string(70, ' '));
+
+    // check reports what try mode skipped, and nothing else: the same rule.
+    int status = 0;
+    const std::string check = Shell(std::string(ZORBIX_BIN) + " check SAMPLE.SCR", &status);
+    EXPECT_EQ(status, 1);
+    std::string problems;
+    for (size_t at = 0; at < check.size();) {
+        const size_t end = check.find('\n', at);
+        const std::string line = check.substr(at, end - at);
+        if (line.find(":0:0: note: ") == std::string::npos)
+            problems += line + "\n";
+        at = end == std::string::npos ? check.size() : end + 1;
+    }
+    EXPECT_EQ(problems, "SAMPLE.SCR:14:20: the placeholder of field MEMO (record 12) is 6 blocks "
+                        "long, its format 10 characters\n")
+        << check;
 
     const std::string json =
         Shell(std::string(ZORBIX_BIN) + " check missing.SCR --json 2>/dev/null");
