@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "editor/edit_screen.h"
 #include "editor/field_placement.h"
 #include "editor/field_positions.h"
+#include "editor/surface_view.h"
 #include "fieldedit/two_field_dialog.h"
 #include "ui/msg_line.h"
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <unistd.h>
 
-#include "editor/edit_screen.h"
 #include "editor/field_positions.h"
 #include "editor/history.h"
 #include "editor/program.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 #include "platform/ascii.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "editor/ask_file_name.h"
-#include "editor/edit_screen.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "fielddb/choose_file.h"
 #include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
