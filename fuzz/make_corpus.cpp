@@ -147,6 +147,21 @@ int main(int argc, char** argv)
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
+    // Places with the design: NAME where its placeholder is, then hostile ones to vary.
+    design.with_positions = true;
+    design.positions = {{1, "3 11"}, {2, "0 0 "}, {3, "    "}};
+    Put(dir / "recovery", "places", EncodeRecovery(design));
+    const std::vector<std::pair<const char*, std::vector<RecoveredPosition>>> hostile = {
+        {"escape-place", {{1, "\x1b[2J"}}},
+        {"negative-place", {{1, "-1-1"}}},
+        {"row-99", {{1, "9911"}}},
+        {"two-on-one-cell", {{1, "3 11"}, {2, "3 12"}}},
+        {"named-twice", {{1, "3 11"}, {1, "5 5 "}}},
+    };
+    for (const auto& [name, places] : hostile) {
+        design.positions = places;
+        Put(dir / "recovery", name, EncodeRecovery(design));
+    }
     for (const test::SeedWalk& walk : test::WalkSeeds()) {
         std::string file = walk.what;
         for (char& ch : file)
