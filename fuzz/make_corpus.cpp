@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -167,6 +168,14 @@ int main(int argc, char** argv)
         for (char& ch : file)
             ch = ch == ' ' || ch == ',' || ch == '\'' ? '-' : ch;
         Put(dir / "walk", file, test::WalkBytes(walk.steps));
+    }
+    // Longer walks too, so that the fuzzer tries long ones from the start.
+    std::mt19937 random(36);
+    for (int n = 1; n <= 3; ++n) {
+        std::string bytes(3 * 100, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        Put(dir / "walk", "random-" + std::to_string(n), bytes);
     }
     Put(dir / "picture", "text",
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");

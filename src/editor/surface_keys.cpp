@@ -25,6 +25,11 @@ void TypeCharacter(Program& p, uint8_t ch)
     Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return; // a placeholder cell cannot be typed over
+    if (!e.insert_mode && ch == kFullBlock && e.col > 1 &&
+        p.design.FieldAt(e.row, e.col - 1) != 0) {
+        p.console.Beep(); // a block against a placeholder's end would read as part of it
+        return;
+    }
     if (!e.insert_mode) {
         p.design.Put(e.row, e.col, ch);
     } else {
