@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -147,11 +148,34 @@ int main(int argc, char** argv)
     design.lines[3].replace(10, 5, std::string(5, '\xDB'));
     Put(dir / "recovery", "design", EncodeRecovery(design));
     Put(dir / "recovery", "cut", EncodeRecovery(design).substr(0, 60));
+    // Places with the design: NAME where its placeholder is, then hostile ones to vary.
+    design.with_positions = true;
+    design.positions = {{1, "3 11"}, {2, "0 0 "}, {3, "    "}};
+    Put(dir / "recovery", "places", EncodeRecovery(design));
+    const std::vector<std::pair<const char*, std::vector<RecoveredPosition>>> hostile = {
+        {"escape-place", {{1, "\x1b[2J"}}},
+        {"negative-place", {{1, "-1-1"}}},
+        {"row-99", {{1, "9911"}}},
+        {"two-on-one-cell", {{1, "3 11"}, {2, "3 12"}}},
+        {"named-twice", {{1, "3 11"}, {1, "5 5 "}}},
+    };
+    for (const auto& [name, places] : hostile) {
+        design.positions = places;
+        Put(dir / "recovery", name, EncodeRecovery(design));
+    }
     for (const test::SeedWalk& walk : test::WalkSeeds()) {
         std::string file = walk.what;
         for (char& ch : file)
             ch = ch == ' ' || ch == ',' || ch == '\'' ? '-' : ch;
         Put(dir / "walk", file, test::WalkBytes(walk.steps));
+    }
+    // Longer walks too, so that the fuzzer tries long ones from the start.
+    std::mt19937 random(36);
+    for (int n = 1; n <= 3; ++n) {
+        std::string bytes(3 * 100, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        Put(dir / "walk", "random-" + std::to_string(n), bytes);
     }
     Put(dir / "picture", "text",
         "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\n Name: \xE2\x96\x88\xE2\x96\x88 x\xC2\xA0\n");

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/edit_screen.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "formats/text.h"
 #include "ui/msg_box.h"
 #include "ui/notice_box.h"

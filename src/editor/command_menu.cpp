@@ -15,7 +15,6 @@
 #include "editor/screen_file.h"
 #include "editor/start_sibling.h"
 #include "editor/sub_source.h"
-#include "editor/surface_keys.h"
 #include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/msg_box.h"
@@ -112,19 +111,6 @@ template <typename Row> std::vector<MenuItem> NumberedItems(std::span<const Row>
 } // namespace
 
 std::span<const MenuGroup> CommandGroups() { return kGroups; }
-
-void ShowHelpBox(Console& console)
-{
-    console.ShowCursor(false);
-    std::vector<std::string> lines = {"Function Key Commands", ""};
-    // Character 255 ends each function-key line, so that the box's trimming keeps their
-    // trailing blanks and the lines stay aligned.
-    for (const std::string& line : SurfaceHelpLines())
-        lines.push_back(line + "\xFF");
-    lines.emplace_back();
-    lines.emplace_back("any key to return");
-    MsgBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
-}
 
 void CommandMenu(Program& p)
 {

@@ -1,4 +1,4 @@
-// Esc's help box and F1's two-level command menu.
+// F1's two-level command menu.
 #pragma once
 
 #include <span>
@@ -22,7 +22,6 @@ struct MenuGroup {
 // The main menu's groups in their order, each with its commands.
 std::span<const MenuGroup> CommandGroups();
 
-void ShowHelpBox(Console& console);
 // The main menu, then a group's submenu (Esc there: the main menu again), then its command.
 void CommandMenu(Program& p);
 

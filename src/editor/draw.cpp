@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_screen.h"
+#include "editor/surface_view.h"
 #include "ui/msg_box.h"
 
 namespace zorbix {

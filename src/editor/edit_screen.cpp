@@ -66,19 +66,6 @@ void Wrap(Surface& e)
 
 } // namespace
 
-void RedrawLine(Program& p, int row)
-{
-    pnc(p.screen(), std::string(p.design.Line(row)), row, 1, kDesignFg, kDesignBg);
-}
-
-void RedrawDesign(Program& p)
-{
-    for (int row = 1; row <= kDesignRows; ++row)
-        RedrawLine(p, row);
-}
-
-void ClearDesign(Document& d) { d.design.Clear(); }
-
 void ShowingFileErrors(Session& p, const std::function<void()>& work)
 {
     try {
@@ -103,20 +90,6 @@ void HandleMouse(Program& p, const Mouse& mouse)
                 MouseOnDesign(p, mouse);
         });
     });
-}
-
-Key GetKey(Program& p)
-{
-    p.editor.key = p.console.ReadKey();
-    return p.editor.key;
-}
-
-Input GetInput(Program& p)
-{
-    const Input input = p.console.ReadInput();
-    if (!input.is_mouse)
-        p.editor.key = input.key;
-    return input;
 }
 
 EditorEnd EditScreen(Program& p)

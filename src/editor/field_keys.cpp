@@ -6,16 +6,16 @@
 #include <optional>
 #include <vector>
 
-#include "editor/edit_screen.h"
 #include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
 #include "editor/screen_file.h"
-#include "formats/screen_file.h"
+#include "editor/surface_view.h"
 #include "fielddb/database_check.h"
 #include "fielddb/field_form.h"
 #include "fielddb/field_list.h"
+#include "formats/screen_file.h"
 #include "ui/box.h"
 #include "ui/msg_box.h"
 #include "ui/msg_line.h"

@@ -35,6 +35,17 @@ bool PlacementSound(const std::vector<Finding>& problems, int16_t n)
                         [n](const Finding& f) { return f.record == n; });
 }
 
+std::vector<int16_t> JoinedFields(const Design& design)
+{
+    std::vector<int16_t> joined;
+    for (int row = 1; row <= kDesignRows; ++row)
+        for (int col = 2; col <= kDesignCols; ++col)
+            if (design.At(row, col) == kFullBlock && design.FieldAt(row, col) == 0 &&
+                design.FieldAt(row, col - 1) != 0)
+                joined.push_back(design.FieldAt(row, col - 1));
+    return joined;
+}
+
 void TakeOffDesign(Design& design, int16_t n)
 {
     for (int row = 1; row <= kDesignRows; ++row)

@@ -19,6 +19,10 @@ std::vector<Finding> PlacementProblems(const Design& design,
 std::vector<Finding> PlacementProblems(const Design& design, const RecordFile& database);
 // Whether field n's placeholder is as its record gives it: no finding names it.
 bool PlacementSound(const std::vector<Finding>& problems, int16_t n);
+// The fields with a plain block (no field's) right after their placeholder's last cell: in
+// the screen file it reads as part of that placeholder. One entry per such block.
+std::vector<int16_t> JoinedFields(const Design& design);
+
 // What is left of field n's placeholder goes from the design: its blocks blank, its map
 // cells empty. Its record is the caller's to write.
 void TakeOffDesign(Design& design, int16_t n);

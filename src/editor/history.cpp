@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/edit_screen.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/recovery.h"
+#include "editor/surface_view.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 #include "platform/files.h"

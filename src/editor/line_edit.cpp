@@ -5,11 +5,12 @@
 #include <functional>
 #include <optional>
 
-#include "editor/edit_screen.h"
 #include "editor/field_placement.h"
 #include "editor/field_positions.h"
+#include "editor/surface_view.h"
 #include "fieldedit/two_field_dialog.h"
 #include "ui/msg_line.h"
+#include "ui/notice_box.h"
 
 namespace zorbix {
 namespace {
@@ -53,18 +54,39 @@ bool HasCells(const Design& design, int16_t n)
     return false;
 }
 
+enum class Refusal { Bell, Notice }; // how a change that would join a block is refused
+
 // Runs `change` on the design and its field map, then brings the records along. A placeholder
 // that was whole before and still is gets the place the map now gives it; one the change
 // cut, split, overwrote or pushed off the design is taken off as F4 takes it off (its blocks
 // blank, its record "0 "). The records are written as one change; when that fails, the
 // design is put back with them. Placeholders that were broken before are left to the
 // position pass, as they always were, but one whose map cells all left the design comes off.
-void KeepingPlacement(Program& p, const std::function<void()>& change)
+void KeepingPlacement(Program& p, const std::function<void()>& change,
+                      Refusal refusal = Refusal::Notice)
 {
     const Design before = p.design;
     const std::vector<NumberedRecord> fields = NumberedFields(p.files.database);
     const std::vector<Finding> problems = PlacementProblems(before, fields);
+    const size_t joined = JoinedFields(before).size();
     change();
+    // A plain block pulled or put against a placeholder's end would read as part of it in
+    // the screen file: the change is not made.
+    if (const std::vector<int16_t> now = JoinedFields(p.design); now.size() > joined) {
+        p.design = before;
+        if (refusal == Refusal::Bell) {
+            p.console.Beep();
+            return;
+        }
+        const auto it = std::find_if(fields.begin(), fields.end(), [&](const NumberedRecord& f) {
+            return f.number == now.front();
+        });
+        p.console.ShowCursor(false);
+        NoticeBox(p.console,
+                  "Nothing was changed: a block would join the placeholder of " +
+                      (it == fields.end() ? std::string("a field") : Stripped(it->record.Name())));
+        return;
+    }
     std::vector<FieldPosition> moves;
     for (const NumberedRecord& f : fields) {
         const auto n = static_cast<int16_t>(f.number);
@@ -184,23 +206,30 @@ void InsertColumn(Program& p)
 void DeleteColumn(Program& p)
 {
     const int c = p.editor.col;
-    KeepingPlacement(p, [&] {
-        for (int t = 1; t <= kDesignRows; ++t)
-            PullLeft(p, t, c);
-    });
+    KeepingPlacement(
+        p,
+        [&] {
+            for (int t = 1; t <= kDesignRows; ++t)
+                PullLeft(p, t, c);
+        },
+        Refusal::Notice);
 }
 
 void InsertInRow(Program& p, int row, int col, uint8_t ch)
 {
-    KeepingPlacement(p, [&] {
-        p.design.InsertAt(row, col, ch);
-        p.design.ShiftMapRight(row, col);
-    });
+    KeepingPlacement(
+        p,
+        [&] {
+            p.design.InsertAt(row, col, ch);
+            p.design.ShiftMapRight(row, col);
+        },
+        Refusal::Bell);
 }
 
 void DeleteInRow(Program& p, int row, int col)
 {
-    KeepingPlacement(p, [&] { PullLeft(p, row, col); });
+    KeepingPlacement(
+        p, [&] { PullLeft(p, row, col); }, Refusal::Bell);
 }
 
 void FindAndReplace(Program& p)

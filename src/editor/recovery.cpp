@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <unistd.h>
 
-#include "editor/edit_screen.h"
 #include "editor/field_positions.h"
 #include "editor/history.h"
 #include "editor/program.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
+#include "formats/screen_check.h"
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/state_folder.h"
@@ -108,6 +110,41 @@ std::vector<RecoveredPosition> Positions(Program& p)
     return positions;
 }
 
+// Whether the fields' places a recovered design gives could be written back: each as a
+// field record keeps a place (or as its record holds it already: then nothing is written),
+// and against the recovered lines they break the placeholder rule nowhere the records' own
+// places do not already (an editor starts on a blank design while the records keep their
+// places, so the rule alone would refuse much unsaved work).
+bool PlacesHold(const Program& p, const RecoveredDesign& design)
+{
+    if (!design.with_positions)
+        return true; // a file of the first version gives none: no record is written
+    std::map<int16_t, std::string> given;
+    for (const RecoveredPosition& position : design.positions)
+        given[position.record] = position.bytes;
+    std::vector<NumberedRecord> now, recovered;
+    for (const UsedField& field : FieldsInUse(p.files.database)) {
+        std::string bytes = field.record.Bytes();
+        now.push_back({field.number, field.record});
+        if (const auto it = given.find(field.number); it != given.end()) {
+            if (it->second != bytes.substr(kPositionOffset, kPositionBytes) &&
+                !IsPositionText(it->second))
+                return false;
+            bytes.replace(kPositionOffset, kPositionBytes, it->second);
+        }
+        recovered.push_back({field.number, FieldRecord(bytes)});
+    }
+    const std::vector<Finding> before = CheckFieldPlacement(design.lines, now);
+    for (const Finding& f : CheckFieldPlacement(design.lines, recovered)) {
+        const bool known = std::any_of(before.begin(), before.end(), [&](const Finding& b) {
+            return b.row == f.row && b.col == f.col && b.kind == f.kind && b.record == f.record;
+        });
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
 // The design kept in the slot `name`, if there is one. One that cannot be read or is
 // damaged is set aside with a message.
 std::optional<RecoveredDesign> ReadSlot(Program& p, const StateFolder& folder,
@@ -124,7 +161,7 @@ std::optional<RecoveredDesign> ReadSlot(Program& p, const StateFolder& folder,
     if (bytes) {
         design = DecodeRecovery(*bytes);
         if (!design || design->folder != here ||
-            !SameIgnoringCase(design->database, p.database_name))
+            !SameIgnoringCase(design->database, p.database_name) || !PlacesHold(p, *design))
             why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
     }
     if (why.empty())

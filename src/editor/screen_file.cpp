@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "editor/ask_file_name.h"
-#include "editor/edit_screen.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "fielddb/choose_file.h"
 #include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"
@@ -49,15 +49,6 @@ std::string ReadScreenBytes(const std::string& name)
     return data;
 }
 
-// The database a screen file named `name` is loaded with: the one record 26 names, or for a
-// blank record 26 the .FLD of the screen file's own base name.
-std::string DatabaseToLoad(const std::string& name, const ScreenFileText& text)
-{
-    if (!text.database_name.empty())
-        return text.database_name;
-    return name.substr(0, name.find('.')) + ".FLD";
-}
-
 // Reads the chosen screen file into the design with the database it names. When this folder
 // holds no file of that name the no-data-file notice shows; when the screen file cannot be
 // read, or the database is refused (a path, a link, no .FLD, the opening checks), the reason
@@ -65,7 +56,7 @@ std::string DatabaseToLoad(const std::string& name, const ScreenFileText& text)
 void ReadScreenFile(Program& p, const std::string& name)
 {
     const ScreenFileText text = SplitScreenFile(ReadScreenBytes(name));
-    const std::string database = DatabaseToLoad(name, text);
+    const std::string database = ScreenDatabaseName(name, text); // as check takes it
     if (IsBareName(database) && database.find_first_of("?*") == std::string::npos &&
         !NameTaken(database)) {
         NoDataFileNotice(p.console);

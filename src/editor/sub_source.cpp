@@ -1,7 +1,7 @@
 #include "editor/sub_source.h"
 
 #include "editor/ask_file_name.h"
-#include "editor/edit_screen.h"
+#include "editor/surface_view.h"
 #include "fieldedit/dialog_box.h"
 #include "formats/sub_text.h"
 #include "platform/files.h"

@@ -7,12 +7,13 @@
 #include "editor/block_keys.h"
 #include "editor/command_menu.h"
 #include "editor/draw.h"
-#include "editor/edit_screen.h"
 #include "editor/field_keys.h"
 #include "editor/field_positions.h"
 #include "editor/history.h"
 #include "editor/line_edit.h"
+#include "editor/surface_view.h"
 #include "editor/try_form.h"
+#include "ui/msg_box.h"
 
 namespace zorbix {
 namespace {
@@ -24,6 +25,11 @@ void TypeCharacter(Program& p, uint8_t ch)
     Surface& e = p.editor;
     if (p.design.FieldAt(e.row, e.col) != 0)
         return; // a placeholder cell cannot be typed over
+    if (!e.insert_mode && ch == kFullBlock && e.col > 1 &&
+        p.design.FieldAt(e.row, e.col - 1) != 0) {
+        p.console.Beep(); // a block against a placeholder's end would read as part of it
+        return;
+    }
     if (!e.insert_mode) {
         p.design.Put(e.row, e.col, ch);
     } else {
@@ -323,6 +329,19 @@ bool KeepsMarking(const SurfaceCommand& command)
 std::span<const Key> SurfaceOnlyKeys()
 {
     return std::span<const Key>(kSurfaceOnly.keys.data(), kSurfaceOnly.size);
+}
+
+void ShowHelpBox(Console& console)
+{
+    console.ShowCursor(false);
+    std::vector<std::string> lines = {"Function Key Commands", ""};
+    // Character 255 ends each function-key line, so that the box's trimming keeps their
+    // trailing blanks and the lines stay aligned.
+    for (const std::string& line : SurfaceHelpLines())
+        lines.push_back(line + "\xFF");
+    lines.emplace_back();
+    lines.emplace_back("any key to return");
+    MsgBox(console, lines, {.border = 2, .frame = {0, 7}, .text = {0, 7}});
 }
 
 std::vector<std::string> SurfaceHelpLines()

@@ -61,6 +61,8 @@ bool KeepsMarking(const SurfaceCommand& command);
 std::span<const Key> SurfaceOnlyKeys();
 // The help box's lines of the function keys, from the rows, in their order.
 std::vector<std::string> SurfaceHelpLines();
+// Esc's help box: the function keys' lines, until any key.
+void ShowHelpBox(Console& console);
 // Does what `key` does on the design surface: its row's command, inside an undo step unless
 // it is undo or redo itself. The cursor may be left off the surface by one step: the editor
 // loop wraps it.

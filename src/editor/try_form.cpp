@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "editor/edit_screen.h"
 #include "editor/field_placement.h"
 #include "editor/program_database.h"
+#include "editor/surface_view.h"
 #include "fieldedit/alpha_edit.h"
 #include "fieldedit/field_frame.h"
 #include "fieldedit/numeric_edit.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/bytes.h"
+#include "formats/field_record.h"
 #include "formats/text.h"
 
 namespace zorbix {
@@ -87,13 +88,34 @@ std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes)
     if ((body.size() - at) % (2 + kPositionBytes) != 0 ||
         (body.size() - at) / (2 + kPositionBytes) != count)
         return std::nullopt;
+    std::vector<int16_t> seen;
     for (; at < body.size(); at += 2 + kPositionBytes) {
         const auto record = static_cast<int16_t>(LittleEndianAt(body, at, 2));
         if (record < 1)
             return std::nullopt;
+        seen.push_back(record);
         design.positions.push_back({record, body.substr(at + 2, kPositionBytes)});
     }
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+        return std::nullopt; // a record has one place
     return design;
+}
+
+bool IsPositionText(std::string_view bytes)
+{
+    if (bytes.size() != kPositionBytes)
+        return false;
+    if (bytes == "0 0 ")
+        return true;
+    // The one text of each number, as a record is written: "7 " or "12", never "07" or " 7".
+    auto number = [](std::string_view text, int most) {
+        for (int n = 1; n <= most; ++n)
+            if (text == DecimalText(n, 2))
+                return true;
+        return false;
+    };
+    return number(bytes.substr(0, 2), kDesignRows) && number(bytes.substr(2, 2), kDesignCols);
 }
 
 } // namespace zorbix

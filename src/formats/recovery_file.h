@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/layout.h"
@@ -30,7 +31,11 @@ struct RecoveredDesign {
     std::vector<RecoveredPosition> positions;
 };
 std::string EncodeRecovery(const RecoveredDesign& design);
-// Nothing when the bytes are not a whole, unchanged recovery file.
+// Nothing when the bytes are not a whole, unchanged recovery file, or name a record twice.
 std::optional<RecoveredDesign> DecodeRecovery(const std::string& bytes);
+// Whether 4 position bytes hold a place as a field record keeps it: Row Pos 1-25 and Col
+// Pos 1-80 in decimal text, left-aligned and blank-padded ("7 20", "1280"), or "0 0 ", not
+// on the design.
+bool IsPositionText(std::string_view bytes);
 
 } // namespace zorbix

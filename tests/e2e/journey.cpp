@@ -1,8 +1,10 @@
 #include "e2e/journey.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "app/start_up.h"
 #include "e2e/tmux_session.h"
@@ -123,11 +125,14 @@ std::vector<Journey> Journeys()
     };
 }
 
-ModelRun RunModel(const std::vector<Key>& keys)
+ModelRun RunModel(const std::vector<Key>& keys, const std::function<void()>& prepare,
+                  const std::function<void(size_t taken)>& at_read)
 {
     ModelRun run;
     TempDir dir;
     Zorbix::MakeSample();
+    if (prepare)
+        prepare();
     Screen screen;
     ScriptedKeyboard keyboard;
     Console console(screen, keyboard);
@@ -137,6 +142,8 @@ ModelRun RunModel(const std::vector<Key>& keys)
     keyboard.on_read = [&](const Screen& s) {
         run.taken.push_back(keys.size() - keyboard.Left());
         run.screens.push_back(s);
+        if (at_read)
+            at_read(run.taken.back());
     };
     try {
         RunProgram(program);
@@ -154,6 +161,16 @@ const Screen* ScreenAfter(const ModelRun& run, size_t keys)
     for (size_t i = 0; i < run.taken.size() && run.taken[i] <= keys; ++i)
         shown = &run.screens[i];
     return shown;
+}
+
+void SendStep(TmuxSession& tmux, const Step& step)
+{
+    if (step.literal)
+        tmux.Literal(step.tmux);
+    else
+        tmux.Keys({step.tmux});
+    if (step.tmux == "Escape") // a lone Esc: let the escape delay pass
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
 }
 
 std::vector<Key> KeysOf(const Journey& journey)

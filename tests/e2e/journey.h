@@ -3,6 +3,7 @@
 // keys on in-memory cells.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "video/screen.h"
 
 namespace zorbix::test {
+
+class TmuxSession;
 
 struct Step {
     std::string tmux;    // a tmux key name, or the text with `literal`
@@ -37,10 +40,15 @@ struct ModelRun {
     std::vector<size_t> taken;
     std::vector<Screen> screens;
 };
-ModelRun RunModel(const std::vector<Key>& keys);
+// `prepare` runs in the folder before the program starts; `at_read` whenever it waits for a
+// key, with the number of keys taken so far (what other programs do in between).
+ModelRun RunModel(const std::vector<Key>& keys, const std::function<void()>& prepare = {},
+                  const std::function<void(size_t taken)>& at_read = {});
 // The screen shown once `keys` keys are typed.
 const Screen* ScreenAfter(const ModelRun& run, size_t keys);
 
+// Sends a step's keys to the pane; after a lone Esc the escape delay passes.
+void SendStep(TmuxSession& tmux, const Step& step);
 // All keys of a journey, in order.
 std::vector<Key> KeysOf(const Journey& journey);
 // The journey's keys for a pseudo-terminal; a key after which `model` shows the same screen

@@ -70,12 +70,7 @@ void ThroughTmux(const Journey& journey, const TermType& type, bool cleared_env)
     ASSERT_EQ(difference, "") << "at the start\n" << tmux.Capture();
     for (size_t i = 0; i < journey.steps.size(); ++i) {
         const Step& step = journey.steps[i];
-        if (step.literal)
-            tmux.Literal(step.tmux);
-        else
-            tmux.Keys({step.tmux});
-        if (step.tmux == "Escape") // a lone Esc: let the escape delay pass
-            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        SendStep(tmux, step);
         typed += step.keys.size();
         screen = ScreenAfter(model, typed);
         ASSERT_NE(screen, nullptr);

@@ -6,26 +6,19 @@
 // as the same keys and the same outside commands give it on in-memory cells; the files are
 // checked byte for byte on the way.
 #include <cctype>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/start_up.h"
 #include "e2e/journey.h"
 #include "e2e/terminal_state.h"
 #include "e2e/tmux_session.h"
 #include "e2e/zorbix_session.h"
-#include "editor/program.h"
 #include "formats/text.h"
 #include "support/missing_tool.h"
 #include "support/screen_text.h"
-#include "support/scripted_keyboard.h"
 #include "support/temp_dir.h"
-#include "video/console.h"
-#include "video/keyboard.h"
 
 namespace zorbix::test {
 namespace {
@@ -48,11 +41,10 @@ std::string Recfield(const std::string& args)
     return out;
 }
 
-// The folder both runs start from: the sample database, with two fields placed by another
-// program: MEMO at 14,20 (10 wide) and NOTE on the status line's row, at 25,60 (5 wide).
-void MakeFolder()
+// What both runs add to the sample database before the program starts: two fields placed
+// by another program: MEMO at 14,20 (10 wide) and NOTE on the status line's row, at 25,60 (5 wide).
+void AddPlacedFields()
 {
-    ASSERT_TRUE(Zorbix::MakeSample());
     Recfield("add SAMPLE.FLD --name MEMO --format @@@@@@@@@@ --comment 'Memo' --row 14 --col 20");
     Recfield("add SAMPLE.FLD --name NOTE --format @@@@@ --comment 'A note' --row 25 --col 60");
 }
@@ -157,39 +149,17 @@ size_t KeysBefore(const Day& day, size_t step)
 }
 
 // The day on in-memory cells, in a folder of its own made as the real one is.
-struct DayModel {
-    ModelRun run;
-};
-
-DayModel RunDayModel(const Day& day)
+ModelRun RunDayModel(const Day& day)
 {
-    DayModel model;
-    TempDir dir;
-    MakeFolder();
     std::vector<Key> keys;
     for (const Step& step : day.steps)
         keys.insert(keys.end(), step.keys.begin(), step.keys.end());
-    Screen screen;
-    ScriptedKeyboard keyboard;
-    Console console(screen, keyboard);
-    Program program(console);
-    for (Key k : keys)
-        keyboard.Push(k);
     size_t done = 0;
-    keyboard.on_read = [&](const Screen& s) {
-        const size_t taken = keys.size() - keyboard.Left();
-        model.run.taken.push_back(taken);
-        model.run.screens.push_back(s);
+    return RunModel(keys, AddPlacedFields, [&](size_t taken) {
         for (; done < day.outside.size() && KeysBefore(day, day.outside[done].first) <= taken;
              ++done)
             day.outside[done].second();
-    };
-    try {
-        RunProgram(program);
-    } catch (const ScriptEnd&) {
-    } catch (const TerminalSignal&) {
-    }
-    return model;
+    });
 }
 
 struct DayType {
@@ -224,17 +194,18 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
     SKIP_WHEN_MISSING(Shell("command -v figlet").empty() ? "figlet" : "");
     const DayType& t = DayTypes()[GetParam()];
     const Day day = TheDay();
-    const DayModel model = RunDayModel(day);
+    const ModelRun model = RunDayModel(day);
 
     TempDir dir;
-    MakeFolder();
+    ASSERT_TRUE(Zorbix::MakeSample());
+    AddPlacedFields();
     const std::string command =
         t.cleared_env ? "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=" + dir.Path() +
                             " LANG=" + t.type.locale + " TERM=" + t.type.term + " " + ZORBIX_BIN
                       : "env XDG_STATE_HOME=" + dir.Path() + "/.state " + ZORBIX_BIN;
     TmuxSession tmux(dir.Path(), command, 80, 25, t.type.term, t.type.locale);
     const auto shows = [&](size_t typed) {
-        const Screen* screen = ScreenAfter(model.run, typed);
+        const Screen* screen = ScreenAfter(model, typed);
         return screen == nullptr ? std::string("no screen of the model")
                                  : WaitForPane(tmux, Expected(*screen, t.type), t.type.bce);
     };
@@ -245,12 +216,7 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
         for (; done < day.outside.size() && day.outside[done].first == i; ++done)
             day.outside[done].second();
         const Step& step = day.steps[i];
-        if (step.literal)
-            tmux.Literal(step.tmux);
-        else
-            tmux.Keys({step.tmux});
-        if (step.tmux == "Escape") // a lone Esc: let the escape delay pass
-            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        SendStep(tmux, step);
         typed += step.keys.size();
         if (i + 1 == day.steps.size())
             break; // the program has ended
@@ -314,9 +280,9 @@ TEST(WholeDayModel, ThePiecesFitEachOther)
 {
     SKIP_WHEN_MISSING(Shell("command -v figlet").empty() ? "figlet" : "");
     const Day day = TheDay();
-    const DayModel model = RunDayModel(day);
+    const ModelRun model = RunDayModel(day);
     const auto after = [&](size_t step) -> const Screen& {
-        const Screen* screen = ScreenAfter(model.run, KeysBefore(day, step));
+        const Screen* screen = ScreenAfter(model, KeysBefore(day, step));
         EXPECT_NE(screen, nullptr) << step;
         static const Screen none;
         return screen == nullptr ? none : *screen;

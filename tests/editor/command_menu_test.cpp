@@ -7,6 +7,7 @@
 
 #include "editor/command_menu.h"
 #include "editor/edit_screen.h"
+#include "editor/surface_keys.h"
 #include "formats/field_record.h"
 #include "support/harness.h"
 #include "video/cells.h"

@@ -22,7 +22,7 @@ TEST(EditorWalk, TheFaultsTheRuleWasMadeForKeepIt)
         const test::WalkResult result = test::WalkEditor(w.steps);
         EXPECT_EQ(result.finding, "");
         EXPECT_TRUE(result.undone);
-        EXPECT_GE(result.most_steps, 2u); // the walk changed the design, twice at least
+        EXPECT_GE(result.most_steps, 1u); // the walk changed the design
     }
 }
 

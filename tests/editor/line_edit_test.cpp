@@ -409,6 +409,31 @@ TEST(MovingCommands, DeleteColumnThroughAPlaceholderTakesItsFieldOff)
     EXPECT_EQ(ed.Position(3), std::make_pair(5, 20));
 }
 
+// A block that Delete Column would pull against a placeholder's end would read as part of it
+// in the screen file: the column stays, and a notice names the field.
+TEST(MovingCommands, DeleteColumnThatWouldJoinABlockToAPlaceholderIsRefused)
+{
+    Fields ed; // NAME at 7,30-33
+    ed.commands[0] = [&] {
+        ed.program.design.Write(5, 20, "\xDB\xDB");
+        ed.program.design.Write(7, 30, "\xDB\xDB\xDB\xDB \xDB"); // a plain block at 35
+        ReloadFieldTable(ed.program);
+        RedrawDesign(ed.program);
+    };
+    std::vector<Key> keys = Moves(1, 1, 3, 34);
+    ed.commands[static_cast<int>(keys.size())] = [&] { kDeleteColumn(ed.program); };
+    keys.push_back(Char(' ')); // closes the notice
+    keys.push_back(kF5);
+    ed.Run(keys);
+    const Screen& notice = ed.shown.at(ed.shown.size() - 2);
+    EXPECT_NE(test::RowOf(notice, "Nothing was changed: a block would join the"), 0)
+        << test::ScreenDump(notice);
+    EXPECT_NE(test::RowOf(notice, "NAME"), 0) << test::ScreenDump(notice);
+    EXPECT_EQ(ed.Line(7).substr(29, 6), "\xDB\xDB\xDB\xDB \xDB");
+    EXPECT_EQ(ed.Position(4), std::make_pair(7, 30));
+    EXPECT_EQ(Text(ed.screen, 7, 30, 6), "\xDB\xDB\xDB\xDB \xDB");
+}
+
 // Every line and column command over placeholders at their first, middle, last and cut
 // cells: a placeholder it moves stays whole with its record; one it cuts, pushes off the
 // design or overwrites comes off as F4 takes it off. The design, the map and the records

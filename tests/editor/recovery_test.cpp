@@ -189,6 +189,17 @@ TEST(RecoveryFile, PositionsRoundTripAndTheirDamageIsSeen)
     EXPECT_EQ(DecodeRecovery(resealed(zero)), std::nullopt);
     EXPECT_EQ(DecodeRecovery(resealed(body.substr(0, body.size() - 1))), std::nullopt);
     EXPECT_NE(DecodeRecovery(resealed(body)), std::nullopt);
+    design.positions = {{1, "2 10"}, {2, "0 0 "}, {1, "3 3 "}}; // a record named twice
+    EXPECT_EQ(DecodeRecovery(EncodeRecovery(design)), std::nullopt);
+}
+
+TEST(RecoveryFile, PlacesAsRecordsKeepThem)
+{
+    for (const char* place : {"0 0 ", "1 1 ", "2 10", "251 ", "2580", "9 9 "})
+        EXPECT_TRUE(IsPositionText(place)) << place;
+    for (const char* place : {"0 1 ", "1 0 ", "25 1", "261 ", "2581", "01 1", " 1 1", "1  1", "    ",
+                              "-1-1", "\x1b[2J", "1 1", "1 1  ", "0   ", "99 9"})
+        EXPECT_FALSE(IsPositionText(place)) << place;
 }
 
 TEST(RecoveryFile, OneNameForEachFolderAndDatabase)
@@ -405,6 +416,76 @@ TEST(Recovery, ALinkedStateFolderIsRefusedAndNothingIsWrittenThrough)
         1);
     EXPECT_EQ(ReadFile(k.decoy), kDecoyBytes);
     EXPECT_EQ(k.program.design.Line(1), Line("abc")); // editing goes on
+}
+
+// A recovery file is input like any other: with a sound checksum, places that no field
+// record can hold, a record named twice, or places that do not make whole placeholders on
+// the kept lines set it aside as damaged, and nothing of it is written.
+TEST(Recovery, PlacesThatCannotBeWrittenBackSetTheFileAside)
+{
+    struct Case {
+        const char* name;
+        std::vector<RecoveredPosition> places; // NAME (record 1, 5 wide), CODE (2, 3 wide)
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"NAME where the kept lines have it", {{1, "2 10"}, {2, "0 0 "}}, true},
+        {"an escape sequence", {{1, "\x1b[2J"}}, false},
+        {"a negative place", {{1, "-1-1"}}, false},
+        {"row 99", {{1, "9910"}}, false},
+        {"row 26", {{1, "2610"}}, false},
+        {"column 81", {{1, "2 81"}}, false},
+        {"a row without a column", {{1, "2 0 "}}, false},
+        {"a leading zero", {{1, "0210"}}, false},
+        {"blanks", {{1, "    "}}, false},
+        {"two fields on one cell", {{1, "2 10"}, {2, "2 10"}}, false},
+        {"a record named twice", {{1, "2 10"}, {1, "2 10"}}, false},
+        {"a field where the kept lines have no placeholder", {{1, "2 10"}, {2, "9 9 "}}, false},
+        {"NAME moved off its placeholder", {{1, "2 11"}}, false},
+        {"a record the file does not hold", {{1, "2 10"}, {9, "3 3 "}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keeping k;
+        RecoveredDesign design = k.Design();
+        design.with_positions = true;
+        design.positions = c.places;
+        k.Write(EncodeRecovery(design));
+        const std::string fld = ReadFile("ABC.FLD");
+        k.keys.Push(Char(c.offered ? 'Y' : 'x'));
+        Screen told;
+        k.keys.on_read = [&](const Screen& s) { told = s; };
+        OfferRecovery(k.program);
+        const std::string dump = test::ScreenDump(told);
+        EXPECT_EQ(dump.find("Recover it?") != std::string::npos, c.offered) << dump;
+        EXPECT_EQ(dump.find("is damaged") != std::string::npos, !c.offered) << dump;
+        EXPECT_EQ(fs::exists(fs::symlink_status(k.FilePath() + ".damaged")), !c.offered);
+        k.Edit({});
+        EXPECT_EQ(ReadFile("ABC.FLD"), fld) << "nothing of it is written";
+        EXPECT_EQ(k.program.design.Line(2), c.offered ? design.lines[2] : kBlank);
+    }
+}
+
+// A record whose place is not as a record is written (as an old database may hold it) may
+// be kept as it is: nothing is written for it.
+TEST(Recovery, APlaceAsTheRecordHoldsItIsNoDamage)
+{
+    Keeping k;
+    FieldRecord code(k.program.files.database.Read(2));
+    code.Set(kRowPos, "  ");
+    code.Set(kColPos, "  ");
+    k.program.files.database.Write(2, code.Bytes());
+    RecoveredDesign design = k.Design();
+    design.with_positions = true;
+    design.positions = {{1, "2 10"}, {2, "    "}};
+    k.Write(EncodeRecovery(design));
+    const std::string fld = ReadFile("ABC.FLD");
+    k.keys.Push(Char('Y'));
+    OfferRecovery(k.program);
+    k.Edit({});
+    EXPECT_EQ(ReadFile("ABC.FLD"), fld);
+    EXPECT_EQ(k.program.design.Line(2), design.lines[2]);
+    EXPECT_EQ(k.program.design.FieldAt(2, 10), 1);
 }
 
 std::string LockPath(const Keeping& k, int slot)

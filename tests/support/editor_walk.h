@@ -380,6 +380,14 @@ inline std::vector<SeedWalk> WalkSeeds()
          {to_79[0], to_79[1], to_79[2], place(1), home, ins, {kWalkType, 0, 1}}},
         {"Del pulls a placeholder cut at column 80 left",
          {to_79[0], to_79[1], to_79[2], place(1), home, {kWalkDelete, 0, 0}}},
+        // NAME ends at 11,45: a block typed, inserted or pulled to 11,46 would join it.
+        {"a block typed against a placeholder's end",
+         {layout, down(8), down(2), right(32), right(13), {kWalkType, 3, 0}}},
+        {"a block inserted against a placeholder's end",
+         {layout, down(8), down(2), right(32), right(13), ins, {kWalkType, 3, 0}}},
+        {"Del pulls a block against a placeholder's end",
+         {layout, down(8), down(2), right(32), right(14), {kWalkType, 3, 0},
+          {kWalkLeft, 1, 0}, {kWalkDelete, 0, 0}}},
     };
 }
 
