@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Terminal output measured by the independent recorder of ../shared/tools/termbytes: each key
-# script of scripts/ is run on zorbix and on the plain ncurses program drawing the same
-# screens; printed per script: bytes over the fewest possible (the ratio), the worst single
-# key's ratio, and again without the cursor's visibility and shape strings (which change no
-# cell, so the bound counts them as free), p99 latency and idle CPU.
+# script of scripts/ is run on zorbix under every terminal type and locale of the end-to-end
+# matrix, and under xterm-256color on the plain ncurses program drawing the same screens;
+# printed per type and script, each beside its goal: bytes over the fewest possible (the
+# ratio), the worst single key's ratio (and which key), the same without the cursor's
+# visibility and shape strings (which change no cell, so the bound counts them as free), p99
+# latency and idle CPU.
 #   bench_terminal.sh BUILD_DIR [SCRIPT.json...]
+# TYPES="xterm-256color screen/POSIX" picks terminal types (TERM, or TERM/LANG).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -25,24 +28,37 @@ work=$(mktemp -d /tmp/zorbix-bench-terminal-XXXXXX)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 export XDG_STATE_HOME=$work/state # unsaved work of the runs never reaches the user's own
 
-# One run: prints "ratio worst_key p99 idle".
-measure() { # NAME SCRIPT PROGRAM
+types=(${TYPES:-xterm-256color xterm tmux-256color screen-256color screen vt220 linux
+        tmux-256color/C screen/POSIX})
+
+# One run: prints "ratio worst_key worst_key_name cells_only p99 idle".
+measure() { # NAME SCRIPT PROGRAM TERM LANG
     local out=$work/$1 dir=$work/$1.dir
     mkdir -p "$out" "$dir"
     (cd "$dir" && "$build/tools/recfield/recfield" create SAMPLE "$root/examples/sample/SAMPLE.def" >/dev/null)
     # measure.sh's three steps; the replay does not stop where a frame beats the bound's model.
-    python3 "$tools/ptyrun.py" --out "$out" --keys "$2" --cwd "$dir" --env ESCDELAY=25 -- "$3" \
+    python3 "$tools/ptyrun.py" --out "$out" --keys "$2" --cwd "$dir" --term "$4" --lang "$5" \
+        --env ESCDELAY=25 -- "$3" \
         >"$out/ptyrun.log" 2>&1 || { cat "$out/ptyrun.log" >&2; return 1; }
     node "$cache/vt.mjs" "$out" --quiet --no-assert >"$out/vt.log" 2>&1 || { cat "$out/vt.log" >&2; return 1; }
     python3 "$tools/report.py" "$out" >"$out/report.txt" 2>&1 || { cat "$out/report.txt" >&2; return 1; }
-    python3 - "$out" "$(tput -T xterm-256color cnorm)" "$(tput -T xterm-256color civis)" <<'PY'
+    python3 - "$out" "$(tput -T "$4" cnorm 2>/dev/null)" "$(tput -T "$4" civis 2>/dev/null)" <<'PY'
 import json, re, sys
 out, *visibility = sys.argv[1:]
+visibility = [s for s in visibility if s]
 vt = json.load(open(out + "/vt.json"))
 run = json.load(open(out + "/run.json"))
 raw = open(out + "/raw.bin", "rb").read()
 keys = [t for t in vt["transitions"] if t["kind"] == "key" and t["lower_bound"] > 0]
-worst = max((t["actual"] / t["lower_bound"] for t in keys), default=0)
+worst_t = max(keys, key=lambda t: t["actual"] / t["lower_bound"], default=None)
+worst = worst_t["actual"] / worst_t["lower_bound"] if worst_t else 0
+# The worst key as "#N:KEY" (N its step in the script).
+def label(t):
+    sent = run["segments"][t["index"]].get("sent") or ""
+    names = {"\r": "Enter", "\x1b": "Esc", "\t": "Tab", "\x7f": "Backspace", " ": "Space"}
+    name = names.get(sent) or (sent if sent.isprintable() and len(sent) == 1 else repr(sent)[1:-1])
+    return f'#{t["index"]}:{name}'.replace(" ", "_")
+worst_name = label(worst_t) if worst_t else "-"
 # The same without the bytes that change no cell: the cursor's visibility and shape strings,
 # which the bound counts as free.
 def cells_only(t):
@@ -56,30 +72,48 @@ def cells_only(t):
 worst_cells = max((cells_only(t) for t in keys), default=0)
 last = open(out + "/report.txt").read().strip().splitlines()[-1]
 m = dict(re.findall(r"(\w+)=([\d.]+)", last))
-print(f'{float(m["ratio"]):.2f} {worst:.2f} {worst_cells:.2f} {float(m["p99_ms"]):.2f} {float(m["idle_cpu_s"]):.2f}')
+print(f'{float(m["ratio"]):.2f} {worst:.2f} {worst_name} {worst_cells:.2f} {float(m["p99_ms"]):.2f} {float(m["idle_cpu_s"]):.2f}')
 PY
 }
 
-printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' script ratio "worst key" "(cells)" "p99 ms" "idle s" plain "worst key" "p99 ms"
+ratio_goal=1.1 key_goal=1.5 p99_goal=1.99 idle_goal=0.01
+printf '%-22s %-10s %13s %20s %12s %11s %8s\n' type script "ratio (<=$ratio_goal)" \
+    "worst key (<=$key_goal)" "(cells)" "p99 ms (<2)" "idle s"
 over_ratio="" over_key="" over_cells="" over_p99="" over_idle=""
-for script in "${scripts[@]}"; do
-    name=$(basename "$script" .json)
-    read -r ratio worst cells p99 idle < <(measure "$name" "$script" "$build/src/app/zorbix")
-    read -r pratio pworst _ pp99 _ < <(measure "$name.plain" "$script" "$build/bench/terminal/zorbix_plain_ncurses")
-    printf '%-12s %6s %9s %7s %7s %7s   %6s %9s %7s\n' "$name" "$ratio" "$worst" "$cells" "$p99" "$idle" "$pratio" "$pworst" "$pp99"
-    over() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }
-    over "$ratio" 1.3 && over_ratio+=" $name"
-    over "$worst" 1.5 && over_key+=" $name"
-    over "$cells" 1.5 && over_cells+=" $name"
-    over "$p99" 1.99 && over_p99+=" $name"
-    # One clock tick at most: the unsaved design is written once, 300 ms after the last change.
-    over "$idle" 0.01 && over_idle+=" $name"
+over() { awk -v v="$1" -v l="$2" 'BEGIN { exit !(v > l) }'; }
+mark() { over "$1" "$2" && echo "$1!" || echo "$1"; }
+plain_rows=()
+for type in "${types[@]}"; do
+    term=${type%%/*}
+    lang=C.UTF-8
+    [ "$type" = "$term" ] || lang=${type#*/}
+    for script in "${scripts[@]}"; do
+        name=$(basename "$script" .json)
+        run=$name.${type//\//.}
+        read -r ratio worst worst_name cells p99 idle < <(measure "$run" "$script" "$build/src/app/zorbix" "$term" "$lang")
+        printf '%-22s %-10s %13s %20s %12s %11s %8s\n' "$type" "$name" "$(mark "$ratio" $ratio_goal)" \
+            "$(mark "$worst" $key_goal) $worst_name" "$(mark "$cells" $key_goal)" \
+            "$(mark "$p99" $p99_goal)" "$(mark "$idle" $idle_goal)"
+        over "$ratio" $ratio_goal && over_ratio+=" $run"
+        over "$worst" $key_goal && over_key+=" $run"
+        over "$cells" $key_goal && over_cells+=" $run"
+        over "$p99" $p99_goal && over_p99+=" $run"
+        # One clock tick at most: the unsaved design is written once, 300 ms after the last change.
+        over "$idle" $idle_goal && over_idle+=" $run"
+        if [ "$type" = xterm-256color ]; then
+            read -r pratio pworst pworst_name _ pp99 _ < <(measure "$name.plain" "$script" \
+                "$build/bench/terminal/zorbix_plain_ncurses" "$term" "$lang")
+            plain_rows+=("$(printf '%-22s %-10s %13s %20s %12s %11s' "plain ncurses" "$name" "$pratio" \
+                "$pworst $pworst_name" "" "$pp99")")
+        fi
+    done
 done
-# Each goal on a line of its own: met, or the scripts that miss it.
+printf '%s\n' "${plain_rows[@]}"
+# Each goal on a line of its own: met, or the runs that miss it.
 goal() { [ -z "$2" ] && echo "$1: met" || echo "$1: over in$2"; }
-goal "ratio at or under 1.3 per script" "$over_ratio"
-goal "every key at or under 1.5" "$over_key"
-goal "every key at or under 1.5 without the cursor strings" "$over_cells"
+goal "ratio at or under $ratio_goal per script" "$over_ratio"
+goal "every key at or under $key_goal" "$over_key"
+goal "every key at or under $key_goal without the cursor strings" "$over_cells"
 goal "p99 under 2 ms" "$over_p99"
 goal "idle CPU at most one clock tick" "$over_idle"
 exit 0

@@ -1,364 +1,54 @@
 #include "video/frame_plan.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
-#include "video/cursor_motion.h"
+#include "video/frame_planner.h"
 #include "video/osc52.h"
-#include "video/pen_change.h"
 #include "video/term_param.h"
 
 namespace zorbix {
 namespace {
 
-// Erasing gives blanks in the pen's colours (or the terminal's default foreground), but never
-// bold or blinking ones: the Linux console drops the brightness.
-bool Erasable(const Pen& p) { return !p.bold && !p.blink; }
+using frame_planning::Erase;
+using frame_planning::Planner;
 
-// Repeated by REP only after a one-byte character (the line-drawing set sends letters), and
-// never past the line's end: tmux, mosh and others that claim an xterm entry repeat nothing
-// else.
-bool Repeatable(const Glyph& g) { return g.acs || g.ch < 0x80; }
-
-size_t Index(int row, int col) { return static_cast<size_t>(Screen::Index(row, col)); }
-
-// One composition of a frame: the bytes, and what the terminal shows as they go out.
-class Planner {
-  public:
-    Planner(const TermCaps& caps, const Shown& shown, const Screen& screen, bool clear_first)
-        : caps_(caps), shown_(shown)
-    {
-        for (int attr = 0; attr < 256; ++attr)
-            pens_[static_cast<size_t>(attr)] = PenOf(caps, static_cast<uint8_t>(attr));
-        for (size_t i = 0; i < screen.cells.size(); ++i) {
-            glyph_[i] = &caps.glyphs[screen.cells[i].ch];
-            pen_[i] = pens_[screen.cells[i].attr];
-        }
-        Compose(screen, clear_first || !shown.known);
-    }
-
-    int Changed() const { return changed_count_; }
-    size_t Size() const { return bytes_.size(); }
-    FramePlan Result() && { return {std::move(bytes_), shown_}; }
-
-  private:
-    const TermCaps& caps_;
-    Shown shown_;
-    std::string bytes_;
-    std::array<Pen, 256> pens_{};
-    // The glyphs and pens of the frame being painted.
-    std::array<const Glyph*, kScreenCells> glyph_{};
-    std::array<Pen, kScreenCells> pen_{};
-    std::array<int, kScreenCells> next_target_{}; // the next cell painted after each, -1 none
-    int changed_count_ = 0;
-
-    const Glyph& GlyphAt(int row, int col) const { return *glyph_[Index(row, col)]; }
-    const Pen& PenAt(int row, int col) const { return pen_[Index(row, col)]; }
-
-    // A glyph that shows the same in the line-drawing set: the space, capitals, digits and most
-    // punctuation, which the character-set switches leave alone, unless the set draws them
-    // (arrows for + , - . and a block for 0 on the Linux console, screen and tmux).
-    bool Neutral(const Glyph& g) const
-    {
-        return caps_.AsciiInAcs() && !g.acs && g.ch >= 0x20 && g.ch <= 0x5e &&
-               !caps_.acs_listed[static_cast<size_t>(g.ch)];
-    }
-
-    void UsePen(const Pen& to)
-    {
-        const PenChange change = PlanPen(caps_, shown_.pen, shown_.pen_known, to);
-        bytes_ += change.bytes;
-        if (change.reset)
-            shown_.acs_on = false;
-        shown_.pen = change.next;
-        shown_.pen_known = true;
-    }
-
-    std::string Move(int row, int col) const
-    {
-        return MoveFrom(caps_, shown_.row, shown_.col, row, col);
-    }
-
-    void MoveTo(int row, int col)
-    {
-        bytes_ += Move(row, col);
-        shown_.row = row;
-        shown_.col = col;
-    }
-
-    void Advance()
-    {
-        if (++shown_.col > kScreenCols)
-            shown_.row = shown_.col = -1; // a pending wrap: only an absolute move is safe
-    }
-
-    // Writes the cell at (row, col).
-    void Write(int row, int col)
-    {
-        const Glyph& g = GlyphAt(row, col);
-        if (shown_.row != row || shown_.col != col)
-            MoveTo(row, col);
-        UsePen(PenAt(row, col));
-        if (g.acs != shown_.acs_on && !Neutral(g)) {
-            bytes_ += g.acs ? caps_.smacs : caps_.rmacs;
-            shown_.acs_on = g.acs;
-        }
-        bytes_ += g.bytes;
-        Advance();
-    }
-
-    void Compose(const Screen& screen, bool clear_first);
-    void ClearFirst(std::array<bool, kScreenCells>& changed);
-    void PaintRow(int row, const std::array<bool, kScreenCells>& changed);
-    int ErasedTail(int row, const std::array<bool, kScreenCells>& changed) const;
-    size_t RewriteCost(int row, int a, int b, Pen at, bool acs) const;
-    size_t MoveOnCost(int at_row, int at_col, int row, int last, int end) const;
-    void PaintRun(int row, int a, int b);
-};
-
-// The frame as changes to what the terminal shows, or, where that is not known or
-// `clear_first`, over a screen cleared in the pen most blanks have.
-void Planner::Compose(const Screen& screen, bool clear_first)
-{
-    std::array<bool, kScreenCells> changed{};
-    if (clear_first) {
-        ClearFirst(changed);
-    } else {
-        for (size_t i = 0; i < changed.size(); ++i) {
-            const Cell& was = shown_.cells[i];
-            const Cell& now = screen.cells[i];
-            if (was == now)
-                continue;
-            if (glyph_[i]->Blank() && caps_.glyphs[was.ch].Blank())
-                changed[i] = !(pens_[was.attr] == pens_[now.attr]);
-            else
-                changed[i] = true;
-        }
-    }
-    changed_count_ = static_cast<int>(std::count(changed.begin(), changed.end(), true));
-    // Where painting goes next after each cell, to weigh the cursor's place after a run.
-    int next = screen.cursor.visible ? Screen::Index(screen.cursor.row, screen.cursor.col) : -1;
-    for (int i = kScreenCells - 1; i >= 0; --i) {
-        next_target_[static_cast<size_t>(i)] = next;
-        if (changed[static_cast<size_t>(i)])
-            next = i;
-    }
-    for (int row = 1; row <= kScreenRows; ++row)
-        PaintRow(row, changed);
-    shown_.cells = screen.cells;
-    shown_.known = true;
-    if (screen.cursor.visible)
-        MoveTo(screen.cursor.row, screen.cursor.col);
-}
-
-// Clears the screen and marks in `changed` the cells the clear does not show.
-void Planner::ClearFirst(std::array<bool, kScreenCells>& changed)
-{
-    if (!shown_.known || !shown_.pen_known) {
-        bytes_ += caps_.sgr0;
-        shown_.pen = Pen{};
-        shown_.pen_known = true;
-        shown_.acs_on = false;
-        bytes_ += caps_.enacs;
-    }
-    // Clear in the pen of the most common blank where erasing gives it, and where that colours
-    // no cell outside the surface.
-    const bool colours = caps_.HasColours();
-    const bool fill_ok = caps_.EraseOk() && colours && caps_.width == kScreenCols &&
-                         caps_.height == kScreenRows;
-    if (fill_ok) {
-        std::map<std::pair<int, int>, int> count;
-        for (size_t i = 0; i < pen_.size(); ++i)
-            if (glyph_[i]->Blank() && Erasable(pen_[i]))
-                ++count[{pen_[i].bg, pen_[i].fg}];
-        Pen fill = shown_.pen;
-        int most = 0;
-        for (const auto& [bg_fg, n] : count)
-            if (n > most) {
-                most = n;
-                fill = Pen{bg_fg.second, bg_fg.first};
-            }
-        UsePen(fill);
-    } else if (shown_.pen.bg != Pen{}.bg) {
-        bytes_ += caps_.sgr0; // the default background, which only a reset gives
-        shown_.pen = Pen{};
-        shown_.acs_on = false;
-    }
-    // The whole clear, or home and an erase to the end, whichever is shorter.
-    const std::string erase = caps_.ed.empty() ? std::string() : Move(1, 1) + caps_.ed;
-    bytes_ += !erase.empty() && (caps_.clear.empty() || erase.size() < caps_.clear.size())
-                  ? erase
-                  : caps_.clear;
-    shown_.row = shown_.col = 1;
-    for (size_t i = 0; i < changed.size(); ++i)
-        changed[i] = !((fill_ok || !colours) && glyph_[i]->Blank() && Erasable(pen_[i]) &&
-                       pen_[i] == shown_.pen);
-}
-
-// Bytes that rewriting the unchanged cells a..b (inclusive) of a row would cost, pen changes
-// included, starting from the pen the terminal holds after cell a - 1; a glyph repeated from
-// the one before costs only a longer count.
-size_t Planner::RewriteCost(int row, int a, int b, Pen at, bool acs) const
-{
-    size_t cost = 0;
-    for (int col = a; col <= b;) {
-        const Glyph& g = GlyphAt(row, col);
-        const Pen& p = PenAt(row, col);
-        int same = 1;
-        while (col + same <= b && PenAt(row, col + same) == p && GlyphAt(row, col + same) == g)
-            ++same;
-        if (!(p == at)) {
-            cost += 8;
-            at = p;
-        }
-        if (g.acs != acs && !Neutral(g)) {
-            cost += 3;
-            acs = g.acs;
-        }
-        const size_t bytes = g.bytes.size() * static_cast<size_t>(same);
-        const bool repeats = !caps_.rep.empty() && Repeatable(g);
-        if (repeats && col > 1 && GlyphAt(row, col - 1) == g && PenAt(row, col - 1) == p)
-            cost += std::min<size_t>(bytes, 1);
-        else if (repeats && same >= 3)
-            cost += std::min<size_t>(bytes, g.bytes.size() + 4);
-        else
-            cost += bytes;
-        col += same;
-    }
-    return cost;
-}
-
-// The first column of the row's blank tail (all in one pen) that is erased in one go, where
-// that pays; past the row where none is.
-int Planner::ErasedTail(int row, const std::array<bool, kScreenCells>& changed) const
-{
-    // Erasing to the end of the line would colour the cells right of the surface too.
-    if (!caps_.EraseOk() || caps_.el.empty() || caps_.width != kScreenCols)
-        return kScreenCols + 1;
-    int tail = kScreenCols + 1;
-    const Pen& tail_pen = PenAt(row, kScreenCols);
-    while (Erasable(tail_pen) && tail > 1 && GlyphAt(row, tail - 1).Blank() &&
-           PenAt(row, tail - 1) == tail_pen)
-        --tail;
-    int start = 0, count = 0;
-    for (int col = tail; col <= kScreenCols; ++col) {
-        if (changed[Index(row, col)]) {
-            if (start == 0)
-                start = col;
-            ++count;
-        }
-    }
-    return start != 0 && static_cast<size_t>(count) > caps_.el.size() ? start : kScreenCols + 1;
-}
-
-// The changed cells of a row.
-void Planner::PaintRow(int row, const std::array<bool, kScreenCells>& changed)
-{
-    int first = 0;
-    for (int col = 1; col <= kScreenCols && first == 0; ++col)
-        if (changed[Index(row, col)])
-            first = col;
-    if (first == 0)
-        return;
-    const int limit = ErasedTail(row, changed);
-    int col = first;
-    while (col < limit) {
-        if (!changed[Index(row, col)]) {
-            ++col;
-            continue;
-        }
-        // A run: changed cells, and unchanged gaps when rewriting them is cheaper than a move.
-        int end = col;
-        for (int n = col + 1; n < limit; ++n) {
-            if (!changed[Index(row, n)])
-                continue;
-            if (n - end - 1 > 0) {
-                const size_t move = MoveFrom(caps_, row, end + 1, row, n).size();
-                if (RewriteCost(row, end + 1, n - 1, PenAt(row, end), GlyphAt(row, end).acs) > move)
-                    break;
-            }
-            end = n;
-        }
-        PaintRun(row, col, end);
-        col = end + 1;
-    }
-    if (limit <= kScreenCols) {
-        MoveTo(row, limit);
-        UsePen(PenAt(row, limit));
-        bytes_ += caps_.el;
-    }
-}
-
-// The motion from (at_row, at_col), column 81 a pending wrap, to the cell painted after column
-// `last` of the row: the next one of the run that ends at `end`, else the next change.
-size_t Planner::MoveOnCost(int at_row, int at_col, int row, int last, int end) const
-{
-    const int target = last < end ? Screen::Index(row, last + 1) : next_target_[Index(row, last)];
-    if (target < 0)
-        return 0;
-    if (at_col > kScreenCols)
-        at_row = at_col = -1;
-    return MoveFrom(caps_, at_row, at_col, target / kScreenCols + 1, target % kScreenCols + 1)
-        .size();
-}
-
-void Planner::PaintRun(int row, int a, int b)
-{
-    for (int col = a; col <= b;) {
-        const Glyph& g = GlyphAt(row, col);
-        const Pen& p = PenAt(row, col);
-        int same = 1; // cells from col on that look the same
-        while (col + same <= b && PenAt(row, col + same) == p && GlyphAt(row, col + same) == g)
-            ++same;
-        // A stretch of one glyph: erased (blanks, where erasing gives their colours; the cursor
-        // stays at its start), or repeated, whichever is shorter than writing it out.
-        const size_t plain = static_cast<size_t>(same - 1) * g.bytes.size();
-        std::string repeat;
-        if (!caps_.rep.empty() && Repeatable(g) && same >= 3)
-            repeat = ExpandParams(caps_.rep, 'x', same).substr(1);
-        const size_t written = std::min(plain, repeat.empty() ? plain : repeat.size());
-        if (g.Blank() && Erasable(p) && caps_.EraseOk() && !caps_.ech.empty() && same >= 4) {
-            const int last = col + same - 1;
-            const std::string erase = ExpandParams(caps_.ech, same);
-            if (erase.size() + MoveOnCost(row, col, row, last, b) <
-                g.bytes.size() + written + MoveOnCost(row, last + 1, row, last, b)) {
-                if (shown_.row != row || shown_.col != col)
-                    MoveTo(row, col);
-                UsePen(p);
-                bytes_ += erase;
-                col += same;
-                continue;
-            }
-        }
-        if (!repeat.empty() && repeat.size() < plain) {
-            Write(row, col);
-            bytes_ += repeat;
-            for (int k = 1; k < same; ++k)
-                Advance();
-            col += same;
-            continue;
-        }
-        Write(row, col);
-        ++col;
-    }
-}
-
-
-// The cells and the cursor's place: only the changes, or over a screen cleared first where
-// much of it changes and that is shorter.
-// The planners (some 50 KiB each) live on the heap: on the stack their pages would stay
-// with the program for good after the first frame.
+// The cells and the cursor's place: only the changes, or, where that is shorter, after an
+// erase of the screen from where a row's changes begin to the end, from the start to where
+// they end, or (where much changes) of all of it. Partial erases only where they colour no
+// cell off the surface. The planners (some 50 KiB each) live on the heap: on the stack their
+// pages would stay with the program for good after the first frame.
 FramePlan PlanCells(const TermCaps& caps, const Shown& shown, const Screen& screen)
 {
-    const auto changes = std::make_unique<Planner>(caps, shown, screen, false);
-    if (shown.known && caps.EraseOk() && changes->Changed() > kScreenCells / 5) {
-        const auto cleared = std::make_unique<Planner>(caps, shown, screen, true);
-        if (cleared->Size() < changes->Size())
-            return std::move(*cleared).Result();
+    const auto changes = std::make_unique<Planner>(caps, shown, screen, Erase{});
+    if (!shown.known || !caps.EraseOk())
+        return std::move(*changes).Result();
+    std::vector<Erase> tries;
+    const bool partial =
+        !caps.HasColours() || (caps.width == kScreenCols && caps.height == kScreenRows);
+    // Only where enough changes for an erase to pay.
+    constexpr int kEnough = 5;
+    for (int row = 1; partial && row <= kScreenRows; ++row) {
+        const int first = changes->FirstChangeIn(row), last = changes->LastChangeIn(row);
+        if (!caps.ed.empty() && first > 0 && changes->ChangedIn(first, kScreenCells - 1) >= kEnough)
+            tries.push_back({Erase::Kind::ToEnd, first});
+        if (!caps.EraseToStart().empty() && last >= 0 && changes->ChangedIn(0, last) >= kEnough)
+            tries.push_back({Erase::Kind::ToStart, last});
     }
-    return std::move(*changes).Result();
+    if (changes->Changed() > kScreenCells / 5)
+        tries.push_back({Erase::Kind::Clear});
+    Erase best;
+    size_t best_size = changes->Size();
+    for (const Erase& erase : tries)
+        if (const size_t size = std::make_unique<Planner>(caps, shown, screen, erase)->Size();
+            size < best_size) {
+            best = erase;
+            best_size = size;
+        }
+    if (best.kind == Erase::Kind::None)
+        return std::move(*changes).Result();
+    return std::move(*std::make_unique<Planner>(caps, shown, screen, best)).Result();
 }
 
 } // namespace

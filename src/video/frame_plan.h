@@ -12,11 +12,16 @@
 
 namespace zorbix {
 
-// The terminal's colours and attributes for what it writes next; -1 its default colour.
+// The terminal's colours and attributes for what it writes next; -1 its default colour. In
+// reverse video (`rev`) the cells show the background's colour in front and the foreground's
+// behind.
 struct Pen {
     int fg = -1, bg = -1;
     bool bold = false, blink = false;
+    bool rev = false;
     bool operator==(const Pen&) const = default;
+    // The colours as the cells show them.
+    Pen Visible() const { return rev ? Pen{bg, fg, bold, blink} : *this; }
 };
 
 // What the terminal shows, as far as known.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <clocale>
 #include <csignal>
 #include <cstring>
@@ -74,30 +73,6 @@ TermKey TermKeyOf(int code)
     }
 }
 
-// Refuses, before anything is drawn, a terminal that cannot show the screen: no TERM, a
-// TERM without a terminfo entry, or an entry without cursor addressing.
-void CheckTerminalType(int out_fd)
-{
-    const char* name = std::getenv("TERM");
-    if (name == nullptr || *name == '\0')
-        throw TerminalError("TERM is not set; ZORBIX needs a full-screen terminal, such as "
-                            "xterm-256color");
-    const std::string type = name;
-    int error = 0;
-    TERMINAL* saved = cur_term;
-    if (setupterm(type.c_str(), out_fd, &error) != OK)
-        throw TerminalError("cannot use the terminal type \"" + type +
-                            "\": it is unknown here or cannot move the cursor; ZORBIX needs "
-                            "a full-screen terminal, such as xterm-256color");
-    const bool usable = !TerminalString("cup").empty();
-    del_curterm(cur_term);
-    set_curterm(saved);
-    if (!usable)
-        throw TerminalError("cannot use the terminal type \"" + type +
-                            "\": it cannot move the cursor; ZORBIX needs a full-screen "
-                            "terminal, such as xterm-256color");
-}
-
 // The key code curses gives the sequence of the (user-defined) capability `cap`; 0 none.
 // rxvt names Shift-Up and Shift-Down only so (kUP, kDN), with codes of curses' own choosing.
 int ExtendedKeyCode(const char* cap)
@@ -156,7 +131,8 @@ struct NcursesTerminal::Impl {
 
     void Start()
     {
-        CheckTerminalType(fileno(out));
+        if (const std::string problem = TerminalTypeProblem(fileno(out)); !problem.empty())
+            throw TerminalError(problem);
         term = newterm(nullptr, out, in);
         if (term == nullptr)
             throw TerminalError("cannot set up the terminal (is TERM set?)");

@@ -1,6 +1,7 @@
 #include "video/pen_change.h"
 
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "video/term_param.h"
@@ -37,21 +38,48 @@ Pen PenOf(const TermCaps& caps, uint8_t attr)
     return p;
 }
 
-PenChange PlanPen(const TermCaps& caps, const Pen& at, bool at_known, const Pen& to)
+namespace {
+
+// Joins SGR forms into one sequence; anything else goes out as it is.
+std::string Joined(const std::vector<std::string>& parts)
 {
+    bool all_sgr = parts.size() > 1;
+    for (const std::string& part : parts)
+        all_sgr = all_sgr && IsSgr(part);
+    std::string bytes;
+    if (all_sgr) {
+        bytes = "\x1b[";
+        for (size_t i = 0; i < parts.size(); ++i)
+            bytes += (i ? ";" : "") + parts[i].substr(2, parts[i].size() - 3);
+        bytes += "m";
+    } else {
+        for (const std::string& part : parts)
+            bytes += part;
+    }
+    return bytes;
+}
+
+// From `at` to the terminal pen `to` (reverse video as `to` has it); nothing where a reverse
+// video the terminal cannot switch is wanted.
+std::optional<PenChange> Change(const TermCaps& caps, const Pen& at, bool at_known, const Pen& to)
+{
+    if (to.rev && caps.rev.empty())
+        return std::nullopt;
     PenChange change;
-    change.next = at;
-    if (at_known && at == to)
-        return change;
     Pen from = at;
-    // Bold and blink end only with a reset.
-    if (!at_known || (from.bold && !to.bold) || (from.blink && !to.blink)) {
+    // Bold and blink end only with a reset, and so does reverse video without its own end.
+    if (!at_known || (from.bold && !to.bold) || (from.blink && !to.blink) ||
+        (from.rev && !to.rev && caps.RevOff().empty())) {
         change.bytes = caps.sgr0;
         change.reset = true;
         from = Pen{};
     }
     Pen next = from;
     std::vector<std::string> parts;
+    if (to.rev != from.rev) {
+        parts.push_back(to.rev ? caps.rev : caps.RevOff());
+        next.rev = to.rev;
+    }
     const bool colours = caps.HasColours();
     if (colours && to.fg != from.fg) {
         parts.push_back(ExpandParams(caps.setaf, to.fg));
@@ -69,20 +97,30 @@ PenChange PlanPen(const TermCaps& caps, const Pen& at, bool at_known, const Pen&
         parts.push_back(caps.blink);
         next.blink = true;
     }
-    bool all_sgr = parts.size() > 1;
-    for (const std::string& part : parts)
-        all_sgr = all_sgr && IsSgr(part);
-    if (all_sgr) {
-        change.bytes += "\x1b[";
-        for (size_t i = 0; i < parts.size(); ++i)
-            change.bytes += (i ? ";" : "") + parts[i].substr(2, parts[i].size() - 3);
-        change.bytes += "m";
-    } else {
-        for (const std::string& part : parts)
-            change.bytes += part;
-    }
+    change.bytes += Joined(parts);
     change.next = next;
     return change;
+}
+
+} // namespace
+
+PenChange PlanPen(const TermCaps& caps, const Pen& at, bool at_known, const Pen& to, bool erase)
+{
+    if (at_known && at.Visible() == to && !(erase && at.rev))
+        return PenChange{"", at, false};
+    std::optional<PenChange> plain = Change(caps, at, at_known, to);
+    // The same colours in reverse video, where that is shorter: a shadow beside a box, in the
+    // same two colours the other way round. Only for the eight base colours, never bright,
+    // bold or blinking ones, whose brightness a terminal may give to either colour, and never
+    // for erasing, which takes the background as the terminal sees it.
+    if (!erase && !to.bold && !to.blink && to.fg >= 0 && to.fg < 8 && to.bg >= 0 && to.bg < 8 &&
+        caps.HasColours()) {
+        const std::optional<PenChange> reversed =
+            Change(caps, at, at_known, Pen{to.bg, to.fg, false, false, true});
+        if (reversed && reversed->bytes.size() < plain->bytes.size())
+            return *reversed;
+    }
+    return *plain;
 }
 
 } // namespace zorbix

@@ -14,7 +14,9 @@ struct PenChange {
     bool reset = false; // they start with sgr0, which gives the normal character set back too
 };
 
-// From the pen `at` (not known where `at_known` is false) to `to`.
-PenChange PlanPen(const TermCaps& caps, const Pen& at, bool at_known, const Pen& to);
+// From the pen `at` (not known where `at_known` is false) to one that shows as `to`; for
+// `erase`, one without reverse video.
+PenChange PlanPen(const TermCaps& caps, const Pen& at, bool at_known, const Pen& to,
+                  bool erase = false);
 
 } // namespace zorbix

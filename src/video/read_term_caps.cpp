@@ -64,6 +64,28 @@ std::string TerminalString(const char* name)
     return text;
 }
 
+std::string TerminalTypeProblem(int out_fd)
+{
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0')
+        return "TERM is not set; ZORBIX needs a full-screen terminal, such as xterm-256color";
+    const std::string type = name;
+    int error = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(type.c_str(), out_fd, &error) != OK)
+        return "cannot use the terminal type \"" + type +
+               "\": it is unknown here or cannot move the cursor; ZORBIX needs a full-screen "
+               "terminal, such as xterm-256color";
+    const bool usable = !TerminalString("cup").empty();
+    del_curterm(cur_term);
+    set_curterm(saved);
+    if (!usable)
+        return "cannot use the terminal type \"" + type +
+               "\": it cannot move the cursor; ZORBIX needs a full-screen terminal, such as "
+               "xterm-256color";
+    return "";
+}
+
 TermCaps ReadTermCaps(FILE* out, bool utf8)
 {
     TermCaps caps;

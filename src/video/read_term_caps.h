@@ -10,6 +10,10 @@
 
 namespace zorbix {
 
+// Why the terminal on `out_fd` cannot show the screen, before anything is drawn: no TERM, a
+// TERM without a terminfo entry, or an entry without cursor addressing; "" where it can.
+std::string TerminalTypeProblem(int out_fd);
+
 // The terminal's string capability `name` without padding; "" where it has none.
 std::string TerminalString(const char* name);
 

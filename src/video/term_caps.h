@@ -23,7 +23,7 @@ struct Glyph {
 // carriage; `ms` is "" where the clipboard is not to be used.
 struct TermStrings {
     std::string cuf1, cub1, cud1, cr, home, ht, el, ed, clear;
-    std::string smacs, rmacs, enacs, sgr0, bold, blink, acsc;
+    std::string smacs, rmacs, enacs, sgr0, bold, blink, rev, rmso, el1, acsc;
     // With parameters, in terminfo's notation (video/term_param.h expands them).
     std::string cup, hpa, vpa, cuf, cub, cuu, cud, ech, rep, setaf, setab;
     // The cursor: shown, hidden, its shape set (a DECSCUSR number) and given back.
@@ -40,12 +40,13 @@ struct StringCap {
 };
 
 // Every string of TermStrings, as ReadTermCaps reads them.
-inline constexpr std::array<StringCap, 34> kStringCaps{{
+inline constexpr std::array<StringCap, 37> kStringCaps{{
     {"cuf1", &TermStrings::cuf1}, {"cub1", &TermStrings::cub1}, {"cud1", &TermStrings::cud1},
     {"cr", &TermStrings::cr}, {"home", &TermStrings::home}, {"ht", &TermStrings::ht},
     {"el", &TermStrings::el}, {"ed", &TermStrings::ed}, {"clear", &TermStrings::clear},
     {"smacs", &TermStrings::smacs}, {"rmacs", &TermStrings::rmacs}, {"enacs", &TermStrings::enacs},
     {"sgr0", &TermStrings::sgr0}, {"bold", &TermStrings::bold}, {"blink", &TermStrings::blink},
+    {"rev", &TermStrings::rev}, {"rmso", &TermStrings::rmso}, {"el1", &TermStrings::el1},
     {"acsc", &TermStrings::acsc}, {"cup", &TermStrings::cup}, {"hpa", &TermStrings::hpa},
     {"vpa", &TermStrings::vpa}, {"cuf", &TermStrings::cuf}, {"cub", &TermStrings::cub},
     {"cuu", &TermStrings::cuu}, {"cud", &TermStrings::cud}, {"ech", &TermStrings::ech},
@@ -71,6 +72,15 @@ struct TermCaps : TermStrings {
     // The character-set switches (a designation or SO/SI) change letters, not the space,
     // capitals and digits.
     bool AsciiInAcs() const { return smacs == "\x1b(0" || smacs == "\x0e"; }
+    // Erasing from the screen's start to the cursor, where the erases are ANSI's (an entry
+    // names only the erase to the end).
+    std::string EraseToStart() const
+    {
+        return ed == "\x1b[J" && el1 == "\x1b[1K" ? "\x1b[1J" : "";
+    }
+    // Reverse video switched off without a reset (the end of standout where that
+    // is the end of reverse video); "" where only a reset ends it.
+    std::string RevOff() const { return rev == "\x1b[7m" && rmso == "\x1b[27m" ? rmso : ""; }
 };
 
 // The line-drawing letters an entry's `acsc` lists (pairs of letter and character).

@@ -20,7 +20,7 @@ TEST(HeadlessXterm, ReportsEveryCellsColoursAttributesAndTheCursor)
     SKIP_WHEN_MISSING(ReplayMissing());
     PtyRecording rec;
     rec.raw = "\x1b[?25l\x1b[4 q\x1b[1;5;37;44mA\x1b[0;4mB\x1b[0m\x1b(0q\x1b(B"
-              "\x1b[38;5;201;48;5;17mC\x1b[0m\x1b[2;3H";
+              "\x1b[38;5;201;48;5;17mC\x1b[0m\x1b[7;37;40mD\x1b[0m\x1b[2;3H";
     rec.ends.push_back(rec.raw.size());
     rec.raw += "\x1b[44m\x1b[8X\x1b[?25h\x1b[26;1H*"; // 8 cells erased in blue; a mark below row 25
     rec.ends.push_back(rec.raw.size());
@@ -39,8 +39,12 @@ TEST(HeadlessXterm, ReportsEveryCellsColoursAttributesAndTheCursor)
     EXPECT_EQ(CellAt(first, 1, 3).ch, "\u2500") << "the line-drawing set's q";
     EXPECT_EQ(CellAt(first, 1, 4).fg, 201);
     EXPECT_EQ(CellAt(first, 1, 4).bg, 17);
-    EXPECT_EQ(CellAt(first, 1, 5).fg, -1);
-    EXPECT_EQ(CellAt(first, 1, 5).bg, -1);
+    const TermCell& reversed = CellAt(first, 1, 5); // white on black reversed: as it shows
+    EXPECT_EQ(reversed.fg, 0);
+    EXPECT_EQ(reversed.bg, 7);
+    EXPECT_FALSE(reversed.other);
+    EXPECT_EQ(CellAt(first, 1, 6).fg, -1);
+    EXPECT_EQ(CellAt(first, 1, 6).bg, -1);
     EXPECT_FALSE(first.cursor_visible);
     EXPECT_EQ(first.cursor_shape, 4);
     EXPECT_EQ(first.cursor_row, 2);

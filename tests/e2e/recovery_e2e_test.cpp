@@ -71,6 +71,16 @@ int ProgramPid(const TmuxSession& tmux)
     return std::atoi(Shell("pgrep -P " + std::to_string(tmux.Pid())).c_str());
 }
 
+// The colour codes "3x" and "4x" as they show, reverse video resolved.
+std::pair<std::string, std::string> AsShown(const std::string& fg, const std::string& bg, bool rev)
+{
+    if (!rev)
+        return {fg, bg};
+    if (fg.size() != 2 || bg.size() != 2)
+        return {"?", "?"};
+    return {std::string("3") + bg[1], std::string("4") + fg[1]};
+}
+
 // Rows 1-24 as cells: each character with the colour codes in effect ("37 44"); a blank's
 // foreground does not show, so it is left out. Colours run on from row to row.
 // (A row's trailing blanks in its last colours are dropped, as tmux drops cleared ones.)
@@ -79,6 +89,7 @@ std::vector<std::string> DesignRows(const TmuxSession& tmux)
     std::istringstream lines(tmux.Capture(true));
     std::vector<std::string> rows;
     std::string fg = "?", bg = "?";
+    bool rev = false;
     for (std::string line; rows.size() < 24 && std::getline(lines, line);) {
         std::string row;
         for (size_t i = 0; i < line.size();) {
@@ -87,7 +98,9 @@ std::vector<std::string> DesignRows(const TmuxSession& tmux)
                 std::stringstream codes(line.substr(i + 2, end - i - 2));
                 for (std::string code; std::getline(codes, code, ';');) {
                     if (code == "0")
-                        fg = bg = "?";
+                        fg = bg = "?", rev = false;
+                    else if (code == "7" || code == "27")
+                        rev = code == "7";
                     else if (code.size() == 2 && code[0] == '3')
                         fg = code;
                     else if (code.size() == 2 && code[0] == '4')
@@ -100,11 +113,12 @@ std::vector<std::string> DesignRows(const TmuxSession& tmux)
             while (i + n < line.size() && (static_cast<uint8_t>(line[i + n]) & 0xC0) == 0x80)
                 ++n;
             const std::string ch = line.substr(i, n);
-            row += "[" + ch + (ch == " " ? "" : fg) + " " + bg + "]";
+            const auto [shown_fg, shown_bg] = AsShown(fg, bg, rev);
+            row += "[" + ch + (ch == " " ? "" : shown_fg) + " " + shown_bg + "]";
             i += n;
         }
         // tmux leaves out blanks at the end of a row that ncurses cleared rather than wrote.
-        const std::string trailing = "[  " + bg + "]";
+        const std::string trailing = "[  " + AsShown(fg, bg, rev).second + "]";
         while (row.size() >= trailing.size() &&
                row.compare(row.size() - trailing.size(), trailing.size(), trailing) == 0)
             row.erase(row.size() - trailing.size());
@@ -122,6 +136,7 @@ std::string ColoursAt(const TmuxSession& tmux, const std::string& text)
     if (at == std::string::npos)
         return "";
     std::string fg = "?", bg = "?";
+    bool rev = false;
     for (size_t esc = pane.find("\x1b["); esc < at; esc = pane.find("\x1b[", esc + 1)) {
         const size_t end = pane.find('m', esc);
         std::stringstream codes(pane.substr(esc + 2, end - esc - 2));
@@ -131,10 +146,13 @@ std::string ColoursAt(const TmuxSession& tmux, const std::string& text)
             else if (code.size() == 2 && code[0] == '4')
                 bg = code;
             else if (code == "0")
-                fg = bg = "?";
+                fg = bg = "?", rev = false;
+            else if (code == "7" || code == "27")
+                rev = code == "7";
         }
     }
-    return fg + " " + bg;
+    const auto [shown_fg, shown_bg] = AsShown(fg, bg, rev);
+    return shown_fg + " " + shown_bg;
 }
 
 void ToEditor(TmuxSession& tmux)

@@ -30,8 +30,8 @@ std::string Describe(const TermCell& c)
     return out.str();
 }
 
-// Select Graphic Rendition parameters onto `pen`.
-void Sgr(const std::string& params, TermCell& pen)
+// Select Graphic Rendition parameters onto `pen`, and reverse video onto `reverse`.
+void Sgr(const std::string& params, TermCell& pen, bool& reverse)
 {
     std::vector<int> p;
     std::stringstream in(params);
@@ -46,11 +46,14 @@ void Sgr(const std::string& params, TermCell& pen)
             const bool acs = pen.acs;
             pen = TermCell{};
             pen.acs = acs;
+            reverse = false;
         } else if (v == 1) {
             pen.bold = true;
         } else if (v == 22) {
             pen.bold = false;
-        } else if (v == 2 || v == 3 || v == 4 || v == 7 || v == 8 || v == 9 || v == 53) {
+        } else if (v == 7 || v == 27) {
+            reverse = v == 7;
+        } else if (v == 2 || v == 3 || v == 4 || v == 8 || v == 9 || v == 53) {
             pen.other = true;
         } else if (v == 5) {
             pen.blink = true;
@@ -76,6 +79,18 @@ void Sgr(const std::string& params, TermCell& pen)
             i += 4;
         }
     }
+}
+
+// A cell as it shows: in reverse video its colours swapped (a default colour, which no cell of
+// the program has, then as an attribute of its own).
+TermCell Shown(TermCell c, bool reverse)
+{
+    if (!reverse)
+        return c;
+    std::swap(c.fg, c.bg);
+    if (c.fg < 0 || c.bg < 0)
+        c.other = true;
+    return c;
 }
 
 } // namespace
@@ -121,6 +136,7 @@ TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool
     for (TermCell& c : state.cells)
         c.known = false;
     TermCell pen;
+    bool reverse = false;
     std::istringstream lines(capture);
     std::string line;
     for (int row = 1; row <= kScreenRows && std::getline(lines, line); ++row) {
@@ -132,7 +148,7 @@ TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool
                 if (end == std::string::npos)
                     break;
                 if (line[end] == 'm')
-                    Sgr(line.substr(i + 2, end - i - 2), pen);
+                    Sgr(line.substr(i + 2, end - i - 2), pen, reverse);
                 i = end + 1;
             } else if (byte == 0x1B && i + 2 < line.size() && line[i + 1] == '(') {
                 pen.acs = line[i + 2] == '0';
@@ -146,7 +162,7 @@ TermState ParseTmux(const std::string& capture, int cursor_x, int cursor_y, bool
                 const size_t len = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
                 if (col <= kScreenCols) {
                     TermCell& c = At(state, row, col);
-                    c = pen;
+                    c = Shown(pen, reverse);
                     c.ch = line.substr(i, len);
                     c.known = true;
                 }
@@ -184,10 +200,11 @@ std::vector<TermState> ParseScreensText(const std::string& text)
                 c.bg = bg.rfind("rgb", 0) == 0 ? -2 : std::atoi(bg.c_str());
                 c.bold = attrs.find('b') != std::string::npos;
                 c.blink = attrs.find('k') != std::string::npos;
-                c.other = attrs.find_first_of("diurhso") != std::string::npos;
+                c.other = attrs.find_first_of("diuhso") != std::string::npos;
                 c.ch.clear();
                 for (size_t i = 0; i + 1 < hex.size(); i += 2)
                     c.ch += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+                c = Shown(c, attrs.find('r') != std::string::npos);
                 if (row <= kScreenRows && col <= kScreenCols)
                     At(state, row, col) = c;
                 else if (c.ch != " " || c.fg != -1 || c.bg != -1 || c.bold || c.blink || c.other)

@@ -28,7 +28,7 @@ struct TermCell {
     std::string ch = " "; // UTF-8, or the line-drawing letter when acs
     int fg = -1, bg = -1; // palette numbers; -1 the terminal's default
     bool bold = false, blink = false, acs = false;
-    bool other = false; // an attribute the program never sets: underline, reverse, dim...
+    bool other = false; // an attribute the program never sets: underline, dim...
     bool known = true; // false: the terminal did not tell (an erased cell tmux leaves out)
     bool operator==(const TermCell&) const = default;
 };

@@ -40,6 +40,8 @@ TermCaps Ansi()
     c.ed = "\x1b[J";
     c.bold = "\x1b[1m";
     c.blink = "\x1b[5m";
+    c.rev = "\x1b[7m";
+    c.el1 = "\x1b[1K";
     c.cnorm = "\x1b[?25h";
     c.civis = "\x1b[?25l";
     return c;
@@ -58,6 +60,7 @@ TermCaps Xterm(bool utf8 = true)
     c.rmacs = "\x1b(B";
     c.sgr0 = "\x1b(B\x1b[m";
     c.cnorm = "\x1b[?12l\x1b[?25h";
+    c.rmso = "\x1b[27m";
     c.ss = "\x1b[%p1%d q";
     c.se = "\x1b[2 q";
     c.kmous = "\x1b[<";
@@ -81,6 +84,7 @@ TermCaps ScreenType()
     c.enacs = "\x1b(B\x1b)0";
     c.sgr0 = "\x1b[m\x0f";
     c.cnorm = "\x1b[34h\x1b[?25h";
+    c.rmso = "\x1b[23m"; // standout is italics here: it does not end reverse video
     c.kmous = "\x1b[M";
     c.colours = 8;
     c.acs_listed = AcsListed(kScreenAcsc);
@@ -176,7 +180,15 @@ TEST(PlanFrame, GoldenBytes)
              for (int i = 0; i < 10; ++i)
                  line += "\xe2\x95\x90";
              return line;
-         }() + "\x1b[5d\r\x1b(0q\x1b[9b\x1b[H"},
+         }() + "\x1b[5d\r\x1b(0q\x1b[9b\x1b(B\x1b[H"}, // the set off again: the next text needs it
+        {"a piece alone leaves the set on for the next", [] { return Xterm(); }, Design, 0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 1, 1, "\xc4", 0x17);
+             s.cursor.col = 2;
+             return s;
+         },
+         "\x1b(0q"},
         {"a repeat ends at the line's end", [] { return Xterm(); }, Design, 0x17,
          [] {
              Screen s = Design();
@@ -191,7 +203,7 @@ TEST(PlanFrame, GoldenBytes)
              Put(s, 2, 3, "ab    ", 0x70);
              return s;
          },
-         "\x1b[2;3H\x1b[30;47mab    \x1b[H"},
+         "\x1b[2;3H\x1b[7;40mab    \x1b[H"}, // black on white: white on black reversed
         {"the console keeps a bright blank bold, not erased", Console, Design, 0x17,
          [] {
              Screen s = Design();
@@ -206,6 +218,58 @@ TEST(PlanFrame, GoldenBytes)
              return s;
          },
          "\x1b[8;10H#\x1b[5b\x1b[H"},
+        {"a box row and its shadow: the box's colours the other way round, by reverse video",
+         [] { return Xterm(); }, Design, 0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 3, 10, "xxxx", 0x70);
+             Put(s, 3, 14, "  ", 0x07);
+             Put(s, 4, 10, "yyyy", 0x70);
+             return s;
+         },
+         "\x1b[3;10H\x1b[7;40mxxxx\x1b[27m  \x1b[4;10H\x1b[7myyyy\x1b[H"},
+        {"where standout is not reverse video, colours change under reverse video", ScreenType,
+         Design, 0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 3, 10, "xx", 0x70);
+             Put(s, 3, 12, "  ", 0x07);
+             Put(s, 3, 14, "z", 0x17);
+             return s;
+         },
+         "\x1b[3;10H\x1b[7;40mxx\x1b[30;47m  \x1b[34mz\x1b[H"},
+        {"a window closed at the top: erased from the start to its last cell",
+         [] { return Xterm(); },
+         [] {
+             Screen s = Design();
+             for (int row = 2; row <= 9; ++row)
+                 Put(s, row, 20, std::string(40, 'x'), 0x70);
+             Put(s, 25, 1, "Row = 1", 0x70);
+             return s;
+         },
+         0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 25, 1, "Row = 1", 0x70);
+             return s;
+         },
+         "\x1b[9;59H\x1b[1J\x1b[H"},
+        {"a window closed below: erased from its first cell to the end",
+         [] { return Xterm(); },
+         [] {
+             Screen s = Design();
+             Put(s, 1, 1, "Menu", 0x70);
+             for (int row = 12; row <= 25; ++row)
+                 Put(s, row, 20, std::string(40, 'x'), 0x70);
+             return s;
+         },
+         0x17,
+         [] {
+             Screen s = Design();
+             Put(s, 1, 1, "Menu", 0x70);
+             return s;
+         },
+         "\x1b[12;20H\x1b[J\x1b[H"},
         {"most of the screen changed: cleared first in the most common blank's pen",
          [] { return Xterm(); }, Design, 0x17,
          [] {

@@ -48,6 +48,7 @@ struct VtCell {
     char32_t ch = U' ';
     int fg = -1, bg = -1;
     bool bold = false, blink = false;
+    bool rev = false; // reverse video: shows the background's colour in front
 };
 
 // xterm as far as a full-screen program addresses it through its terminfo entry.
@@ -115,6 +116,9 @@ class Vt {
 
     void Erase(int from, int to) // cell indexes, inclusive: blanks in the current background
     {
+        // Terminals differ on the colour that an erase in reverse video gives.
+        if (pen.rev)
+            fault = "an erase in reverse video";
         for (int k = from; k <= to; ++k) {
             VtCell blank;
             blank.bg = bce ? pen.bg : -1;
@@ -197,6 +201,8 @@ class Vt {
         case 'J':
             if (arg(0, 0) == 2)
                 Erase(0, kScreenCells - 1);
+            else if (arg(0, 0) == 1)
+                Erase(0, here);
             else
                 Erase(here, kScreenCells - 1);
             break;
@@ -228,6 +234,8 @@ class Vt {
             if (v == 0) pen = VtCell{};
             else if (v == 1) pen.bold = true;
             else if (v == 5) pen.blink = true;
+            else if (v == 7) pen.rev = true;
+            else if (v == 27) pen.rev = false;
             else if (v >= 30 && v <= 37) pen.fg = v - 30;
             else if (v == 39) pen.fg = -1;
             else if (v >= 40 && v <= 47) pen.bg = v - 40;
@@ -248,7 +256,14 @@ std::string Difference(const Screen& screen, const Vt& vt, int colours)
     int shown = 0;
     for (int i = 0; i < kScreenCells; ++i) {
         const Cell& want = screen.cells[static_cast<size_t>(i)];
-        const VtCell& got = vt.cells[static_cast<size_t>(i)];
+        VtCell got = vt.cells[static_cast<size_t>(i)];
+        // As it shows: reverse video swaps the colours (a default one stands for itself, which
+        // no cell of the program has).
+        if (got.rev) {
+            std::swap(got.fg, got.bg);
+            if (got.fg < 0 || got.bg < 0)
+                got.fg = got.bg = -3;
+        }
         const char32_t ch = Cp437ToUnicode(want.ch);
         const bool bright = (want.attr & 8) != 0;
         const int fg = colours == 0 ? -1 : kAnsi[want.attr & 7] + (bright && colours >= 16 ? 8 : 0);
@@ -290,7 +305,7 @@ void Change(Screen& screen, std::mt19937& random)
     const int h = 1 + pick(kScreenRows - r + 1), w = 1 + pick(kScreenCols - c + 1);
     const uint8_t attr = static_cast<uint8_t>(pick(8) << 4 | pick(16) | (pick(8) == 0 ? 0x80 : 0));
     auto put = [&](int row, int col, uint8_t ch) { screen.At(row, col) = Cell{ch, attr}; };
-    switch (pick(6)) {
+    switch (pick(8)) {
     case 0: // a blank area
         for (int y = r; y < r + h; ++y)
             for (int x = c; x < c + w; ++x)
@@ -316,6 +331,21 @@ void Change(Screen& screen, std::mt19937& random)
         const uint8_t ch = kRuns[pick(6)];
         for (int x = c; x < c + w; ++x)
             put(r, x, ch);
+        break;
+    }
+    case 6: { // a box row with its shadow: its two colours the other way round, then the first
+        const auto shadow = static_cast<uint8_t>((attr & 7) << 4 | (attr >> 4 & 7));
+        for (int x = c; x < c + w; ++x) {
+            const uint8_t a = x < c + w / 2 ? (attr & 0x77) : x < c + w - 1 ? shadow : (attr & 0x77);
+            screen.At(r, x) = Cell{pick(3) ? static_cast<uint8_t>(' ') : static_cast<uint8_t>(0xc4), a};
+        }
+        break;
+    }
+    case 7: { // a window closed: blanks in one colour from the start to a cell, or on to the end
+        const int cell = Screen::Index(r, c);
+        const bool to_end = pick(2) != 0;
+        for (int i = to_end ? cell : 0; i <= (to_end ? kScreenCells - 1 : cell); ++i)
+            screen.cells[static_cast<size_t>(i)] = Cell{' ', attr};
         break;
     }
     default: // single cells
