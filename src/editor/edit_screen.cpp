@@ -5,6 +5,7 @@
 #include "editor/program_database.h"
 #include "editor/recovery.h"
 #include "editor/surface_keys.h"
+#include "editor/undo_redo.h"
 #include "ui/notice_box.h"
 #include "video/cells.h"
 
@@ -92,9 +93,12 @@ void HandleMouse(Program& p, const Mouse& mouse)
     });
 }
 
+void TakeSurfaceKeys(Keyboard& keyboard) { keyboard.OwnKeys(SurfaceOnlyKeys()); }
+
 EditorEnd EditScreen(Program& p)
 {
     Console& console = p.console;
+    TakeSurfaceKeys(console.keyboard);
     console.ShowCursor(false);
     console.Cls();
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);
