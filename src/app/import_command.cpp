@@ -68,8 +68,10 @@ std::string OldDatabase(const std::string& output)
 {
     switch (PathKindAt(output)) {
     case PathKind::None: return "";
-    case PathKind::Link: throw Failure{"Cannot write " + output + ": it is a symbolic link"};
-    case PathKind::Other: throw Failure{"Cannot write " + output + ": not a regular file"};
+    case PathKind::Link:
+        throw Failure{"Cannot write " + TerminalText(output) + ": it is a symbolic link"};
+    case PathKind::Other:
+        throw Failure{"Cannot write " + TerminalText(output) + ": not a regular file"};
     case PathKind::Regular: break;
     }
     FileHead head;

@@ -18,10 +18,9 @@ uint64_t DesignDigest(std::string_view record)
 {
     constexpr auto kFrom = static_cast<size_t>(kFieldFormat.offset);
     constexpr auto kTo = static_cast<size_t>(kColPos.offset + kColPos.width);
-    std::string part = record.empty() ? std::string() : std::string(1, record[kStatus.offset]);
-    if (record.size() >= kTo)
-        part += record.substr(kFrom, kTo - kFrom);
-    return std::hash<std::string_view>{}(part);
+    const uint64_t status = record.empty() ? 0 : static_cast<uint8_t>(record[kStatus.offset]);
+    const std::string_view part = record.size() >= kTo ? record.substr(kFrom, kTo - kFrom) : "";
+    return std::hash<std::string_view>{}(part) ^ (status * 0x9E3779B97F4A7C15ull);
 }
 
 } // namespace

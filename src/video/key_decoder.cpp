@@ -1,11 +1,11 @@
 #include "video/key_decoder.h"
 
 #include <array>
-#include <cstdlib>
 #include <cwchar>
 
 #include "formats/cp437.h"
 #include "formats/text.h"
+#include "video/key_sequences.h"
 
 namespace zorbix {
 namespace {
@@ -39,78 +39,6 @@ static_assert(TermKeyEntry(TermKey::ShiftUp) == kShiftUp &&
 static_assert(TermKeyEntry(TermKey::Enter) == kEnter &&
               TermKeyEntry(TermKey::Backspace) == kBackspace &&
               TermKeyEntry(TermKey::Other) == Key{}); // not delivered
-
-// "ESC [ n ~" sequences of VT220 and xterm.
-std::optional<Key> TildeKey(int n)
-{
-    switch (n) {
-    case 1:
-    case 7: return kHome;
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4:
-    case 8: return kEnd;
-    case 5: return kPgUp;
-    case 6: return kPgDn;
-    case 11: return kF1;
-    case 12: return kF2;
-    case 13: return kF3;
-    case 14: return kF4;
-    case 15: return kF5;
-    case 17: return kF6;
-    case 18: return kF7;
-    case 19: return kF8;
-    case 20: return kF9;
-    case 21: return kF10;
-    default: return std::nullopt;
-    }
-}
-
-// Final letters of "ESC [ x" and "ESC O x".
-std::optional<Key> LetterKey(uint8_t final_byte)
-{
-    switch (final_byte) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return kF1;
-    case 'Q': return kF2;
-    case 'R': return kF3;
-    case 'S': return kF4;
-    case 'M': return kEnter;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<Key> ShiftArrow(uint8_t final_byte)
-{
-    switch (final_byte) {
-    case 'A': return kShiftUp;
-    case 'B': return kShiftDown;
-    case 'C': return kShiftRight;
-    case 'D': return kShiftLeft;
-    default: return std::nullopt;
-    }
-}
-
-// Ctrl with Left or Right: xterm's modifier 5 ("ESC [ 1 ; 5 D", older "ESC [ 5 D" and
-// "ESC O 5 D"), and rxvt's "ESC O d" and "ESC O c".
-std::optional<Key> CtrlArrow(bool csi, const std::string& params, uint8_t final_byte)
-{
-    const bool xterm = params == "5" || (csi && params == "1;5");
-    if (xterm && final_byte == 'D')
-        return kCtrlLeft;
-    if (xterm && final_byte == 'C')
-        return kCtrlRight;
-    if (!csi && params.empty() && final_byte == 'd')
-        return kCtrlLeft;
-    if (!csi && params.empty() && final_byte == 'c')
-        return kCtrlRight;
-    return std::nullopt;
-}
 
 // A number of a mouse report: one to six digits, nothing else.
 std::optional<int> ReportNumber(const std::string& text)
@@ -254,20 +182,7 @@ void KeyDecoder::FinishSequence(uint8_t final_byte)
         state_ = State::Legacy; // three raw bytes follow: button, column, row
         return;
     }
-    std::optional<Key> key;
-    if (const auto ctrl = CtrlArrow(csi, params_, final_byte)) {
-        key = ctrl;
-    } else if (final_byte == '~') {
-        // Modifiers come after a ';' and are ignored.
-        const int n = std::atoi(params_.substr(0, params_.find(';')).c_str());
-        key = TildeKey(n);
-    } else if (csi && params_ == "1;2" && final_byte >= 'A' && final_byte <= 'D') {
-        key = ShiftArrow(final_byte); // xterm's Shift: modifier 2
-    } else if (csi && params_.empty() && final_byte >= 'a' && final_byte <= 'd') {
-        key = ShiftArrow(static_cast<uint8_t>(final_byte - 'a' + 'A')); // rxvt's Shift
-    } else {
-        key = LetterKey(final_byte); // other modifiers are ignored
-    }
+    const std::optional<Key> key = SequenceKey(csi, params_, final_byte);
     if (key)
         Emit(*key);
     params_.clear();
