@@ -66,10 +66,10 @@ test-sanitize: deps-test
 
 
 test-fuzz: deps-test
-	@bash scripts/run_fuzz.sh 5 build-fuzz
+	@JOBS=$(JOBS) bash scripts/run_fuzz.sh 5 build-fuzz
 
 fuzz: deps-test
-	@bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
+	@JOBS=$(JOBS) bash scripts/run_fuzz.sh $(FUZZ_SECONDS) build-fuzz
 
 # The prefix is set before building: the manual pages name the documentation folder.
 install: build

@@ -5,7 +5,7 @@ set -euo pipefail
 seconds=${1:-60}
 build=$(realpath -m "${2:-build-fuzz}")
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)} # make passes its JOBS
 CXX=clang++ cmake -S "$top" -B "$build" -DZORBIX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target make_corpus key_decoder_fuzz field_table_fuzz index_fuzz screen_file_fuzz \
     recovery_file_fuzz repair_fuzz render_fuzz import_fuzz editor_walk_fuzz >/dev/null

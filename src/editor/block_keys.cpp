@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/field_placement.h"
 #include "editor/field_positions.h"
 #include "editor/program_database.h"
 #include "editor/surface_view.h"
@@ -115,6 +116,10 @@ void Paste(Program& p)
         return;
     Design after = p.design;
     ApplyPaste(after, e.clip, plan);
+    if (JoinedFields(after).size() > JoinedFields(p.design).size()) {
+        p.console.Beep(); // a block against a placeholder's end would read as part of it
+        return;
+    }
     std::vector<FieldPosition> positions = TakenOff(plan.under);
     for (int16_t n : plan.placed) {
         const auto [row, col] = FirstCellOf(after, n);

@@ -5,6 +5,7 @@
 #include "editor/program_database.h"
 #include "editor/recovery.h"
 #include "editor/surface_keys.h"
+#include "editor/undo_redo.h"
 #include "ui/notice_box.h"
 #include "video/cells.h"
 

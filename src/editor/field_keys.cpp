@@ -84,6 +84,19 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
         covered.push_back({v, 0, 0});
         names.push_back(Stripped(ReadFieldRecord(p.files.database, v).Name()));
     }
+    Design after = p.design;
+    for (const FieldPosition& f : covered)
+        TakeOffDesign(after, f.record);
+    TakeOffDesign(after, n);
+    after.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
+    after.MarkField(row, col, record.MapWidth(), n);
+    if (JoinedFields(after).size() > JoinedFields(p.design).size()) {
+        // Its last cell against a plain block: the screen file would read that as its own.
+        p.console.ShowCursor(false);
+        NoticeBox(p.console, "Nothing was changed: a block would join the placeholder of " +
+                                 Stripped(record.Name()));
+        return;
+    }
     record.SetPosition(row, col);
     {
         RecordChange change(p); // first: a failed write leaves the design
@@ -91,11 +104,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
         WriteFieldRecord(p, n, record);
         change.Commit();
     }
-    for (const FieldPosition& f : covered)
-        TakeOffDesign(p.design, f.record);
-    TakeOffDesign(p.design, n);
-    p.design.Fill(row, col, record.PlaceholderWidth(), kFullBlock);
-    p.design.MarkField(row, col, record.MapWidth(), n);
+    p.design = after;
     RedrawDesign(p);
     if (!names.empty()) {
         p.console.ShowCursor(false);

@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "editor/design.h"
+#include "editor/history.h" // the position bytes
 #include "formats/field_record.h"
 
 namespace zorbix {
-
-// Row Pos and Col Pos, side by side in a field record: the bytes undo and recovery keep.
-inline constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
-inline constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 struct Program;
 

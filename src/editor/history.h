@@ -16,14 +16,16 @@
 #include <vector>
 
 #include "editor/design.h"
+#include "formats/field_record.h"
 #include "formats/recovery_file.h"
 #include "platform/journal.h"
 #include "platform/record_file.h"
 
 namespace zorbix {
 
-struct Program;
-struct Key;
+// Row Pos and Col Pos, side by side in a field record: the bytes undo and recovery keep.
+inline constexpr auto kPositionOffset = static_cast<size_t>(kRowPos.offset);
+inline constexpr auto kPositionBytes = static_cast<size_t>(kRowPos.width + kColPos.width);
 
 // What a change wrote outside the design: the Row Pos and Col Pos bytes (77-80) of field
 // records and whole files (none: no file of that name), each as one side of the change had it.
@@ -138,23 +140,5 @@ struct DesignChanges {
     int loads = 0; // screen files of another database read: each starts a new history
     RecoveryState recovery;
 };
-
-// Around one key of the editor: runs `act`, and the key becomes a step when it changed the
-// design, the field map or field positions. A FileError from `act` passes on after its
-// change is kept.
-void TrackKey(Program& p, Key key, const std::function<void()>& act);
-// Ctrl-Z and Ctrl-Y: the last step undone, the last undone step done again; the bell when
-// there is none.
-void UndoChange(Program& p);
-void RedoChange(Program& p);
-// A new editor run: no steps, and the saved design is a blank one.
-void StartHistory(Program& p);
-// After a Save (or Default Screen's write) and after a screen file was read.
-void NoteDesignSaved(Program& p);
-// A screen file was read: the design as loaded is the saved one. Of another program
-// database (`other`), it starts a new history; otherwise Ctrl-Z gives back the design before.
-void NoteDesignLoaded(Program& p, bool other);
-// The design, the saved design and the cursor; nothing outside the design.
-DesignState Snapshot(const Program& p);
 
 } // namespace zorbix

@@ -245,16 +245,18 @@ void FindAndReplace(Program& p)
     const size_t length = std::max(find.size(), replacement.size());
     find.resize(length, ' ');
     replacement.resize(length, ' ');
-    for (int t = 1; t <= kDesignRows; ++t) {
-        std::string line(p.design.Line(t));
-        size_t at = line.find(find);
-        for (int count = 0; count < kMaxReplacements && at != std::string::npos; ++count) {
-            line.replace(at, length, replacement); // the padded find text is as long
-            at = line.find(find);                  // again from the start of the line
+    // Placeholder blocks it writes over come off with their fields.
+    KeepingPlacement(p, [&] {
+        for (int t = 1; t <= kDesignRows; ++t) {
+            std::string line(p.design.Line(t));
+            size_t at = line.find(find);
+            for (int count = 0; count < kMaxReplacements && at != std::string::npos; ++count) {
+                line.replace(at, length, replacement); // the padded find text is as long
+                at = line.find(find);                  // again from the start of the line
+            }
+            p.design.SetLine(t, line);
         }
-        p.design.SetLine(t, line);
-        RedrawLine(p, t);
-    }
+    });
 }
 
 void EraseDesign(Program& p)

@@ -11,6 +11,7 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "editor/surface_view.h"
+#include "editor/undo_redo.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 #include "formats/screen_check.h"

@@ -5,6 +5,7 @@
 #include "editor/ask_file_name.h"
 #include "editor/program_database.h"
 #include "editor/surface_view.h"
+#include "editor/undo_redo.h"
 #include "fielddb/choose_file.h"
 #include "fielddb/database_check.h"
 #include "fieldedit/dialog_box.h"

@@ -13,6 +13,7 @@
 #include "editor/line_edit.h"
 #include "editor/surface_view.h"
 #include "editor/try_form.h"
+#include "editor/undo_redo.h"
 #include "ui/msg_box.h"
 
 namespace zorbix {

@@ -5,6 +5,7 @@
 
 #include "editor/draw.h"
 #include "editor/edit_screen.h"
+#include "editor/undo_redo.h"
 #include "support/editor_harness.h"
 #include "video/cells.h"
 

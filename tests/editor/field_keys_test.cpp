@@ -10,6 +10,7 @@
 #include "editor/field_placement.h"
 #include "editor/history.h"
 #include "editor/program_database.h"
+#include "editor/undo_redo.h"
 #include "formats/fatal.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"

@@ -8,6 +8,7 @@
 #include "editor/edit_screen.h"
 #include "editor/history.h"
 #include "editor/screen_file.h"
+#include "editor/undo_redo.h"
 #include "platform/files.h"
 #include "platform/journal.h"
 #include "recfield/recfield_lib.h"

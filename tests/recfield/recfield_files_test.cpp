@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "editor/undo_redo.h"
 #include "index/index_file.h"
 #include "platform/files.h"
 #include "recfield/recfield_lib.h"

@@ -22,8 +22,8 @@
 #include "editor/field_placement.h"
 #include "editor/program_database.h"
 #include "recfield/recfield_lib.h"
-#include "video/console.h"
 #include "support/scripted_keyboard.h"
+#include "video/console.h"
 
 namespace zorbix::test {
 
@@ -386,8 +386,29 @@ inline std::vector<SeedWalk> WalkSeeds()
         {"a block inserted against a placeholder's end",
          {layout, down(8), down(2), right(32), right(13), ins, {kWalkType, 3, 0}}},
         {"Del pulls a block against a placeholder's end",
-         {layout, down(8), down(2), right(32), right(14), {kWalkType, 3, 0},
-          {kWalkLeft, 1, 0}, {kWalkDelete, 0, 0}}},
+         {layout,
+          down(8),
+          down(2),
+          right(32),
+          right(14),
+          {kWalkType, 3, 0},
+          {kWalkLeft, 1, 0},
+          {kWalkDelete, 0, 0}}},
+        {"a block pasted against a placeholder's end",
+         {layout,
+          down(8),
+          down(2),
+          right(32),
+          right(14),
+          {kWalkType, 3, 0},
+          {kWalkLeft, 0, 0},
+          {kWalkShiftMark, 0, 3},
+          {kWalkBlockKey, 0, 0},
+          {kWalkLeft, 1, 0},
+          {kWalkBlockKey, 2, 0}}},
+        // ZIP placed at 1,21-25 against a block at 1,26.
+        {"F2 puts a placeholder's end against a block",
+         {right(25), {kWalkType, 3, 0}, home, right(20), place(4)}},
     };
 }
 
