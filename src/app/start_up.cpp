@@ -54,6 +54,7 @@ bool OpenDatabase(Program& p)
 
 int RunProgram(Program& p)
 {
+    TakeSurfaceKeys(p.console.keyboard); // the start-up's menus get none of them
     p.console.Locate(25, 1);
     p.console.ShowCursor(false);
     p.console.Color(7, 1);

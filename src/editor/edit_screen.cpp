@@ -93,9 +93,12 @@ void HandleMouse(Program& p, const Mouse& mouse)
     });
 }
 
+void TakeSurfaceKeys(Keyboard& keyboard) { keyboard.OwnKeys(SurfaceOnlyKeys()); }
+
 EditorEnd EditScreen(Program& p)
 {
     Console& console = p.console;
+    TakeSurfaceKeys(console.keyboard);
     console.ShowCursor(false);
     console.Cls();
     FillRegion(p.screen(), 1, 1, 25, 80, 32, 0, kDesignFg, kDesignBg);

@@ -10,6 +10,9 @@
 
 namespace zorbix {
 
+// Hands the design surface's own keys down to the keyboard: from then on no other reader
+// gets them as they are.
+void TakeSurfaceKeys(Keyboard& keyboard);
 // Shows a blank design and runs its key loop until "Change Progran" or "To DOS".
 EditorEnd EditScreen(Program& p);
 // Does what `key` does on the design surface. A file error in its work (a command's, a

@@ -79,8 +79,7 @@ struct Document {
 };
 
 struct Program : Session, Document {
-    // Hands the design surface's own keys down to the keyboard.
-    explicit Program(Console& a_console);
+    explicit Program(Console& a_console) : Session{a_console} {}
 
     Surface editor;
 };

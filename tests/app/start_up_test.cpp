@@ -87,6 +87,15 @@ TEST(RunProgram, EscIsIgnoredAndAMissingSampleBringsTheChoiceBack)
     EXPECT_TRUE(ListFiles("*").empty()); // nothing was created
 }
 
+// The design surface's own keys are no keys at the start-up choice: the same reads as above.
+TEST(RunProgram, TheSurfacesBlockKeysAreNoKeysAtTheChoice)
+{
+    StartUp t;
+    t.Run({kCtrlB, kEsc, kCtrlV, kEnter, kCtrlX, Char('s')});
+    EXPECT_EQ(t.reads.size(), 4u);
+    EXPECT_EQ(t.program.database_name, "SAMPLE.FLD");
+}
+
 // The only way out of the choice without a sibling program or a database; elsewhere Ctrl-C
 // is no key at all.
 TEST(RunProgram, CtrlCEndsTheChoiceAndNothingElse)

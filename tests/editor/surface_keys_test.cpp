@@ -73,7 +73,8 @@ TEST(SurfaceCommands, OnlyTheSurfaceTakesItsBlockAndWordKeys)
     std::ranges::sort(sorted_want, order);
     EXPECT_EQ(got, sorted_want);
 
-    Harness h; // its Program handed them down
+    Harness h;
+    EXPECT_THROW(EditScreen(h.program), ScriptEnd); // the surface hands them down
     EXPECT_EQ(h.keys.ForReader(Input(kCtrlB)), std::nullopt);
     EXPECT_EQ(h.keys.ForReader(Input(kCtrlLeft)), std::optional<Input>(Input(kLeft)));
     EXPECT_EQ(h.keys.ForReader(Input(kCtrlZ)), std::optional<Input>(Input(kCtrlZ)));
