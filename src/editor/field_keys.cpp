@@ -93,8 +93,7 @@ void PlaceField(Program& p, int16_t n, FieldRecord record)
     if (JoinedFields(after).size() > JoinedFields(p.design).size()) {
         // Its last cell against a plain block: the screen file would read that as its own.
         p.console.ShowCursor(false);
-        NoticeBox(p.console, "Nothing was changed: a block would join the placeholder of " +
-                                 Stripped(record.Name()));
+        NoticeBox(p.console, std::string(kJoinedNotice) + Stripped(record.Name()));
         return;
     }
     record.SetPosition(row, col);

@@ -22,6 +22,9 @@ bool PlacementSound(const std::vector<Finding>& problems, int16_t n);
 // The fields with a plain block (no field's) right after their placeholder's last cell: in
 // the screen file it reads as part of that placeholder. One entry per such block.
 std::vector<int16_t> JoinedFields(const Design& design);
+// What a command that would make such a block says, the field's name after it.
+inline constexpr char kJoinedNotice[] =
+    "Nothing was changed: a block would join the placeholder of ";
 
 // What is left of field n's placeholder goes from the design: its blocks blank, its map
 // cells empty. Its record is the caller's to write.

@@ -83,7 +83,7 @@ void KeepingPlacement(Program& p, const std::function<void()>& change,
         });
         p.console.ShowCursor(false);
         NoticeBox(p.console,
-                  "Nothing was changed: a block would join the placeholder of " +
+                  std::string(kJoinedNotice) +
                       (it == fields.end() ? std::string("a field") : Stripped(it->record.Name())));
         return;
     }

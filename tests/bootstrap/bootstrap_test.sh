@@ -79,6 +79,16 @@ for user in "${users[@]}"; do
     fi
 done
 
+# The bench level asks for what the benchmarks weigh zorbix against, beside the test tools:
+# on a PATH with the shell's tools only, dialog is among what is missing.
+mkdir -p "$work/plain"
+for tool in bash env id setpriv cat grep; do ln -sf "$(command -v "$tool")" "$work/plain/$tool"; done
+cp "$work/bin/apt-get" "$work/bin/sudo" "$work/plain/"
+bench_calls="" # as another user nothing is installed: the command is named
+[ "$(id -u)" = 0 ] && bench_calls="^apt-get install -y -qq .*dialog$"
+expect "dialog missing" 1 "$bench_calls" "missing: .*dialog$"$'\n'"apt-get install -y .*dialog$" \
+    self bench PATH="$work/plain"
+
 # The npm packages: installed when the lock file is new or changed, never else.
 echo '{"changed": true}' >"$work/repo/node_modules/.zorbix-lock"
 expect "npm ci failing" 1 "^npm ci .* in $work/repo$" "npm ci failed in $work/repo" self test NPM_STATUS=1

@@ -159,6 +159,25 @@ TEST(InsertField, OverOtherPlaceholdersTakesThemOffAndSaysSo)
     EXPECT_TRUE(PlacementProblems(f.program.design, f.program.files.database).empty());
 }
 
+// A placeholder whose last cell would stand against a plain block is not placed: in the
+// screen file the block would read as part of it.
+TEST(InsertField, AgainstABlockOfPlainTextChangesNothing)
+{
+    FieldKeys f;
+    f.program.design.Write(6, 15, "\xDB");
+    RedrawLine(f.program, 6);
+    const Design before = f.program.design;
+    const std::string fld = ReadFile("ABC.FLD");
+    f.At(6, 10);
+    f.Run(InsertField, {kEnter, kEnter, Char(' ')}); // CODE, five wide: 10-14
+    EXPECT_NE(RowOf(f.shown.back(), "Nothing was changed: a block would join the"), 0)
+        << test::ScreenDump(f.shown.back());
+    EXPECT_NE(RowOf(f.shown.back(), "CODE"), 0) << test::ScreenDump(f.shown.back());
+    EXPECT_TRUE(f.program.design == before);
+    EXPECT_EQ(ReadFile("ABC.FLD"), fld);
+    EXPECT_EQ(Text(f.screen, 6, 10, 6), "     \xDB");
+}
+
 // Leaving the bar without inserting gives back the design as it was before F2, status line
 // included: run in the editor, the screen at the key after equals the one at F2.
 TEST(InsertField, QuitAndSearchEscLeaveTheDesignAsItWas)

@@ -75,6 +75,8 @@ int main(int argc, char** argv)
         {"insert-column-inside", Join({Times(4, kDown), Times(22, kRight), Menu('2', '5')})},
         {"delete-column-inside", Join({Times(4, kDown), Times(22, kRight), Menu('2', '6')})},
         {"center-line", Join({Times(4, kDown), Menu('2', '2')})},
+        {"insert-typing", Join({Times(4, kDown), {kIns, Char('x')}})}, // NAME moves right
+        {"del-pull", Join({Times(4, kDown), {kDel}})},                  // NAME moves left
         {"copy-above", Join({Times(5, kDown), Menu('2', '1')})}, // over CITY
         // NAME placed over CITY: NAME moves, CITY comes off; the notice is closed.
         {"insert-field-over",

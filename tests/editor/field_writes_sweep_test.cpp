@@ -152,6 +152,8 @@ TEST(CrashSweep, EveryFieldWriteOfTheEditorKilledOrFailedKeepsDesignAndRecordsIn
                                     "insert-column-inside",
                                     "delete-column-inside",
                                     "center-line",
+                                    "insert-typing",
+                                    "del-pull",
                                     "copy-above",
                                     "insert-field-over",
                                     "default-screen",
