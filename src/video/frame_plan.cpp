@@ -24,18 +24,31 @@ FramePlan PlanCells(const TermCaps& caps, const Shown& shown, const Screen& scre
     const auto changes = std::make_unique<Planner>(caps, shown, screen, Erase{});
     if (!shown.known || !caps.EraseOk())
         return std::move(*changes).Result();
+    // The partial erase of each kind that saves most, where it saves enough to pay.
     std::vector<Erase> tries;
     const bool partial =
         !caps.HasColours() || (caps.width == kScreenCols && caps.height == kScreenRows);
-    // Only where enough changes for an erase to pay.
     constexpr int kEnough = 5;
+    Erase to_end, to_start;
+    int end_gain = kEnough - 1, start_gain = kEnough - 1;
     for (int row = 1; partial && row <= kScreenRows; ++row) {
         const int first = changes->FirstChangeIn(row), last = changes->LastChangeIn(row);
-        if (!caps.ed.empty() && first > 0 && changes->ChangedIn(first, kScreenCells - 1) >= kEnough)
-            tries.push_back({Erase::Kind::ToEnd, first});
-        if (!caps.EraseToStart().empty() && last >= 0 && changes->ChangedIn(0, last) >= kEnough)
-            tries.push_back({Erase::Kind::ToStart, last});
+        if (first < 0)
+            continue;
+        if (const int gain = changes->EraseGain(first, kScreenCells - 1, first);
+            !caps.ed.empty() && first > 0 && gain > end_gain) {
+            to_end = {Erase::Kind::ToEnd, first};
+            end_gain = gain;
+        }
+        if (const int gain = changes->EraseGain(0, last, last);
+            !caps.EraseToStart().empty() && gain > start_gain) {
+            to_start = {Erase::Kind::ToStart, last};
+            start_gain = gain;
+        }
     }
+    for (const Erase& erase : {to_end, to_start})
+        if (erase.kind != Erase::Kind::None)
+            tries.push_back(erase);
     if (changes->Changed() > kScreenCells / 5)
         tries.push_back({Erase::Kind::Clear});
     Erase best;

@@ -63,10 +63,21 @@ class Planner {
                 return Screen::Index(row, col);
         return -1;
     }
-    // The changed cells from `from` to `to` (inclusive).
-    int ChangedIn(int from, int to) const
+    // What erasing the cells `from` to `to` (inclusive) in the pen of the cell `from` or `to`
+    // (`at`) would save, roughly: the changed cells it shows, less the unchanged ones it would
+    // take away; 0 where that cell is no blank that an erase gives.
+    int EraseGain(int from, int to, int at) const
     {
-        return static_cast<int>(std::count(changed_.begin() + from, changed_.begin() + to + 1, true));
+        const auto k = static_cast<size_t>(at);
+        if (!glyph_[k]->Blank() || !Erasable(pen_[k]))
+            return 0;
+        const Pen& fill = pen_[k];
+        int gain = 0;
+        for (auto i = static_cast<size_t>(from); i <= static_cast<size_t>(to); ++i) {
+            const bool erased = glyph_[i]->Blank() && Erasable(pen_[i]) && pen_[i] == fill;
+            gain += changed_[i] ? (erased ? 1 : 0) : (erased ? 0 : -1);
+        }
+        return gain;
     }
     size_t Size() const { return bytes_.size(); }
     FramePlan Result() && { return {std::move(bytes_), shown_}; }

@@ -1,7 +1,8 @@
 // A user's whole day through the real program in tmux: a screen saved under another name and
 // loaded back, a figlet picture imported and loaded, a box drawn through a placeholder, F2
-// over another one, Default Screen undone, try mode over a mismatched placeholder and a field
-// on row 25, and check asked for JSON on a file that is not there. After every key the pane
+// over another one, Default Screen undone, a format shortened by recfield while the program
+// runs, try mode over mismatched placeholders and a field on row 25, check on the day's
+// screen and asked for JSON on a file that is not there. After every key the pane
 // must show the program's own screen, every cell's character and both colours and the cursor,
 // as the same keys and the same outside commands give it on in-memory cells; the files are
 // checked byte for byte on the way.
@@ -79,6 +80,8 @@ void ImportFiglet()
                    "its format 10 characters\n");
 }
 
+void ShortenName() { Recfield("change SAMPLE.FLD NAME --format @@@@@@@@@@@@@@@ --force"); }
+
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -96,7 +99,7 @@ struct Day {
     std::vector<std::pair<size_t, std::function<void()>>> outside; // step index, action
     // The steps after which the test looks at more than the screen.
     size_t saved_as_cust = 0, loaded_fig = 0, saved_sample = 0, boxed = 0, zip_placed = 0,
-           default_screen = 0, undone = 0, on_memo = 0, on_note = 0;
+           default_screen = 0, undone = 0, on_name = 0, on_memo = 0, on_note = 0;
 };
 
 Day TheDay()
@@ -128,9 +131,13 @@ Day TheDay()
     day.default_screen = s.size();
     s = s + std::vector<Step>{Press("C-z")};
     day.undone = s.size();
-    // Try mode: NAME, ZIP, MEMO (skipped: 6 blocks for 10), NOTE on row 25, back.
-    s = s +
-        std::vector<Step>{Press("F10"), Type("Ann"), Press("Enter"), Type("123"), Press("Enter")};
+    // NAME's format shortened to 15 by recfield while the program runs: its 24 blocks no
+    // longer match. Try mode: NAME (skipped), ZIP, MEMO (skipped: 6 blocks for 10), NOTE on
+    // row 25, back.
+    day.outside.push_back({s.size(), ShortenName});
+    s = s + std::vector<Step>{Press("F10")};
+    day.on_name = s.size();
+    s = s + std::vector<Step>{Press("Enter"), Type("123"), Press("Enter")};
     day.on_memo = s.size();
     s = s + std::vector<Step>{Press("Enter"), Type("ok")};
     day.on_note = s.size();
@@ -261,7 +268,9 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
             problems += line + "\n";
         at = end == std::string::npos ? check.size() : end + 1;
     }
-    EXPECT_EQ(problems, "SAMPLE.SCR:14:20: the placeholder of field MEMO (record 12) is 6 blocks "
+    EXPECT_EQ(problems, "SAMPLE.SCR:10:20: the placeholder of field NAME (record 2) is 24 blocks "
+                        "long, its format 15 characters\n"
+                        "SAMPLE.SCR:14:20: the placeholder of field MEMO (record 12) is 6 blocks "
                         "long, its format 10 characters\n")
         << check;
 
@@ -327,7 +336,13 @@ TEST(WholeDayModel, ThePiecesFitEachOther)
     for (int row = 1; row <= 24; ++row)
         EXPECT_EQ(RowText(undone, row), RowText(placed, row)) << row;
 
-    // Try mode: MEMO's 6 blocks are no placeholder of its 10 places: reached, told, skipped.
+    // Try mode skips what check would report: NAME's 24 blocks for its 15 places now,
+    // MEMO's 6 for its 10: reached, told on row 25, nothing typed into them.
+    const Screen& name = after(day.on_name);
+    EXPECT_EQ(RowText(name, 25).rfind(" NAME: the placeholder does not match its field record", 0),
+              0u)
+        << ScreenDump(name);
+    EXPECT_EQ(Text(name, 10, 20, 24), blocks24);
     const Screen& memo = after(day.on_memo);
     EXPECT_EQ(RowText(memo, 25).rfind(" MEMO: the placeholder does not match its field record", 0),
               0u)
