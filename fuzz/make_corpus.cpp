@@ -159,9 +159,9 @@ int main(int argc, char** argv)
         {"two-on-one-cell", {{1, "3 11"}, {2, "3 12"}}},
         {"named-twice", {{1, "3 11"}, {1, "5 5 "}}},
     };
-    for (const auto& [name, places] : hostile) {
+    for (const auto& [seed, places] : hostile) {
         design.positions = places;
-        Put(dir / "recovery", name, EncodeRecovery(design));
+        Put(dir / "recovery", seed, EncodeRecovery(design));
     }
     for (const test::SeedWalk& walk : test::WalkSeeds()) {
         std::string file = walk.what;

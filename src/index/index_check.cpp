@@ -125,12 +125,18 @@ struct Walk {
             seen[static_cast<size_t>(v.node)] = kInTree;
             const std::string_view bytes = nodes.Bytes(v.node);
             const std::string_view key = bytes.substr(0, static_cast<size_t>(length));
+            // The five numbers read in place (as GetWord reads them), once for every node.
+            const auto word = [&](int at) {
+                const auto i = static_cast<size_t>(length + at);
+                return static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                            static_cast<uint8_t>(bytes[i + 1]) << 8);
+            };
             NodeRecord r;
-            r.left = GetWord(bytes, length);
-            r.right = GetWord(bytes, length + 2);
-            r.parent = GetWord(bytes, length + 4);
-            r.data = GetWord(bytes, length + 6);
-            r.link = GetWord(bytes, length + 8);
+            r.left = word(0);
+            r.right = word(2);
+            r.parent = word(4);
+            r.data = word(6);
+            r.link = word(8);
             const auto at = [&] { return "node " + std::to_string(v.node); };
             if (r.data < 1)
                 Fault(at() + " is in the tree but holds no entry");

@@ -299,6 +299,17 @@ TEST(SurfaceCommands, EveryRowDoesItsOwnWork)
             h.keys.Push(k);
         EXPECT_THROW(EditScreen(h.program), ScriptEnd);
         EXPECT_EQ(acted, c.row);
+        // What the row says it writes covers what it wrote (undo and redo write their step's).
+        if (!Has(c.row->writes, Writes::History) && c.acting + 1 == c.keys.size()) {
+            if (!Has(c.row->writes, Writes::Design)) {
+                EXPECT_EQ(c.line1 + "|" + c.line2 + "|" + c.line3, "ab cd|x   " + Blocks(4) + "|")
+                    << "the row writes the design but does not say so";
+            }
+            if (!Has(c.row->writes, Writes::Records) &&
+                !Has(c.row->writes, Writes::RecordsInInsert)) {
+                EXPECT_EQ(c.name_position, "2 5 ") << "the row writes records but does not say so";
+            }
+        }
         EXPECT_EQ(h.program.design.Line(1), Padded(c.line1));
         EXPECT_EQ(h.program.design.Line(2), Padded(c.line2));
         EXPECT_EQ(h.program.design.Line(3), Padded(c.line3));
