@@ -111,7 +111,23 @@ void Paste(Program& p)
     Surface& e = p.editor;
     if (e.clip.Empty() || e.row > kBlockRows)
         return; // nothing copied yet, or the cursor on row 25: nothing lands
-    const PastePlan plan = PlanPaste(p.design, e.clip, e.row, e.col);
+    PastePlan plan = PlanPaste(p.design, e.clip, e.row, e.col);
+    // A placeholder cut at column 80 when it was cut is whole only where it is cut the same
+    // way: elsewhere it pastes as blanks, as one that would not land whole.
+    std::erase_if(plan.placed, [&](int16_t n) {
+        int cells = 0, col = 0;
+        for (int i = 0; i < e.clip.rows; ++i)
+            for (int j = 0; j < e.clip.cols; ++j)
+                if (e.clip.FieldAt(i, j) == n) {
+                    col = col == 0 ? plan.target.left + j : col;
+                    ++cells;
+                }
+        const FieldRecord record = ReadFieldRecord(p.files.database, n);
+        if (cells == std::min(col + record.MapWidth() - 1, kDesignCols) - col + 1)
+            return false;
+        plan.blanked_fields = true;
+        return true;
+    });
     if (!MayTakeOff(p, plan.under))
         return;
     Design after = p.design;

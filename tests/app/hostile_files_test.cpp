@@ -224,6 +224,13 @@ TEST(HostileFiles, EndWithAMessageAndChangeNothing)
              Link("EVIL.FLD", d.victim);
          },
          load, "Cannot open EVIL.FLD: it is a symbolic link"},
+        {"a screen file naming a .FLD of more records than an index holds",
+         [&](const Decoy&) {
+             screen_naming("BIG.FLD");
+             WriteFile("BIG.FLD", "");
+             truncate("BIG.FLD", 32767 * 135);
+         },
+         load, "BIG.FLD is damaged: it holds 32767 records, more than the 32766"},
         {"a screen file naming a folder",
          [&](const Decoy&) {
              screen_naming("DIR.FLD");

@@ -406,6 +406,15 @@ inline std::vector<SeedWalk> WalkSeeds()
           {kWalkBlockKey, 0, 0},
           {kWalkLeft, 1, 0},
           {kWalkBlockKey, 2, 0}}},
+        // Found by the walk: CITY placed at 5,76 (cut to five cells), cut as a block and
+        // pasted at 5,1, where five blocks are not its placeholder.
+        {"a placeholder cut at column 80, cut and pasted where it is not cut",
+         {{12, 15, 194},
+          {8, 216, 199},
+          {13, 255, 12},
+          {15, 157, 186},
+          {4, 146, 203},
+          {15, 242, 2}}},
         // ZIP placed at 1,21-25 against a block at 1,26.
         {"F2 puts a placeholder's end against a block",
          {right(25), {kWalkType, 3, 0}, home, right(20), place(4)}},
