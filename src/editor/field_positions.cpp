@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "editor/program.h"
-#include "editor/program_database.h"
 #include "index/index_rules.h"
 #include "platform/files.h"
 
@@ -171,6 +170,22 @@ void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes)
         WriteFieldBytes(p, c.record, record.Bytes());
     }
     change.Commit();
+}
+
+void ReloadFieldTable(Program& p)
+{
+    if (!p.files.database.IsOpen())
+        return;
+    // First: a change between the two reads then shows as one at the next write.
+    NoteRecordsRead(p);
+    LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+void RefreshFieldTable(Program& p)
+{
+    FieldMap scratch;
+    if (p.files.database.IsOpen())
+        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 std::vector<FieldPosition> MapPositions(const Design& design)

@@ -1,5 +1,5 @@
-// Writing field records as one change, and the position pass run after placeholders have
-// moved.
+// Writing field records as one change, the field table read again from them, and the
+// position pass run after placeholders have moved.
 #pragma once
 
 #include <cstddef>
@@ -75,6 +75,11 @@ struct FieldPosition {
 // Row Pos and Col Pos of every field in `changes` written as one change: all or none
 // (FileError, with every record as it was). Records the file does not hold are refused.
 void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes);
+
+// Reloads the field table and the field map from the program database.
+void ReloadFieldTable(Program& p);
+// Reloads the field table alone; the field map stays as it is.
+void RefreshFieldTable(Program& p);
 
 // The places the field map gives the placeholders: for each row whose line holds a
 // placeholder character, each field's first cell there (of two runs on a row, the later).

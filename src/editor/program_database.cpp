@@ -68,20 +68,4 @@ std::vector<UsedField> FieldsInUse(const RecordFile& database)
     return used;
 }
 
-void ReloadFieldTable(Program& p)
-{
-    if (!p.files.database.IsOpen())
-        return;
-    // First: a change between the two reads then shows as one at the next write.
-    NoteRecordsRead(p);
-    LoadFieldTable(p.files.database, p.fields, p.design.Map());
-}
-
-void RefreshFieldTable(Program& p)
-{
-    FieldMap scratch;
-    if (p.files.database.IsOpen())
-        LoadFieldTable(p.files.database, p.fields, scratch);
-}
-
 } // namespace zorbix

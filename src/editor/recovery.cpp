@@ -11,7 +11,6 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "editor/surface_view.h"
-#include "editor/undo_redo.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 #include "formats/screen_check.h"
@@ -321,6 +320,12 @@ void OfferRecovery(Program& p)
     } catch (const FileError& error) {
         NoticeBox(p.console, error.what());
     }
+}
+
+void StartHistory(Document& d)
+{
+    d.changes.history.Clear();
+    d.changes.saved = Design{};
 }
 
 void StartChanges(Program& p)

@@ -13,6 +13,7 @@
 
 namespace zorbix {
 
+struct Document;
 struct Program;
 
 // The recovery file's name for a working folder and a database (case does not matter).
@@ -33,6 +34,8 @@ bool DesignAsSaved(const Program& p);
 // At start-up, once the database is open: offers a design left unsaved for this folder and
 // database ("Recover it? (Y/N)"); a damaged or unreadable file is set aside with a message.
 void OfferRecovery(Program& p);
+// A new editor run: no steps, and the saved design is a blank one.
+void StartHistory(Document& d);
 // The editor's start: a new history, and the recovered design if the user took it.
 void StartChanges(Program& p);
 

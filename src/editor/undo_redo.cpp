@@ -168,12 +168,6 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
         NoteUnsavedChange(p);
 }
 
-void StartHistory(Program& p)
-{
-    p.changes.history.Clear();
-    p.changes.saved = Design{};
-}
-
 void NoteDesignSaved(Program& p)
 {
     p.changes.saved = p.design;

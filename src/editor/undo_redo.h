@@ -18,8 +18,6 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act);
 // there is none.
 void UndoChange(Program& p);
 void RedoChange(Program& p);
-// A new editor run: no steps, and the saved design is a blank one.
-void StartHistory(Program& p);
 // After a Save (or Default Screen's write) and after a screen file was read.
 void NoteDesignSaved(Program& p);
 // A screen file was read: the design as loaded is the saved one. Of another program
