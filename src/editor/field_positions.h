@@ -18,11 +18,11 @@ namespace zorbix {
 struct Program;
 
 // One change of the program database's field records (and of the screen file written with
-// them): every record written while it is open goes in whole or not at all. The writes go under the database's rollback journal
-// (BASE.jnl, the one recfield uses), so after a kill the next opening finds the old records;
-// a scope left without Commit (a write error) puts them back at once. Scopes nest: an inner
-// one joins the outer, and only the outermost commits. The journal is made at the first
-// write, so a change that writes nothing costs nothing.
+// them): every record written while it is open goes in whole or not at all. The writes go under the
+// database's rollback journal (BASE.jnl, the one recfield uses), so after a kill the next opening
+// finds the old records; a scope left without Commit (a write error) puts them back at once. Scopes
+// nest: an inner one joins the outer, and only the outermost commits. The journal is made at the
+// first write, so a change that writes nothing costs nothing.
 class RecordChange {
   public:
     explicit RecordChange(Program& p);
@@ -52,14 +52,14 @@ struct ChangedElsewhere : FileError {
 // record must be as this program last read or wrote it (ChangedElsewhere otherwise).
 void WriteFieldBytes(Program& p, int n, std::string_view bytes);
 // The field file has just been read for the field table: what a write finds must be this.
-void NoteRecordsRead(Program& p);
+void NoteRecordsRead(const RecordFile& database, KnownRecords& known);
 
 // Writes the file `name` of the working folder as `bytes` (with `keep_tail`, what the old
 // file held beyond them stays), or removes it when there are none, inside the open change
 // (or a change of its own): a rollback gives the old file back, or removes the new one.
 // Throws FileError.
-void WriteChangeFile(Program& p, const std::string& name,
-                     const std::optional<std::string>& bytes, bool keep_tail);
+void WriteChangeFile(Program& p, const std::string& name, const std::optional<std::string>& bytes,
+                     bool keep_tail);
 
 // Writes field record n with `bytes` as its Row Pos and Col Pos, inside the open change (or
 // a change of its own).

@@ -49,11 +49,11 @@ void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
     WriteFieldBytes(p, n, record.Bytes());
 }
 
-void RereadChangedIndexes(Program& p)
+void RereadChangedIndexes(Session& s)
 {
-    IndexManager& indexes = p.files.indexes;
+    IndexManager& indexes = s.files.indexes;
     if (indexes.IsOpen(2) && indexes.DirectoryChanged())
-        OpenKeyIndexes(indexes, p.database_name);
+        OpenKeyIndexes(indexes, s.database_name);
 }
 
 std::vector<UsedField> FieldsInUse(const RecordFile& database)

@@ -24,7 +24,7 @@ FieldRecord ReadFieldRecord(const RecordFile& database, int n);
 void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
 // Opens key indexes 1 and 2 again when another program (recfield add or delete) has changed
 // them since they were read; throws FileError when they can no longer be opened.
-void RereadChangedIndexes(Program& p);
+void RereadChangedIndexes(Session& s);
 // A field record and its number.
 struct UsedField {
     int16_t number;

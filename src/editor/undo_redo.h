@@ -24,6 +24,6 @@ void NoteDesignSaved(Program& p);
 // database (`other`), it starts a new history; otherwise Ctrl-Z gives back the design before.
 void NoteDesignLoaded(Program& p, bool other);
 // The design, the saved design and the cursor; nothing outside the design.
-DesignState Snapshot(const Program& p);
+DesignState Snapshot(const Document& d, const Surface& e);
 
 } // namespace zorbix
