@@ -42,7 +42,7 @@ RecordChange::~RecordChange()
     p_.files.database.Attach(nullptr);
     w.journal.reset(); // not committed: the records get their old bytes back
     if (!committed_)
-        RefreshFieldTable(p_); // the table's copies follow the records
+        RefreshFieldTable(p_.files.database, p_.fields); // the table's copies follow the records
 }
 
 bool RecordChange::Wrote() const { return p_.changes.writes.journal != nullptr; }
@@ -178,11 +178,11 @@ void ReloadFieldTable(Program& p)
     LoadFieldTable(p.files.database, p.fields, p.design.Map());
 }
 
-void RefreshFieldTable(Program& p)
+void RefreshFieldTable(const RecordFile& database, FieldTable& fields)
 {
     FieldMap scratch;
-    if (p.files.database.IsOpen())
-        LoadFieldTable(p.files.database, p.fields, scratch);
+    if (database.IsOpen())
+        LoadFieldTable(database, fields, scratch);
 }
 
 std::vector<FieldPosition> MapPositions(const Design& design)

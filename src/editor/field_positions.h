@@ -15,6 +15,7 @@
 
 namespace zorbix {
 
+struct FieldTable;
 struct Program;
 
 // One change of the program database's field records (and of the screen file written with
@@ -79,7 +80,7 @@ void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes);
 // Reloads the field table and the field map from the program database.
 void ReloadFieldTable(Program& p);
 // Reloads the field table alone; the field map stays as it is.
-void RefreshFieldTable(Program& p);
+void RefreshFieldTable(const RecordFile& database, FieldTable& fields);
 
 // The places the field map gives the placeholders: for each row whose line holds a
 // placeholder character, each field's first cell there (of two runs on a row, the later).

@@ -54,7 +54,8 @@ void WriteOutside(Program& p, const OutsideBytes& from, const OutsideBytes& to)
             WriteChangeFile(p, name, content, false);
     }
     if (wrote)
-        RefreshFieldTable(p); // the table's copies follow; the map is set from the step
+        RefreshFieldTable(p.files.database,
+                          p.fields); // the table's copies follow; the map is set from the step
 }
 
 // After a change refused because another program changed the database: the field table
