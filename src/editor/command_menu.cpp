@@ -24,7 +24,7 @@ namespace {
 
 // Saves the whole screen, clears it and puts it back: nothing changes for the user. The
 // cursor that Cls sends home goes back too.
-void DefineAttributes(Program& p)
+void DefineAttributes(Session& p)
 {
     Screen& screen = p.screen();
     const Cursor cursor = screen.cursor;
@@ -76,7 +76,7 @@ constexpr MenuCommand kDrawCommands[] = {
 };
 
 constexpr MenuCommand kColorCommands[] = {
-    {"Define Attributes", DefineAttributes},
+    {"Define Attributes", [](Program& p) { DefineAttributes(p); }},
 };
 
 constexpr MenuCommand kExitCommands[] = {

@@ -209,7 +209,7 @@ Input WaitForInput(Program& p)
         }
         KeepRecovery(p, false);
     }
-    return GetInput(p);
+    return GetInput(p.console, p.editor);
 }
 
 void NoteUnsavedChange(Program& p)

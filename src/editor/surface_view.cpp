@@ -19,17 +19,17 @@ void RedrawDesign(Program& p)
 
 void ClearDesign(Document& d) { d.design.Clear(); }
 
-Key GetKey(Program& p)
+Key GetKey(Console& console, Surface& surface)
 {
-    p.editor.key = p.console.ReadKey();
-    return p.editor.key;
+    surface.key = console.ReadKey();
+    return surface.key;
 }
 
-Input GetInput(Program& p)
+Input GetInput(Console& console, Surface& surface)
 {
-    const Input input = p.console.ReadInput();
+    const Input input = console.ReadInput();
     if (!input.is_mouse)
-        p.editor.key = input.key;
+        surface.key = input.key;
     return input;
 }
 

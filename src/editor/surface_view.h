@@ -16,8 +16,8 @@ void RedrawLine(Program& p, int row);
 // Writes design lines 1-25 to the screen.
 void RedrawDesign(Program& p);
 // Reads one key and keeps it as the editor's last key.
-Key GetKey(Program& p);
+Key GetKey(Console& console, Surface& surface);
 // As GetKey, or a mouse report (which is not kept as a key).
-Input GetInput(Program& p);
+Input GetInput(Console& console, Surface& surface);
 
 } // namespace zorbix

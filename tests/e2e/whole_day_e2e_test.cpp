@@ -1,6 +1,6 @@
 // A user's whole day through the real program in tmux: a screen saved under another name and
 // loaded back, a figlet picture imported and loaded, a box drawn through a placeholder, F2
-// over another one, Default Screen undone, a format shortened by recfield while the program
+// over another one, Default Screen undone and redone, a format shortened by recfield while the program
 // runs, try mode over mismatched placeholders and a field on row 25, check on the day's
 // screen and asked for JSON on a file that is not there. After every key the pane
 // must show the program's own screen, every cell's character and both colours and the cursor,
@@ -98,8 +98,9 @@ struct Day {
     std::vector<Step> steps;
     std::vector<std::pair<size_t, std::function<void()>>> outside; // step index, action
     // The steps after which the test looks at more than the screen.
-    size_t saved_as_cust = 0, loaded_fig = 0, saved_sample = 0, boxed = 0, zip_placed = 0,
-           default_screen = 0, undone = 0, on_name = 0, on_memo = 0, on_note = 0;
+    size_t saved_as_cust = 0, before_default = 0, loaded_fig = 0, saved_sample = 0, boxed = 0,
+           zip_placed = 0, default_screen = 0, undone = 0, redone = 0, undone_again = 0,
+           on_name = 0, on_memo = 0, on_note = 0;
 };
 
 Day TheDay()
@@ -127,10 +128,15 @@ Day TheDay()
         std::vector<Step>{Press("F2"), Press("Z"), Press("Enter"), Press("N"), Press("Enter")};
     day.zip_placed = s.size();
     s = s + std::vector<Step>{Press("Space")}; // the notice that CITY is off the design
+    day.before_default = s.size();
     s = s + Menu("1", "5");
     day.default_screen = s.size();
     s = s + std::vector<Step>{Press("C-z")};
     day.undone = s.size();
+    s = s + std::vector<Step>{Press("C-y")};
+    day.redone = s.size();
+    s = s + std::vector<Step>{Press("C-z")};
+    day.undone_again = s.size();
     // NAME's format shortened to 15 by recfield while the program runs: its 24 blocks no
     // longer match. Try mode: NAME (skipped), ZIP, MEMO (skipped: 6 blocks for 10), NOTE on
     // row 25, back.
@@ -218,7 +224,7 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
     };
     ASSERT_EQ(shows(0), "") << "at the start\n" << tmux.Capture();
     size_t typed = 0, done = 0;
-    std::string before_default;
+    std::string before_default, laid_out, default_bytes, fields_before;
     for (size_t i = 0; i < day.steps.size(); ++i) {
         for (; done < day.outside.size() && day.outside[done].first == i; ++done)
             day.outside[done].second();
@@ -236,15 +242,27 @@ TEST_P(WholeDay, EveryKeyShowsTheProgramsScreenAndTheFilesFollow)
             before_default = ReadFile("SAMPLE.SCR");
             EXPECT_EQ(before_default, ReadFile("FIG.SCR")); // loaded, then saved: the same
         }
-        if (i + 1 == day.default_screen) // the lines laid out, record 26 left as it was
+        // Default Screen's file, and Ctrl-Z and Ctrl-Y give back and write again what it wrote.
+        if (i + 1 == day.default_screen || i + 1 == day.redone)
             EXPECT_TRUE(tmux.WaitFor([&] {
                 const std::string now = ReadFile("SAMPLE.SCR");
+                laid_out = now;
                 return now.size() == 2080 &&
-                       now.substr(0, 2000) != before_default.substr(0, 2000) &&
                        now.find("   NAME            : " + std::string(24, '\xDB')) !=
                            std::string::npos &&
                        now.substr(2000) == before_default.substr(2000);
-            }));
+            })) << i + 1;
+        if (i + 1 == day.redone)
+            EXPECT_EQ(laid_out, default_bytes);
+        if (i + 1 == day.default_screen)
+            default_bytes = laid_out;
+        if (i + 1 == day.before_default)
+            fields_before = ReadFile("SAMPLE.FLD");
+        if (i + 1 == day.undone || i + 1 == day.undone_again)
+            EXPECT_TRUE(tmux.WaitFor([&] {
+                return ReadFile("SAMPLE.SCR") == before_default &&
+                       ReadFile("SAMPLE.FLD") == fields_before;
+            })) << i + 1;
     }
     ASSERT_TRUE(tmux.WaitFor([&] { return tmux.Dead(); })) << tmux.Capture();
     EXPECT_EQ(tmux.ExitStatus(), 0);
@@ -333,8 +351,13 @@ TEST(WholeDayModel, ThePiecesFitEachOther)
     EXPECT_NE(RowOf(laid_out, "   NAME            : " + blocks24), 0) << ScreenDump(laid_out);
     EXPECT_NE(RowOf(laid_out, "   NOTE            : \xDB\xDB\xDB\xDB\xDB"), 0);
     const Screen& undone = after(day.undone);
-    for (int row = 1; row <= 24; ++row)
+    const Screen& redone = after(day.redone);
+    const Screen& undone_again = after(day.undone_again);
+    for (int row = 1; row <= 24; ++row) {
         EXPECT_EQ(RowText(undone, row), RowText(placed, row)) << row;
+        EXPECT_EQ(RowText(redone, row), RowText(laid_out, row)) << row;
+        EXPECT_EQ(RowText(undone_again, row), RowText(placed, row)) << row;
+    }
 
     // Try mode skips what check would report: NAME's 24 blocks for its 15 places now,
     // MEMO's 6 for its 10: reached, told on row 25, nothing typed into them.
