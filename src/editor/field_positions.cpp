@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "editor/program.h"
-#include "editor/program_database.h"
 #include "index/index_rules.h"
 #include "platform/files.h"
 
@@ -43,7 +42,7 @@ RecordChange::~RecordChange()
     p_.files.database.Attach(nullptr);
     w.journal.reset(); // not committed: the records get their old bytes back
     if (!committed_)
-        RefreshFieldTable(p_); // the table's copies follow the records
+        RefreshFieldTable(p_.files.database, p_.fields); // the table's copies follow the records
 }
 
 bool RecordChange::Wrote() const { return p_.changes.writes.journal != nullptr; }
@@ -79,7 +78,6 @@ Journal& ChangeJournal(Program& p)
     return *w.journal;
 }
 
-
 // Whether record n reads `now` as this program last read or wrote it. A program that has not
 // read the field table since the database was opened has nothing to hold it to.
 bool AsLastKnown(const FieldWrites& w, int n, const std::string& now)
@@ -94,10 +92,8 @@ bool AsLastKnown(const FieldWrites& w, int n, const std::string& now)
 
 } // namespace
 
-void NoteRecordsRead(Program& p)
+void NoteRecordsRead(const RecordFile& database, KnownRecords& known)
 {
-    const RecordFile& database = p.files.database;
-    KnownRecords& known = p.changes.writes.known;
     if (!database.IsOpen())
         return;
     // The stamp before the read: a change while it reads shows as another stamp next time.
@@ -135,8 +131,8 @@ void WriteFieldBytes(Program& p, int n, std::string_view bytes)
     change.Commit();
 }
 
-void WriteChangeFile(Program& p, const std::string& name,
-                     const std::optional<std::string>& bytes, bool keep_tail)
+void WriteChangeFile(Program& p, const std::string& name, const std::optional<std::string>& bytes,
+                     bool keep_tail)
 {
     RecordChange change(p);
     const std::string path = ResolveName(name);
@@ -171,6 +167,22 @@ void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes)
         WriteFieldBytes(p, c.record, record.Bytes());
     }
     change.Commit();
+}
+
+void ReloadFieldTable(Program& p)
+{
+    if (!p.files.database.IsOpen())
+        return;
+    // First: a change between the two reads then shows as one at the next write.
+    NoteRecordsRead(p.files.database, p.changes.writes.known);
+    LoadFieldTable(p.files.database, p.fields, p.design.Map());
+}
+
+void RefreshFieldTable(const RecordFile& database, FieldTable& fields)
+{
+    FieldMap scratch;
+    if (database.IsOpen())
+        LoadFieldTable(database, fields, scratch);
 }
 
 std::vector<FieldPosition> MapPositions(const Design& design)

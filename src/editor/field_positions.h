@@ -1,5 +1,5 @@
-// Writing field records as one change, and the position pass run after placeholders have
-// moved.
+// Writing field records as one change, the field table read again from them, and the
+// position pass run after placeholders have moved.
 #pragma once
 
 #include <cstddef>
@@ -15,14 +15,15 @@
 
 namespace zorbix {
 
+struct FieldTable;
 struct Program;
 
 // One change of the program database's field records (and of the screen file written with
-// them): every record written while it is open goes in whole or not at all. The writes go under the database's rollback journal
-// (BASE.jnl, the one recfield uses), so after a kill the next opening finds the old records;
-// a scope left without Commit (a write error) puts them back at once. Scopes nest: an inner
-// one joins the outer, and only the outermost commits. The journal is made at the first
-// write, so a change that writes nothing costs nothing.
+// them): every record written while it is open goes in whole or not at all. The writes go under the
+// database's rollback journal (BASE.jnl, the one recfield uses), so after a kill the next opening
+// finds the old records; a scope left without Commit (a write error) puts them back at once. Scopes
+// nest: an inner one joins the outer, and only the outermost commits. The journal is made at the
+// first write, so a change that writes nothing costs nothing.
 class RecordChange {
   public:
     explicit RecordChange(Program& p);
@@ -52,14 +53,14 @@ struct ChangedElsewhere : FileError {
 // record must be as this program last read or wrote it (ChangedElsewhere otherwise).
 void WriteFieldBytes(Program& p, int n, std::string_view bytes);
 // The field file has just been read for the field table: what a write finds must be this.
-void NoteRecordsRead(Program& p);
+void NoteRecordsRead(const RecordFile& database, KnownRecords& known);
 
 // Writes the file `name` of the working folder as `bytes` (with `keep_tail`, what the old
 // file held beyond them stays), or removes it when there are none, inside the open change
 // (or a change of its own): a rollback gives the old file back, or removes the new one.
 // Throws FileError.
-void WriteChangeFile(Program& p, const std::string& name,
-                     const std::optional<std::string>& bytes, bool keep_tail);
+void WriteChangeFile(Program& p, const std::string& name, const std::optional<std::string>& bytes,
+                     bool keep_tail);
 
 // Writes field record n with `bytes` as its Row Pos and Col Pos, inside the open change (or
 // a change of its own).
@@ -75,6 +76,11 @@ struct FieldPosition {
 // Row Pos and Col Pos of every field in `changes` written as one change: all or none
 // (FileError, with every record as it was). Records the file does not hold are refused.
 void WriteFieldPositions(Program& p, const std::vector<FieldPosition>& changes);
+
+// Reloads the field table and the field map from the program database.
+void ReloadFieldTable(Program& p);
+// Reloads the field table alone; the field map stays as it is.
+void RefreshFieldTable(const RecordFile& database, FieldTable& fields);
 
 // The places the field map gives the placeholders: for each row whose line holds a
 // placeholder character, each field's first cell there (of two runs on a row, the later).

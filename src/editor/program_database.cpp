@@ -49,11 +49,11 @@ void WriteFieldRecord(Program& p, int n, const FieldRecord& record)
     WriteFieldBytes(p, n, record.Bytes());
 }
 
-void RereadChangedIndexes(Program& p)
+void RereadChangedIndexes(Session& s)
 {
-    IndexManager& indexes = p.files.indexes;
+    IndexManager& indexes = s.files.indexes;
     if (indexes.IsOpen(2) && indexes.DirectoryChanged())
-        OpenKeyIndexes(indexes, p.database_name);
+        OpenKeyIndexes(indexes, s.database_name);
 }
 
 std::vector<UsedField> FieldsInUse(const RecordFile& database)
@@ -66,22 +66,6 @@ std::vector<UsedField> FieldsInUse(const RecordFile& database)
             used.push_back({n, FieldRecord(std::string(bytes))});
     });
     return used;
-}
-
-void ReloadFieldTable(Program& p)
-{
-    if (!p.files.database.IsOpen())
-        return;
-    // First: a change between the two reads then shows as one at the next write.
-    NoteRecordsRead(p);
-    LoadFieldTable(p.files.database, p.fields, p.design.Map());
-}
-
-void RefreshFieldTable(Program& p)
-{
-    FieldMap scratch;
-    if (p.files.database.IsOpen())
-        LoadFieldTable(p.files.database, p.fields, scratch);
 }
 
 } // namespace zorbix

@@ -1,11 +1,12 @@
-// The program database's files as the editor uses them: opening them, single field records
-// and the reload of the field table and the field map.
+// The program database's files as the editor uses them: opening them and reading single
+// field records.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "editor/field_positions.h" // the field table's reload, for its callers
 #include "editor/program.h"
 
 namespace zorbix {
@@ -23,7 +24,7 @@ FieldRecord ReadFieldRecord(const RecordFile& database, int n);
 void WriteFieldRecord(Program& p, int n, const FieldRecord& record);
 // Opens key indexes 1 and 2 again when another program (recfield add or delete) has changed
 // them since they were read; throws FileError when they can no longer be opened.
-void RereadChangedIndexes(Program& p);
+void RereadChangedIndexes(Session& s);
 // A field record and its number.
 struct UsedField {
     int16_t number;
@@ -31,9 +32,5 @@ struct UsedField {
 };
 // The fields in use ('U'), in record order, of the records a field number can name.
 std::vector<UsedField> FieldsInUse(const RecordFile& database);
-// Reloads the field table and the field map from the program database.
-void ReloadFieldTable(Program& p);
-// Reloads the field table alone; the field map stays as it is.
-void RefreshFieldTable(Program& p);
 
 } // namespace zorbix

@@ -11,7 +11,6 @@
 #include "editor/program.h"
 #include "editor/program_database.h"
 #include "editor/surface_view.h"
-#include "editor/undo_redo.h"
 #include "formats/bytes.h"
 #include "formats/field_record.h"
 #include "formats/screen_check.h"
@@ -76,15 +75,15 @@ void ReleaseSlot(RecoveryState& r)
 
 // The recovery file of this run for the current folder and database: the one whose lock it
 // holds, or the first free one.
-std::string OwnSlot(Program& p, const StateFolder& folder, const std::string& here)
+std::string OwnSlot(RecoveryState& r, const std::string& database, const StateFolder& folder,
+                    const std::string& here)
 {
-    RecoveryState& r = p.changes.recovery;
-    const std::string key = SlotKey(here, p.database_name);
+    const std::string key = SlotKey(here, database);
     if (r.lock_fd >= 0 && r.slot_for == key)
         return r.slot;
     ReleaseSlot(r);
     for (int k = 1; k <= kSlots; ++k) {
-        const std::string name = SlotName(here, p.database_name, k);
+        const std::string name = SlotName(here, database, k);
         const int fd = folder.Lock(LockName(name));
         if (fd >= 0) {
             r.lock_fd = fd;
@@ -93,20 +92,21 @@ std::string OwnSlot(Program& p, const StateFolder& folder, const std::string& he
             return name;
         }
     }
-    throw FileError("Cannot keep unsaved work in " + folder.Path() + ": the design of " +
-                    p.database_name + " is open in " + std::to_string(kSlots) + " other programs");
+    throw FileError("Cannot keep unsaved work in " + folder.Path() + ": the design of " + database +
+                    " is open in " + std::to_string(kSlots) + " other programs");
 }
 
 // Row Pos and Col Pos of every field in use, as the recovery file keeps them.
-std::vector<RecoveredPosition> Positions(Program& p)
+std::vector<RecoveredPosition> Positions(const RecordFile& database, int fields_in_use)
 {
     std::vector<RecoveredPosition> positions;
     // Read a few hundred records at a time: no copy of every record is held.
-    positions.reserve(static_cast<size_t>(std::max(p.fields.field_count, 0)));
-    if (p.files.database.IsOpen())
-        ForEachFieldRecord(p.files.database, [&](int16_t n, std::string_view bytes) {
+    positions.reserve(static_cast<size_t>(std::max(fields_in_use, 0)));
+    if (database.IsOpen())
+        ForEachFieldRecord(database, [&](int16_t n, std::string_view bytes) {
             if (bytes[0] == 'U')
-                positions.push_back({n, std::string(bytes.substr(kPositionOffset, kPositionBytes))});
+                positions.push_back(
+                    {n, std::string(bytes.substr(kPositionOffset, kPositionBytes))});
         });
     return positions;
 }
@@ -116,7 +116,7 @@ std::vector<RecoveredPosition> Positions(Program& p)
 // and against the recovered lines they break the placeholder rule nowhere the records' own
 // places do not already (an editor starts on a blank design while the records keep their
 // places, so the rule alone would refuse much unsaved work).
-bool PlacesHold(const Program& p, const RecoveredDesign& design)
+bool PlacesHold(const RecordFile& database, const RecoveredDesign& design)
 {
     if (!design.with_positions)
         return true; // a file of the first version gives none: no record is written
@@ -124,7 +124,7 @@ bool PlacesHold(const Program& p, const RecoveredDesign& design)
     for (const RecoveredPosition& position : design.positions)
         given[position.record] = position.bytes;
     std::vector<NumberedRecord> now, recovered;
-    for (const UsedField& field : FieldsInUse(p.files.database)) {
+    for (const UsedField& field : FieldsInUse(database)) {
         std::string bytes = field.record.Bytes();
         now.push_back({field.number, field.record});
         if (const auto it = given.find(field.number); it != given.end()) {
@@ -148,7 +148,7 @@ bool PlacesHold(const Program& p, const RecoveredDesign& design)
 
 // The design kept in the slot `name`, if there is one. One that cannot be read or is
 // damaged is set aside with a message.
-std::optional<RecoveredDesign> ReadSlot(Program& p, const StateFolder& folder,
+std::optional<RecoveredDesign> ReadSlot(Session& s, const StateFolder& folder,
                                         const std::string& here, const std::string& name)
 {
     std::optional<std::string> bytes;
@@ -162,13 +162,14 @@ std::optional<RecoveredDesign> ReadSlot(Program& p, const StateFolder& folder,
     if (bytes) {
         design = DecodeRecovery(*bytes);
         if (!design || design->folder != here ||
-            !SameIgnoringCase(design->database, p.database_name) || !PlacesHold(p, *design))
+            !SameIgnoringCase(design->database, s.database_name) ||
+            !PlacesHold(s.files.database, *design))
             why = "The unsaved design in " + folder.Path() + "/" + name + " is damaged";
     }
     if (why.empty())
         return design;
     const std::string aside = folder.SetAside(name);
-    NoticeBox(p.console, why + "; it was set aside as " + folder.Path() + "/" + aside);
+    NoticeBox(s.console, why + "; it was set aside as " + folder.Path() + "/" + aside);
     return std::nullopt;
 }
 
@@ -191,7 +192,7 @@ std::string RecoveryFileName(const std::string& folder, const std::string& datab
     return shown + "-" + hex + ".unsaved";
 }
 
-bool DesignAsSaved(const Program& p) { return SameLines(p.design, p.changes.saved); }
+bool DesignAsSaved(const Document& d) { return SameLines(d.design, d.changes.saved); }
 
 Input WaitForInput(Program& p)
 {
@@ -212,9 +213,9 @@ Input WaitForInput(Program& p)
     return GetInput(p.console, p.editor);
 }
 
-void NoteUnsavedChange(Program& p)
+void NoteUnsavedChange(Document& d)
 {
-    RecoveryState& r = p.changes.recovery;
+    RecoveryState& r = d.changes.recovery;
     if (r.folder.empty() || r.off)
         return;
     const int64_t now = NowMs();
@@ -237,11 +238,12 @@ void KeepRecovery(Program& p, bool quiet)
         const StateFolder folder(r.folder);
         // After a Load of another database the old one's file stays: it is offered with
         // that database, and no design is lost.
-        const std::string name = OwnSlot(p, folder, here);
+        const std::string name = OwnSlot(r, p.database_name, folder, here);
         if (SameLines(p.design, p.changes.saved)) {
             folder.Remove(name);
         } else {
-            RecoveredDesign design{here, p.database_name, p.design.Lines(), true, Positions(p)};
+            RecoveredDesign design{here, p.database_name, p.design.Lines(), true,
+                                   Positions(p.files.database, p.fields.field_count)};
             folder.Write(name, EncodeRecovery(design));
         }
         r.told = false;
@@ -321,6 +323,12 @@ void OfferRecovery(Program& p)
     } catch (const FileError& error) {
         NoticeBox(p.console, error.what());
     }
+}
+
+void StartHistory(Document& d)
+{
+    d.changes.history.Clear();
+    d.changes.saved = Design{};
 }
 
 void StartChanges(Program& p)

@@ -13,6 +13,7 @@
 
 namespace zorbix {
 
+struct Document;
 struct Program;
 
 // The recovery file's name for a working folder and a database (case does not matter).
@@ -23,16 +24,18 @@ std::string RecoveryFileName(const std::string& folder, const std::string& datab
 // writes it then.
 Input WaitForInput(Program& p);
 // A change of the design: the recovery file is due.
-void NoteUnsavedChange(Program& p);
+void NoteUnsavedChange(Document& d);
 // Writes the recovery file now, or removes it when the design equals the one last saved or
 // loaded, with the places of the fields in use. A failure is told (unless `quiet`) and the
 // next change tries again.
 void KeepRecovery(Program& p, bool quiet);
 // Whether the design's lines are those last saved or loaded: nothing to keep.
-bool DesignAsSaved(const Program& p);
+bool DesignAsSaved(const Document& d);
 // At start-up, once the database is open: offers a design left unsaved for this folder and
 // database ("Recover it? (Y/N)"); a damaged or unreadable file is set aside with a message.
 void OfferRecovery(Program& p);
+// A new editor run: no steps, and the saved design is a blank one.
+void StartHistory(Document& d);
 // The editor's start: a new history, and the recovered design if the user took it.
 void StartChanges(Program& p);
 

@@ -74,9 +74,9 @@ void ReadScreenFile(Program& p, const std::string& name)
 
 } // namespace
 
-void WriteScreenLines(Program& p, const std::string& name)
+void WriteScreenLines(const Document& d, const std::string& name)
 {
-    ReplaceFile(name + ".SCR", ScreenLinesBytes(p.design.Lines()), true);
+    ReplaceFile(name + ".SCR", ScreenLinesBytes(d.design.Lines()), true);
 }
 
 void LoadScreen(Program& p)

@@ -14,6 +14,6 @@ void LoadScreen(Program& p);
 void SaveScreen(Program& p);
 // Writes design lines 1-25 as records 1-25 of name + ".SCR", keeping what lies beyond;
 // throws FileError.
-void WriteScreenLines(Program& p, const std::string& name);
+void WriteScreenLines(const Document& d, const std::string& name);
 
 } // namespace zorbix

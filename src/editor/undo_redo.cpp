@@ -17,16 +17,15 @@ namespace {
 
 bool Printable(uint8_t code) { return (code >= 32 && code <= 126) || (code >= 174 && code <= 253); }
 
-bool IsTyping(const Program& p, Key key)
+bool IsTyping(const Surface& e, Key key)
 {
-    return key.length == 1 && !p.editor.drawing.Any() && Printable(key.code);
+    return key.length == 1 && !e.drawing.Any() && Printable(key.code);
 }
 
 // The bytes as they are now of what `names` names: the records' position bytes and the files.
-OutsideBytes ReadOutside(const Program& p, const OutsideBytes& names)
+OutsideBytes ReadOutside(const RecordFile& database, const OutsideBytes& names)
 {
     OutsideBytes now;
-    const RecordFile& database = p.files.database;
     for (const auto& [n, unused] : names.positions)
         if (database.IsOpen() && n <= database.Records())
             now.positions[n] = database.Read(n).substr(kPositionOffset, kPositionBytes);
@@ -55,7 +54,8 @@ void WriteOutside(Program& p, const OutsideBytes& from, const OutsideBytes& to)
             WriteChangeFile(p, name, content, false);
     }
     if (wrote)
-        RefreshFieldTable(p); // the table's copies follow; the map is set from the step
+        RefreshFieldTable(p.files.database,
+                          p.fields); // the table's copies follow; the map is set from the step
 }
 
 // After a change refused because another program changed the database: the field table
@@ -89,8 +89,8 @@ void UndoOrRedo(Program& p, bool back)
         p.console.Beep();
         return;
     }
-    DesignState current = Snapshot(p);
-    current.outside = ReadOutside(p, history.NextOutside(back));
+    DesignState current = Snapshot(p, p.editor);
+    current.outside = ReadOutside(p.files.database, history.NextOutside(back));
     DesignState target = current;
     back ? history.Undo(target) : history.Redo(target);
     try {
@@ -116,13 +116,13 @@ void UndoOrRedo(Program& p, bool back)
 
 } // namespace
 
-DesignState Snapshot(const Program& p)
+DesignState Snapshot(const Document& d, const Surface& e)
 {
     DesignState state;
-    state.design = p.design;
-    state.saved = p.changes.saved;
-    state.row = p.editor.row;
-    state.col = p.editor.col;
+    state.design = d.design;
+    state.saved = d.changes.saved;
+    state.row = e.row;
+    state.col = e.col;
     return state;
 }
 
@@ -133,11 +133,11 @@ void RedoChange(Program& p) { UndoOrRedo(p, false); }
 void TrackKey(Program& p, Key key, const std::function<void()>& act)
 {
     History& history = p.changes.history;
-    const bool typing = IsTyping(p, key);
+    const bool typing = IsTyping(p.editor, key);
     if (!typing)
         history.Interrupt();
     const int loads = p.changes.loads;
-    DesignState before = Snapshot(p);
+    DesignState before = Snapshot(p, p.editor);
     p.changes.writes.before = {}; // what the key writes is learnt from its writes
     try {
         AsOneChange(p, act);
@@ -162,16 +162,10 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act)
     p.changes.writes.before = {};
     if (p.changes.loads != loads)
         return; // a screen file of another database was read: its history starts there
-    DesignState after = Snapshot(p);
-    after.outside = ReadOutside(p, before.outside);
+    DesignState after = Snapshot(p, p.editor);
+    after.outside = ReadOutside(p.files.database, before.outside);
     if (history.Record(before, after, typing))
         NoteUnsavedChange(p);
-}
-
-void StartHistory(Program& p)
-{
-    p.changes.history.Clear();
-    p.changes.saved = Design{};
 }
 
 void NoteDesignSaved(Program& p)

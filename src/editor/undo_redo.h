@@ -18,14 +18,12 @@ void TrackKey(Program& p, Key key, const std::function<void()>& act);
 // there is none.
 void UndoChange(Program& p);
 void RedoChange(Program& p);
-// A new editor run: no steps, and the saved design is a blank one.
-void StartHistory(Program& p);
 // After a Save (or Default Screen's write) and after a screen file was read.
 void NoteDesignSaved(Program& p);
 // A screen file was read: the design as loaded is the saved one. Of another program
 // database (`other`), it starts a new history; otherwise Ctrl-Z gives back the design before.
 void NoteDesignLoaded(Program& p, bool other);
 // The design, the saved design and the cursor; nothing outside the design.
-DesignState Snapshot(const Program& p);
+DesignState Snapshot(const Document& d, const Surface& e);
 
 } // namespace zorbix

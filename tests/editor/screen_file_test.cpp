@@ -7,6 +7,7 @@
 
 #include "editor/edit_screen.h"
 #include "editor/history.h"
+#include "editor/recovery.h"
 #include "editor/screen_file.h"
 #include "editor/undo_redo.h"
 #include "platform/files.h"
