@@ -65,13 +65,12 @@ void RecordChange::Commit()
 namespace {
 
 // The change's journal, made at its first write; the field file writes through it.
-Journal& ChangeJournal(Program& p)
+Journal& ChangeJournal(Session& s, FieldWrites& w)
 {
-    FieldWrites& w = p.changes.writes;
     if (!w.journal) {
-        RecordFile& database = p.files.database;
+        RecordFile& database = s.files.database;
         w.journal = std::make_unique<Journal>(
-            JournalOf(database.IsOpen() ? database.Name() : p.database_name));
+            JournalOf(database.IsOpen() ? database.Name() : s.database_name));
         if (database.IsOpen())
             database.Attach(w.journal.get());
     }
@@ -116,7 +115,7 @@ void WriteFieldBytes(Program& p, int n, std::string_view bytes)
         throw FileError("Cannot write record " + std::to_string(n) + " of " + database.Name() +
                         ": the file holds " + std::to_string(database.Records()) + " records");
     RecordChange change(p);
-    ChangeJournal(p); // from here on no other program changes the database
+    ChangeJournal(p, p.changes.writes); // from here on no other program changes the database
     const std::string old = database.Read(n);
     if (!AsLastKnown(p.changes.writes, n, old))
         throw ChangedElsewhere("Another program changed " + database.Name() +
@@ -136,7 +135,7 @@ void WriteChangeFile(Program& p, const std::string& name, const std::optional<st
 {
     RecordChange change(p);
     const std::string path = ResolveName(name);
-    const std::optional<std::string> old = ChangeJournal(p).ProtectFile(path);
+    const std::optional<std::string> old = ChangeJournal(p, p.changes.writes).ProtectFile(path);
     p.changes.writes.before.files.emplace(path, old);
     if (bytes) {
         std::string content = *bytes;

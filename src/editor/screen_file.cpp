@@ -24,16 +24,16 @@ namespace {
 // and it is opened as the database choice opens one: an unfinished change rolled back, the
 // checks, both key indexes. Only when all of that succeeded does it take the place of the
 // current one; otherwise the reason (FileError) and nothing changed.
-void OpenNamedDatabase(Program& p, const std::string& name)
+void OpenNamedDatabase(Session& s, KnownRecords& known, const std::string& name)
 {
     if (std::string fault = FieldFileFault(name); !fault.empty())
         throw FileError(fault);
     OpenFiles files;
     OpenDatabaseFiles(name, files);
-    std::swap(p.files, files);
+    std::swap(s.files, files);
     files.CloseAll();
-    p.changes.writes.known = {}; // nothing read of it yet
-    p.database_name = name;
+    known = {}; // nothing read of it yet
+    s.database_name = name;
 }
 
 // The screen file's bytes: records 1-26 as far as the file holds them.
@@ -65,7 +65,7 @@ void ReadScreenFile(Program& p, const std::string& name)
     }
     const bool other = !SameIgnoringCase(database, p.database_name);
     if (other)
-        OpenNamedDatabase(p, database);
+        OpenNamedDatabase(p, p.changes.writes.known, database);
     for (int row = 1; row <= kDesignRows; ++row)
         p.design.SetLine(row, text.lines[static_cast<size_t>(row)]);
     ReloadFieldTable(p);
