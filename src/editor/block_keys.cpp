@@ -126,6 +126,12 @@ void Paste(Program& p)
         if (cells == std::min(col + record.MapWidth() - 1, kDesignCols) - col + 1)
             return false;
         plan.blanked_fields = true;
+        // Still on the design under the target, it is now one the paste covers: it comes off.
+        for (int row = plan.target.top; row <= plan.target.bottom; ++row)
+            for (int c = plan.target.left; c <= plan.target.right; ++c)
+                if (p.design.FieldAt(row, c) == n &&
+                    std::find(plan.under.begin(), plan.under.end(), n) == plan.under.end())
+                    plan.under.push_back(n);
         return true;
     });
     if (!MayTakeOff(p, plan.under))

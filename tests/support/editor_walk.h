@@ -415,6 +415,17 @@ inline std::vector<SeedWalk> WalkSeeds()
           {15, 157, 186},
           {4, 146, 203},
           {15, 242, 2}}},
+        // Found by the walk too: NAME cut at 1,61 as a block, placed again, and the block
+        // pasted over its new placeholder, where the cut one would not land whole.
+        {"a cut placeholder pasted over its own field's new place",
+         {{12, 59, 8},
+          {8, 115, 215},
+          {14, 194, 130},
+          {15, 115, 94},
+          {17, 183, 67},
+          {14, 12, 243},
+          {8, 49, 10},
+          {15, 8, 105}}},
         // ZIP placed at 1,21-25 against a block at 1,26.
         {"F2 puts a placeholder's end against a block",
          {right(25), {kWalkType, 3, 0}, home, right(20), place(4)}},
