@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "e2e/input_steps.h"
 #include "e2e/model_screens.h"
 #include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
@@ -17,19 +18,6 @@
 
 namespace zorbix::test {
 namespace {
-
-// One step: the tmux key names (or bytes written as typed, when `literal`) and the inputs
-// the program reads from them.
-struct Step {
-    std::vector<std::string> tmux_keys;
-    std::vector<Input> inputs;
-    bool literal = false;
-};
-
-Step Keys(std::vector<std::string> names, std::vector<Input> inputs)
-{
-    return {std::move(names), std::move(inputs), false};
-}
 
 std::string SgrBytes(const std::vector<Input>& inputs)
 {
@@ -43,22 +31,9 @@ std::string SgrBytes(const std::vector<Input>& inputs)
     return bytes;
 }
 
-Step MouseStep(std::vector<Input> inputs)
+InputStep MouseStep(std::vector<Input> inputs)
 {
     return {{SgrBytes(inputs)}, std::move(inputs), true};
-}
-
-void RunSteps(Zorbix& z, const std::vector<Step>& steps, const std::vector<Screen>& model,
-              const TermType& type)
-{
-    for (size_t k = 0; k < steps.size(); ++k) {
-        SCOPED_TRACE(testing::Message() << "step " << k);
-        if (steps[k].literal)
-            z.tmux.Literal(steps[k].tmux_keys[0]);
-        else
-            z.tmux.Keys(steps[k].tmux_keys);
-        ASSERT_EQ(WaitForPane(z.tmux, Expected(model[k], type), type.bce), "");
-    }
 }
 
 Mouse At(Mouse::Action action, int row, int col) { return {action, 1, row, col, false}; }
@@ -67,7 +42,7 @@ Mouse At(Mouse::Action action, int row, int col) { return {action, 1, row, col, 
 // the paste undone and done again; then a drag marks part of it and Esc lets go.
 TEST(BlockE2e, MarkCutPasteAndUndoCellForCell)
 {
-    const std::vector<Step> steps = {
+    const std::vector<InputStep> steps = {
         Keys({"S"}, {Char('S')}),
         Keys({"H", "e", "l", "l", "o", "Enter", "W", "o", "r", "l", "d", "Up"},
              {Char('H'), Char('e'), Char('l'), Char('l'), Char('o'), kEnter, Char('W'),

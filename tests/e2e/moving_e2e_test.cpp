@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/input_steps.h"
 #include "e2e/model_screens.h"
 #include "e2e/terminal_state.h"
 #include "e2e/zorbix_session.h"
@@ -14,32 +15,11 @@
 namespace zorbix::test {
 namespace {
 
-// One step: tmux key names (or bytes written as typed, when `literal`) and the keys the
-// program reads from them.
-struct Step {
-    std::vector<std::string> tmux_keys;
-    std::vector<Input> inputs;
-    bool literal = false;
-};
-
-Step Keys(std::vector<std::string> names, std::vector<Input> inputs)
-{
-    return {std::move(names), std::move(inputs), false};
-}
-
-Step Typed(const std::string& text)
-{
-    std::vector<Input> inputs;
-    for (char ch : text)
-        inputs.emplace_back(Char(static_cast<uint8_t>(ch)));
-    return {{text}, inputs, true};
-}
-
-Step Bytes(const std::string& bytes, Key key) { return {{bytes}, {Input(key)}, true}; }
+InputStep Bytes(const std::string& bytes, Key key) { return {{bytes}, {Input(key)}, true}; }
 
 TEST(MovingE2e, HomeEndPagesAndWordsCellForCell)
 {
-    const std::vector<Step> steps = {
+    const std::vector<InputStep> steps = {
         Keys({"S"}, {Char('S')}),        Typed("Hello world"),
         Keys({"Enter"}, {kEnter}),       Typed("  two words"),
         Keys({"Home"}, {kHome}),         // 2,1
@@ -81,14 +61,7 @@ TEST(MovingE2e, HomeEndPagesAndWordsCellForCell)
         SCOPED_TRACE(c.type.term + " " + c.env);
         Zorbix z(c.type.term, "", c.env);
         ASSERT_TRUE(z.tmux.WaitForText("SELECT")) << z.tmux.Capture();
-        for (size_t k = 0; k < steps.size(); ++k) {
-            SCOPED_TRACE(testing::Message() << "step " << k);
-            if (steps[k].literal)
-                z.tmux.Literal(steps[k].tmux_keys[0]);
-            else
-                z.tmux.Keys(steps[k].tmux_keys);
-            ASSERT_EQ(WaitForPane(z.tmux, Expected(model[k], c.type), c.type.bce), "");
-        }
+        RunSteps(z, steps, model, c.type);
     }
 }
 

@@ -42,12 +42,7 @@ struct FieldKeys : test::Harness {
     explicit FieldKeys(const std::vector<FieldDefinition>& fields = kThreeFields)
     {
         CreateDatabase("ABC", fields);
-        program.files.indexes.IndexOpen(1, "ABC.FLD");
-        program.files.indexes.IndexOpen(2, "ABC.FLD");
-        program.files.database =
-            RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
-        program.database_name = "ABC.FLD";
-        program.base_name = "ABC";
+        OpenDatabase("ABC");
         ClearDesign(program);
         program.design.Write(2, 1, "Hello");
         program.design.Write(24, 71, "0123456789");

@@ -42,12 +42,7 @@ struct UndoEditor : test::Harness {
     UndoEditor()
     {
         CreateDatabase("ABC", kFields);
-        program.files.indexes.IndexOpen(1, "ABC.FLD");
-        program.files.indexes.IndexOpen(2, "ABC.FLD");
-        program.files.database =
-            RecordFile::Open("ABC.FLD", kFieldRecordLength, RecordFile::Mode::ReadWrite);
-        program.database_name = "ABC.FLD";
-        program.base_name = "ABC";
+        OpenDatabase("ABC");
     }
 
     // A design with text, a box corner and two placed fields, NAME at (3, 8) and PRICE at
